@@ -1,0 +1,17 @@
+#pragma once
+// Engine logging: printf-style lines that go to stderr unless a sink is set.
+// Tests install a sink to capture what the code under test reported.
+#include <functional>
+#include <string>
+
+namespace engine {
+
+using LogSink = std::function<void(const std::string& line)>;
+
+// Formats one line (no trailing newline needed) and hands it to the sink.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Replaces the sink; an empty function restores the default (stderr).
+void setLogSink(LogSink sink);
+
+} // namespace engine
