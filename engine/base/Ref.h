@@ -37,7 +37,8 @@ T* createAutoreleased(Args&&... args)
         object->autorelease();
         return object;
     }
-    delete object;
+    if (object)
+        object->release();
     return nullptr;
 }
 

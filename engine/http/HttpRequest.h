@@ -1,0 +1,42 @@
+#pragma once
+// One GET request: where to go, a tag the reply handler can tell requests
+// apart by, and the handler itself. Several services share the client, so
+// a handler usually checks the tag before touching the reply.
+#include <functional>
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class HttpClient;
+class HttpResponse;
+
+class HttpRequest : public Ref {
+public:
+    using ResponseCallback = std::function<void(HttpClient*, HttpResponse*)>;
+
+    // A fresh request in the autorelease pool; HttpClient::send() keeps it
+    // alive until its reply has been delivered.
+    static HttpRequest* create();
+
+    void setUrl(const std::string& url) { url_ = url; }
+    const std::string& getUrl() const { return url_; }
+
+    void setTag(const std::string& tag) { tag_ = tag; }
+    const std::string& getTag() const { return tag_; }
+
+    // Runs on the thread that calls HttpClient::poll(), once per request.
+    void setResponseCallback(ResponseCallback callback) { callback_ = std::move(callback); }
+    const ResponseCallback& getResponseCallback() const { return callback_; }
+
+private:
+    HttpRequest() = default;
+    ~HttpRequest() override = default;
+
+    std::string url_;
+    std::string tag_;
+    ResponseCallback callback_;
+};
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// A picture in memory: RGBA, one byte per channel, straight alpha, rows from
+// the top. Images come from PNG or JPEG bytes, from a file, from raw pixels
+// or from reading back what the renderer drew; they can be edited pixel by
+// pixel and written out as PNG. Decoding never trusts its input: bad,
+// truncated or absurdly large data fails with a log line and leaves the
+// image as it was.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color4B.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+// Order of the rows handed out by a read-back: TopFirst is the order of every
+// Image (row 0 is what the eye sees at the top); BottomFirst is the upside
+// down order OpenGL reads frames in.
+enum class RowOrder { TopFirst, BottomFirst };
+
+class Image : public Ref {
+public:
+    // Largest side and largest pixel count we agree to hold (128 MiB).
+    static constexpr int kMaxSide = 16384;
+    static constexpr int64_t kMaxPixels = int64_t(32) << 20;
+
+    // An empty, autoreleased image.
+    static Image* create();
+    // Autoreleased and decoded; null (with a log line) when decoding fails.
+    static Image* createWithImageData(const uint8_t* data, size_t size);
+    static Image* createWithImageFile(const std::string& name);
+    static Image* createWithRawData(int width, int height, const uint8_t* rgba);
+
+    bool init() { return true; }
+    // Decodes PNG (any colour type and bit depth) or JPEG bytes into RGBA8.
+    bool initWithImageData(const uint8_t* data, size_t size);
+    bool initWithImageData(const std::vector<uint8_t>& data) { return initWithImageData(data.data(), data.size()); }
+    // Reads the file (found through the search paths) and decodes it.
+    bool initWithImageFile(const std::string& name);
+    // Copies width * height * 4 bytes of RGBA; a null rgba gives transparent black.
+    bool initWithRawData(int width, int height, const uint8_t* rgba);
+
+    // The image as PNG bytes with alpha; empty (with a log line) on failure.
+    std::vector<uint8_t> encodePNG() const;
+    // Writes encodePNG() to the path as given; false with a log line on failure.
+    bool saveToPNG(const std::string& path) const;
+
+    void flipVertically();
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    bool isEmpty() const { return width_ == 0 || height_ == 0; }
+    // Row-major RGBA bytes, width * 4 per row, top row first.
+    const uint8_t* getData() const { return pixels_.data(); }
+    uint8_t* getData() { return pixels_.data(); }
+    size_t getDataLength() const { return pixels_.size(); }
+
+    // Column x, row y counted from the top. Outside the image: transparent black.
+    Color4B getPixel(int x, int y) const;
+    // Outside the image: ignored.
+    void setPixel(int x, int y, const Color4B& colour);
+
+    // Takes pixels already laid out as RGBA rows (size must be width*height*4).
+    bool adoptPixels(int width, int height, std::vector<uint8_t>&& rgba);
+
+    // True when width and height are positive and within the caps above.
+    static bool isAcceptableSize(int64_t width, int64_t height);
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+} // namespace engine

@@ -1,0 +1,248 @@
+#pragma once
+// The scene graph's element. A node has a transform relative to its parent
+// (position of its anchor point, scale, rotation, skew), a colour and opacity
+// that can cascade to its children, a name and tag for lookup, and children
+// kept in drawing order: by local z-order, ties in the order they were added.
+//
+// A parent owns its children (retains them). Running nodes (those inside the
+// running scene) receive their actions, scheduled calls and touch events;
+// a paused node receives none of those until resumed. Removing a node with
+// clean-up stops its actions and timers and removes its event listeners, so a
+// call-back that outlives the node never touches it.
+//
+// Rotation is in degrees, clockwise on screen; positions are in points with
+// y up and the origin at the bottom-left.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Color3B.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+
+namespace engine {
+
+class Action;
+class Renderer;
+
+class Node : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    Node();
+    static Node* create();
+    virtual bool init();
+
+    // --- Hierarchy -------------------------------------------------------
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    // Removing a child that is not ours does nothing. With cleanup the
+    // child's (and its subtree's) actions, timers and listeners stop.
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    virtual void removeAllChildren();
+    void removeAllChildrenWithCleanup(bool cleanup);
+    void removeFromParent();
+    void removeFromParentAndCleanup(bool cleanup);
+
+    Node* getParent() const { return parent_; }
+    // Children in drawing order (sorted on demand).
+    const std::vector<Node*>& getChildren() const;
+    size_t getChildrenCount() const { return children_.size(); }
+    // Direct children only; the first one in drawing order that matches.
+    Node* getChildByName(const std::string& name) const;
+    Node* getChildByTag(int tag) const;
+    // Any descendant, depth first in drawing order; null when none matches.
+    Node* findDescendantByName(const std::string& name) const;
+    // True when node is this node or one of its descendants.
+    bool isAncestorOf(const Node* node) const;
+
+    // --- Identity --------------------------------------------------------
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    void setUserData(void* data) { userData_ = data; }
+    void* getUserData() const { return userData_; }
+    // A retained object carried by the node (released with it).
+    void setUserObject(Ref* object) { userObject_ = object; }
+    Ref* getUserObject() const { return userObject_.get(); }
+
+    // --- Ordering --------------------------------------------------------
+    virtual void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZOrder_; }
+    // Order of adding among siblings; breaks z-order ties.
+    uint64_t getOrderOfArrival() const { return orderOfArrival_; }
+    void sortAllChildren() const;
+
+    // --- Geometry ----------------------------------------------------------
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    const Vec2& getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
+    void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
+    // Anchor in unit coordinates of the content size: (0,0) bottom-left,
+    // (0.5,0.5) centre. The position places the anchor in the parent.
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    Vec2 getAnchorPointInPoints() const;
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return contentSize_; }
+    virtual void setScale(float scale);
+    void setScale(float scaleX, float scaleY);
+    // The uniform scale; with different x and y scales, the x scale.
+    float getScale() const { return scaleX_; }
+    virtual void setScaleX(float scaleX);
+    virtual void setScaleY(float scaleY);
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Sets both rotation-skew angles, i.e. a plain rotation.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotationX_; }
+    // Rotates only the x axis (skew-like); y axis keeps its angle.
+    virtual void setRotationSkewX(float degrees);
+    virtual void setRotationSkewY(float degrees);
+    float getRotationSkewX() const { return rotationX_; }
+    float getRotationSkewY() const { return rotationY_; }
+    // Layers and scenes position their bottom-left corner regardless of anchor.
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+
+    // Rectangle of the content in the parent's space (the axis-aligned box
+    // of the transformed content rectangle).
+    Rect getBoundingBox() const;
+    const AffineTransform& getNodeToParentTransform() const;
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // The same, relative to the anchor point instead of the bottom-left.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+
+    // --- Appearance ----------------------------------------------------------
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+    // Own opacity 0..255; the displayed one folds in cascading ancestors.
+    virtual void setOpacity(uint8_t opacity);
+    uint8_t getOpacity() const { return realOpacity_; }
+    uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+    void setCascadeOpacityEnabled(bool enabled);
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    virtual void setColor(const Color3B& color);
+    const Color3B& getColor() const { return realColor_; }
+    const Color3B& getDisplayedColor() const { return displayedColor_; }
+    void setCascadeColorEnabled(bool enabled);
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+
+    // --- Life cycle ----------------------------------------------------------
+    bool isRunning() const { return running_; }
+    // Called when the node (through an ancestor) joins the running scene,
+    // parent first; resumes its actions, timers and listeners.
+    virtual void onEnter();
+    // Called when it leaves, children first; pauses them.
+    virtual void onExit();
+    // Stops actions and timers and removes listeners, for the whole subtree.
+    virtual void cleanup();
+    void setOnEnterCallback(std::function<void()> callback) { onEnterCallback_ = std::move(callback); }
+    void setOnExitCallback(std::function<void()> callback) { onExitCallback_ = std::move(callback); }
+
+    // Pauses this node's actions, timers and event listeners (not children's).
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+
+    // --- Actions -------------------------------------------------------------
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // --- Scheduled calls -----------------------------------------------------
+    // Calls update(dt) every frame while the node runs.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt) {}
+    // A timer under key: first call after delay, then every interval
+    // (0 = every frame), repeat extra times (REPEAT_FOREVER for ever).
+    void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key);
+    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    void unscheduleAllCallbacks();
+    bool isScheduled(const std::string& key) const;
+
+    // --- Drawing -------------------------------------------------------------
+    // Draws the subtree: children below z 0, this node, the rest. Skipped
+    // when invisible.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    // Draws this node alone with its node-to-world transform.
+    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
+
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+protected:
+    ~Node() override;
+
+    // Hooks for subclasses whose look depends on these values.
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+    virtual void onTransformChanged() {}
+    void markTransformDirty();
+
+private:
+    void insertChild(Node* child, int localZOrder);
+    void detachChild(size_t index, bool cleanup);
+
+    std::string name_;
+    int tag_ = INVALID_TAG;
+    void* userData_ = nullptr;
+    RefPtr<Ref> userObject_;
+
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    mutable bool childrenSorted_ = true;
+    int localZOrder_ = 0;
+    uint64_t orderOfArrival_ = 0;
+
+    Vec2 position_;
+    Vec2 anchorPoint_;
+    Size contentSize_;
+    float scaleX_ = 1;
+    float scaleY_ = 1;
+    float rotationX_ = 0;
+    float rotationY_ = 0;
+    bool ignoreAnchor_ = false;
+    mutable AffineTransform transform_;
+    mutable bool transformDirty_ = true;
+
+    bool visible_ = true;
+    uint8_t realOpacity_ = 255;
+    uint8_t displayedOpacity_ = 255;
+    bool cascadeOpacity_ = false;
+    Color3B realColor_;
+    Color3B displayedColor_;
+    bool cascadeColor_ = false;
+
+    bool running_ = false;
+    bool paused_ = false;
+    std::function<void()> onEnterCallback_;
+    std::function<void()> onExitCallback_;
+};
+
+} // namespace engine

@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/http/HttpClient.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/http/HttpResponse.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using Failure = HttpResponse::Failure;
+using namespace std::chrono_literals;
+
+// A server on 127.0.0.1 with one route per way a reply can go wrong. The
+// "slow" route holds its reply until the server is stopped.
+class LoopbackServer {
+public:
+    LoopbackServer()
+    {
+        server_.set_keep_alive_max_count(1);
+        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello", "text/plain");
+        });
+        server_.Get(R"(/echo/(.+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.matches[1].str(), "text/plain");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("no such page", "text/plain");
+        });
+        server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("oops", "text/plain");
+        });
+        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/hello");
+        });
+        server_.Get("/moved-to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [this] { return stopping_; });
+            res.set_content("late", "text/plain");
+        });
+        // Announces 1000 bytes, sends 100, then drops the connection.
+        server_.Get("/truncated", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+                std::string part(100, 't');
+                sink.write(part.data(), part.size());
+                return false;
+            });
+        });
+        // 4096 bytes, once with a Content-Length and once chunked (no length
+        // known up front, so only counting the bytes can catch it).
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(4096, 'b'), "application/octet-stream");
+        });
+        server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                [](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= 4096) {
+                        sink.done();
+                        return true;
+                    }
+                    std::string chunk(512, 'c');
+                    return sink.write(chunk.data(), chunk.size());
+                });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+
+    ~LoopbackServer()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        released_.notify_all();
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    int port() const { return port_; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = -1;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool stopping_ = false;
+};
+
+// Holds a port on 127.0.0.1 that nobody listens on: connecting is refused.
+class ClosedPort {
+public:
+    ClosedPort()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~ClosedPort() { ::close(fd_); }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// What a handler saw, copied out so the test outlives the response.
+struct Reply {
+    std::string tag;
+    bool succeed = false;
+    long code = 0;
+    std::string body;
+    std::string error;
+    Failure failure = Failure::Other;
+    HttpRequest* request = nullptr;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        HttpClient::destroyInstance();
+        engine::AutoreleasePool::getInstance().clear();
+    }
+
+    HttpClient* client() { return HttpClient::getInstance(); }
+
+    HttpRequest* get(const std::string& url, const std::string& tag)
+    {
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(url);
+        request->setTag(tag);
+        request->setResponseCallback([this](HttpClient*, HttpResponse* response) {
+            Reply reply;
+            reply.request = response->getHttpRequest();
+            reply.tag = reply.request->getTag();
+            reply.succeed = response->isSucceed();
+            reply.code = response->getResponseCode();
+            reply.body = response->getResponseDataString();
+            reply.error = response->getErrorBuffer();
+            reply.failure = response->getFailure();
+            replies_.push_back(reply);
+        });
+        client()->send(request);
+        return request;
+    }
+
+    // Polls like the game loop until the condition holds; bounded so a lost
+    // reply fails the test instead of hanging it.
+    bool pollUntil(const std::function<bool()>& done)
+    {
+        for (int round = 0; round < 1000; ++round) {
+            client()->poll();
+            if (done())
+                return true;
+            client()->waitForActivity(10ms);
+        }
+        return false;
+    }
+
+    bool pollForReplies(size_t count)
+    {
+        return pollUntil([&] { return replies_.size() >= count; });
+    }
+
+    std::vector<Reply> replies_;
+};
+
+struct ServerCase {
+    const char* path;
+    bool succeed;
+    long code;
+    const char* body;
+    Failure failure;
+};
+
+TEST_F(HttpClientTest, ServerRepliesKeepCodeAndBodyAndSucceedOnlyFor2xx)
+{
+    const ServerCase cases[] = {
+        {"/hello", true, 200, "hello", Failure::None},
+        {"/missing", false, 404, "no such page", Failure::HttpStatus},
+        {"/broken", false, 500, "oops", Failure::HttpStatus},
+        {"/moved", true, 200, "hello", Failure::None},
+    };
+    LoopbackServer server;
+    for (const ServerCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        replies_.clear();
+        HttpRequest* request = get(server.url(c.path), std::string("tag") + c.path);
+        ASSERT_TRUE(pollForReplies(1));
+        ASSERT_EQ(replies_.size(), 1u);
+        const Reply& reply = replies_[0];
+        EXPECT_EQ(reply.request, request);
+        EXPECT_EQ(reply.tag, std::string("tag") + c.path);
+        EXPECT_EQ(reply.succeed, c.succeed);
+        EXPECT_EQ(reply.code, c.code);
+        EXPECT_EQ(reply.body, c.body);
+        EXPECT_EQ(reply.failure, c.failure);
+        EXPECT_EQ(reply.error.empty(), c.succeed) << reply.error;
+    }
+}
+
+TEST_F(HttpClientTest, TransportFailuresAreReportedOnceWithTheirKind)
+{
+    LoopbackServer server;
+    ClosedPort closed;
+    client()->setTimeouts(2000ms, 300ms);
+    client()->setMaxBodySize(1024);
+
+    const std::map<std::string, Failure> expected = {
+        {"refused", Failure::Connect},
+        {"slow", Failure::Timeout},
+        {"truncated", Failure::Truncated},
+        {"big", Failure::TooLarge},
+        {"big-chunked", Failure::TooLarge},
+    };
+    get("http://127.0.0.1:" + std::to_string(closed.port()) + "/hello", "refused");
+    get(server.url("/slow"), "slow");
+    get(server.url("/truncated"), "truncated");
+    get(server.url("/big"), "big");
+    get(server.url("/big-chunked"), "big-chunked");
+
+    ASSERT_TRUE(pollForReplies(expected.size()));
+    // A few more frames: nothing may be answered twice.
+    for (int frame = 0; frame < 5; ++frame)
+        client()->poll();
+    ASSERT_EQ(replies_.size(), expected.size());
+    std::map<std::string, int> seen;
+    for (const Reply& reply : replies_) {
+        SCOPED_TRACE(reply.tag);
+        ++seen[reply.tag];
+        EXPECT_FALSE(reply.succeed);
+        EXPECT_EQ(reply.failure, expected.at(reply.tag));
+        EXPECT_FALSE(reply.error.empty());
+        if (reply.failure == Failure::TooLarge)
+            EXPECT_LE(reply.body.size(), 1024u);
+    }
+    for (const auto& [tag, failure] : expected)
+        EXPECT_EQ(seen[tag], 1) << tag;
+    EXPECT_EQ(client()->getPendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, BodyCapIsInclusive)
+{
+    LoopbackServer server;
+    const struct {
+        size_t cap;
+        bool succeed;
+    } cases[] = {{4096, true}, {4095, false}};
+    for (const auto& c : cases) {
+        for (const char* path : {"/big", "/big-chunked"}) {
+            SCOPED_TRACE(std::string(path) + " cap " + std::to_string(c.cap));
+            replies_.clear();
+            client()->setMaxBodySize(c.cap);
+            get(server.url(path), path);
+            ASSERT_TRUE(pollForReplies(1));
+            EXPECT_EQ(replies_[0].succeed, c.succeed) << replies_[0].error;
+            if (c.succeed)
+                EXPECT_EQ(replies_[0].body.size(), 4096u);
+        }
+    }
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsUrlsAreFetchedAndOthersFailOnNextPoll)
+{
+    LoopbackServer server;
+    const std::vector<std::string> urls = {
+        "",
+        "not a url",
+        "/port/api/appList?type=1",
+        "file:///etc/hostname",
+        "ftp://127.0.0.1/file",
+        "gopher://127.0.0.1/",
+        "http://",
+        server.url("/moved-to-file"),
+    };
+    testsupport::LogCapture capture;
+    for (const std::string& url : urls)
+        get(url, url);
+    EXPECT_TRUE(replies_.empty()) << "a handler ran inside send()";
+
+    ASSERT_TRUE(pollForReplies(urls.size()));
+    ASSERT_EQ(replies_.size(), urls.size());
+    for (const Reply& reply : replies_) {
+        SCOPED_TRACE(reply.tag);
+        EXPECT_FALSE(reply.succeed);
+        EXPECT_EQ(reply.failure, Failure::BadUrl);
+        EXPECT_FALSE(reply.error.empty());
+        EXPECT_TRUE(reply.body.empty()) << "read: " << reply.body;
+    }
+    EXPECT_TRUE(capture.contains("file:///etc/hostname"));
+}
+
+TEST_F(HttpClientTest, ManyRequestsAtOnceAreEachAnsweredOnceWithTheirOwnTag)
+{
+    LoopbackServer server;
+    const int count = 24;
+    for (int i = 0; i < count; ++i) {
+        std::string tag = "icon_" + std::to_string(i);
+        get(server.url("/echo/" + tag), tag);
+    }
+    ASSERT_TRUE(pollForReplies(count));
+    for (int frame = 0; frame < 5; ++frame)
+        client()->poll();
+    ASSERT_EQ(replies_.size(), static_cast<size_t>(count));
+    std::map<std::string, int> answered;
+    for (const Reply& reply : replies_) {
+        EXPECT_TRUE(reply.succeed) << reply.tag << ": " << reply.error;
+        EXPECT_EQ(reply.body, reply.tag);
+        ++answered[reply.tag];
+    }
+    EXPECT_EQ(answered.size(), static_cast<size_t>(count));
+    for (const auto& [tag, times] : answered)
+        EXPECT_EQ(times, 1) << tag;
+}
+
+TEST_F(HttpClientTest, RequestStaysAliveUntilAnsweredThenIsReleased)
+{
+    LoopbackServer server;
+    HttpRequest* request = get(server.url("/hello"), "kept");
+    request->retain();
+    engine::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(request->getReferenceCount(), 2u);  // ours and the client's
+    ASSERT_TRUE(pollForReplies(1));
+    EXPECT_EQ(request->getReferenceCount(), 1u);
+    request->release();
+}
+
+TEST_F(HttpClientTest, HandlerCanRetryAndEachPollDeliversOnlyWhatWasReady)
+{
+    // Retrying at once from the failure handler (as the app lists do) must
+    // not loop inside one poll().
+    int failures = 0;
+    std::function<void()> sendBad;
+    sendBad = [&] {
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl("ftp://127.0.0.1/");
+        request->setResponseCallback([&](HttpClient*, HttpResponse* response) {
+            EXPECT_FALSE(response->isSucceed());
+            ++failures;
+            sendBad();
+        });
+        client()->send(request);
+    };
+    sendBad();
+    for (int frame = 1; frame <= 3; ++frame) {
+        client()->poll();
+        EXPECT_EQ(failures, frame);
+    }
+
+    // A handler that sends a new request to the server gets its reply too.
+    client()->cancelAll();
+    LoopbackServer server;
+    HttpRequest* first = HttpRequest::create();
+    first->setUrl(server.url("/hello"));
+    first->setResponseCallback([&](HttpClient* sender, HttpResponse*) {
+        EXPECT_EQ(sender, client());
+        get(server.url("/echo/second"), "second");
+    });
+    client()->send(first);
+    ASSERT_TRUE(pollForReplies(1));
+    EXPECT_EQ(replies_[0].body, "second");
+    EXPECT_EQ(failures, 3);
+}
+
+TEST_F(HttpClientTest, CancelAllFromHandlerDropsEveryOtherPendingReply)
+{
+    LoopbackServer server;
+    int first = 0;
+    HttpRequest* canceller = HttpRequest::create();
+    canceller->setUrl("bad url");
+    canceller->setResponseCallback([&](HttpClient* sender, HttpResponse*) {
+        ++first;
+        sender->cancelAll();
+    });
+    client()->send(canceller);
+    get("another bad url", "ready in the same poll");
+    get(server.url("/slow"), "in flight");
+    get(server.url("/hello"), "also in flight");
+    EXPECT_EQ(client()->getPendingCount(), 4u);
+
+    client()->poll();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(client()->getPendingCount(), 0u);
+    for (int frame = 0; frame < 20; ++frame) {
+        client()->poll();
+        client()->waitForActivity(5ms);
+    }
+    EXPECT_TRUE(replies_.empty());
+
+    // The client is still usable afterwards.
+    get(server.url("/hello"), "after");
+    ASSERT_TRUE(pollForReplies(1));
+    EXPECT_EQ(replies_[0].tag, "after");
+    EXPECT_TRUE(replies_[0].succeed);
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientWithRequestsInFlightRunsNoHandler)
+{
+    LoopbackServer server;
+    get(server.url("/slow"), "slow");
+    client()->poll();
+    get(server.url("/slow"), "slow again");
+    get("bad", "failed, not yet delivered");
+    HttpClient::destroyInstance();
+    EXPECT_TRUE(replies_.empty());
+    // A fresh client starts clean.
+    EXPECT_EQ(client()->getPendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, NonPositiveTimeoutsAreRefused)
+{
+    testsupport::LogCapture capture;
+    client()->setTimeouts(500ms, 1000ms);
+    client()->setTimeouts(0ms, 1000ms);
+    client()->setTimeouts(500ms, -1ms);
+    EXPECT_EQ(client()->getConnectTimeout(), 500ms);
+    EXPECT_EQ(client()->getTotalTimeout(), 1000ms);
+    EXPECT_TRUE(capture.contains("time-outs"));
+}
+
+} // namespace
