@@ -20,10 +20,11 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override { return nullptr; }
 
     double getElapsed() const { return elapsed_; }
     // Seconds past the end consumed by the last step (0 while running).
-    double getOvershoot() const;
+    double getOvershoot() const override;
 
 protected:
     double elapsed_ = 0;

@@ -11,6 +11,9 @@ public:
     FiniteTimeAction* clone() const override = 0;
     // The action that undoes this one, where that makes sense; null otherwise.
     virtual FiniteTimeAction* reverse() const { return nullptr; }
+    // Seconds of the last step that lay past the action's end (0 while it
+    // runs). Sequences and repeats hand this time on to their next part.
+    virtual double getOvershoot() const { return 0.0; }
 
 protected:
     float duration_ = 0;

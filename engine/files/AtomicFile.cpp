@@ -55,7 +55,7 @@ bool AtomicFile::write(const std::string& path, const void* data, std::size_t si
     std::string pattern = temporaryPrefix(path) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         log("write %s: cannot create temporary file: %s", path.c_str(), std::strerror(errno));
         return false;

@@ -30,6 +30,7 @@ public:
     explicit Value(ValueVector value);
     explicit Value(ValueMap value);
     Value(const Value& other);
+    // Leaves the moved-from value null.
     Value(Value&& other) noexcept;
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;

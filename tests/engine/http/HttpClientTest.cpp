@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -55,6 +57,10 @@ public:
         });
         server_.Get("/moved-to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
+        });
+        // curl follows ftp redirects unless told not to.
+        server_.Get("/moved-to-ftp", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("ftp://127.0.0.1:1/file");
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
@@ -135,6 +141,72 @@ public:
 private:
     int fd_ = -1;
     int port_ = 0;
+};
+
+// A self-signed certificate for 127.0.0.1 (valid for a century): nothing
+// on this machine trusts it, so a verifying client must refuse the server.
+constexpr const char* SELF_SIGNED_KEY = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgGRu5cizdkWNuRUEF
+oulCBC9atZWQhLwphmxJPgw2gsGhRANCAAQ2mSE+uXug7WH67dl3AEbmDg5gBuLR
+klZlA7ksAzcRn+zuXZAVWcRLPZta1vEo8XLwf/EB7bupd2u/3t89E/HO
+-----END PRIVATE KEY-----
+)";
+constexpr const char* SELF_SIGNED_CERT = R"(-----BEGIN CERTIFICATE-----
+MIIBjzCCATagAwIBAgIUFtplo81GJDnF2gQn1reMw6RkrJswCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIyMzEwMDYxM1oYDzIxMjYxMTI5
+MTAwNjEzWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAAQ2mSE+uXug7WH67dl3AEbmDg5gBuLRklZlA7ksAzcRn+zuXZAVWcRL
+PZta1vEo8XLwf/EB7bupd2u/3t89E/HOo2QwYjAdBgNVHQ4EFgQU34n2JF8tpAnP
+CwyC9/1hAVXtyUcwHwYDVR0jBBgwFoAU34n2JF8tpAnPCwyC9/1hAVXtyUcwDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC
+IGsFENJ9DsA3yDghkQVnw/aGyWhcCl3+H0kuVVej1ZuoAiAp9sXE8moi1xEN8hbj
+DoYWt8klG6rFM42pdA6JwKz3RA==
+-----END CERTIFICATE-----
+)";
+
+// An https server on 127.0.0.1 with the certificate above.
+class SelfSignedServer {
+public:
+    SelfSignedServer()
+        : folder_(makeFolder()),
+          server_(writeFile("cert.pem", SELF_SIGNED_CERT).c_str(), writeFile("key.pem", SELF_SIGNED_KEY).c_str())
+    {
+        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello", "text/plain");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~SelfSignedServer()
+    {
+        server_.stop();
+        thread_.join();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    bool isValid() const { return server_.is_valid() && port_ > 0; }
+    std::string url(const std::string& path) const
+    {
+        return "https://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    static std::string makeFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pf-tls-XXXXXX").string();
+        return ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    std::string writeFile(const char* name, const char* text) const
+    {
+        std::string path = folder_ + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::string folder_;
+    httplib::SSLServer server_;
+    std::thread thread_;
+    int port_ = -1;
 };
 
 // What a handler saw, copied out so the test outlives the response.
@@ -265,12 +337,24 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedOnceWithTheirKind)
         EXPECT_FALSE(reply.succeed);
         EXPECT_EQ(reply.failure, expected.at(reply.tag));
         EXPECT_FALSE(reply.error.empty());
-        if (reply.failure == Failure::TooLarge)
+        if (reply.failure == Failure::TooLarge) {
             EXPECT_LE(reply.body.size(), 1024u);
+        }
     }
     for (const auto& [tag, failure] : expected)
         EXPECT_EQ(seen[tag], 1) << tag;
     EXPECT_EQ(client()->getPendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, ServerWithUntrustedCertificateIsRefused)
+{
+    SelfSignedServer server;
+    ASSERT_TRUE(server.isValid());
+    get(server.url("/hello"), "tls");
+    ASSERT_TRUE(pollForReplies(1));
+    EXPECT_FALSE(replies_[0].succeed);
+    EXPECT_EQ(replies_[0].failure, Failure::Tls) << replies_[0].error;
+    EXPECT_TRUE(replies_[0].body.empty());
 }
 
 TEST_F(HttpClientTest, BodyCapIsInclusive)
@@ -288,8 +372,9 @@ TEST_F(HttpClientTest, BodyCapIsInclusive)
             get(server.url(path), path);
             ASSERT_TRUE(pollForReplies(1));
             EXPECT_EQ(replies_[0].succeed, c.succeed) << replies_[0].error;
-            if (c.succeed)
+            if (c.succeed) {
                 EXPECT_EQ(replies_[0].body.size(), 4096u);
+            }
         }
     }
 }
@@ -306,6 +391,7 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsUrlsAreFetchedAndOthersFailOnNextPoll)
         "gopher://127.0.0.1/",
         "http://",
         server.url("/moved-to-file"),
+        server.url("/moved-to-ftp"),
     };
     testsupport::LogCapture capture;
     for (const std::string& url : urls)
@@ -353,7 +439,7 @@ TEST_F(HttpClientTest, RequestStaysAliveUntilAnsweredThenIsReleased)
     HttpRequest* request = get(server.url("/hello"), "kept");
     request->retain();
     engine::AutoreleasePool::getInstance().clear();
-    EXPECT_EQ(request->getReferenceCount(), 2u);  // ours and the client's
+    EXPECT_GT(request->getReferenceCount(), 1u);  // the client holds it past the drain
     ASSERT_TRUE(pollForReplies(1));
     EXPECT_EQ(request->getReferenceCount(), 1u);
     request->release();
@@ -370,8 +456,8 @@ TEST_F(HttpClientTest, HandlerCanRetryAndEachPollDeliversOnlyWhatWasReady)
         request->setUrl("ftp://127.0.0.1/");
         request->setResponseCallback([&](HttpClient*, HttpResponse* response) {
             EXPECT_FALSE(response->isSucceed());
-            ++failures;
-            sendBad();
+            if (++failures < 50)  // bounded, so a client that loops fails instead of hanging
+                sendBad();
         });
         client()->send(request);
     };

@@ -1,0 +1,38 @@
+#pragma once
+// The desktop program's options. Parsing never exits the process: it returns
+// what it understood or an error text the caller prints with the usage.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Options {
+    int width = 540;
+    int height = 960;
+    int notch = 0;
+    bool headless = false;
+    // Frames to run before exiting; 0 runs until the window closes.
+    int64_t frames = 0;
+    std::string shotFile;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string scriptFile;
+    bool autoplay = false;
+    std::string shotsDir;
+    // The installed-app list handed to the game, as the host would.
+    std::string appList;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    // Empty when the command line was fine.
+    std::string error;
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments);
+std::string usageText();
+
+} // namespace desktop

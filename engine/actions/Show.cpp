@@ -1,0 +1,29 @@
+#include "engine/actions/Show.h"
+
+#include "engine/actions/Hide.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Show* Show::create()
+{
+    return createAutoreleased<Show>();
+}
+
+void Show::update(float)
+{
+    if (target_)
+        target_->setVisible(true);
+}
+
+Show* Show::clone() const
+{
+    return create();
+}
+
+ActionInstant* Show::reverse() const
+{
+    return Hide::create();
+}
+
+} // namespace engine

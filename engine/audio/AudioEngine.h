@@ -1,0 +1,69 @@
+#pragma once
+// The game's single entry point for sound: one background track and any
+// number of effects. It resolves file names through the search paths, keeps
+// the volumes the game set, and hands the work to a backend: SDL_mixer
+// normally, or a recording backend when there is no sound device (and in
+// tests, which install their own). A file that cannot be found logs a line
+// and plays nothing; an effect that cannot be played returns id 0.
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class AudioEngine {
+public:
+    static AudioEngine* getInstance();
+    // Stops everything and closes the device; for test teardown.
+    static void destroyInstance();
+
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // Takes over the backend (null returns to the default one on next use).
+    // The volumes start again at 1, as a fresh backend does.
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    // The backend in use, opening the default one if none is set yet.
+    AudioBackend* getBackend();
+
+    // --- Music -----------------------------------------------------------
+    // Replaces whatever track was playing. False when the file is missing
+    // or cannot be played.
+    bool playBackgroundMusic(const std::string& file, bool loop = true);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying();
+    // Clamped to 0..1; applies to the playing track and the next ones.
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+    bool preloadBackgroundMusic(const std::string& file);
+
+    // --- Effects ---------------------------------------------------------
+    // Returns the playing effect's id, 0 on failure. pan -1..1, gain 0..1.
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f);
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    // Clamped to 0..1; scales every effect.
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const { return effectsVolume_; }
+    bool preloadEffect(const std::string& file);
+    void unloadEffect(const std::string& file);
+
+private:
+    AudioEngine() = default;
+    ~AudioEngine() = default;
+
+    // Full path of a sound, "" (with a log line naming what) when missing.
+    std::string resolve(const std::string& file, const char* what) const;
+
+    std::unique_ptr<AudioBackend> backend_;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+};
+
+} // namespace engine

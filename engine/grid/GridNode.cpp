@@ -1,0 +1,122 @@
+#include "engine/grid/GridNode.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+GridNode* GridNode::create()
+{
+    return createAutoreleased<GridNode>();
+}
+
+bool GridNode::init()
+{
+    return Node::init();
+}
+
+bool GridNode::setGridSize(int columns, int rows)
+{
+    if (columns > kMaxTilesPerSide || rows > kMaxTilesPerSide) {
+        log("GridNode: grid %d x %d is larger than %d a side", columns, rows, kMaxTilesPerSide);
+        return false;
+    }
+    if (columns <= 0 || rows <= 0) {
+        columns_ = rows_ = 0;
+        tileOpacity_.clear();
+        // Nothing is cut up any more: give the picture's memory back.
+        target_.reset();
+        return true;
+    }
+    columns_ = columns;
+    rows_ = rows;
+    tileOpacity_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 255);
+    return true;
+}
+
+void GridNode::setTileOpacity(int column, int row, uint8_t opacity)
+{
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
+        return;
+    tileOpacity_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)] = opacity;
+}
+
+uint8_t GridNode::getTileOpacity(int column, int row) const
+{
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
+        return 0;
+    return tileOpacity_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
+}
+
+Texture* GridNode::targetFor(Renderer& renderer, int width, int height)
+{
+    if (target_ && target_->getRenderer() == &renderer && target_->getPixelsWide() == width &&
+        target_->getPixelsHigh() == height)
+        return target_.get();
+    target_ = Texture::createRenderTarget(renderer, width, height);
+    if (target_)
+        // Tiles copy the picture point for point; no smoothing across pixels.
+        target_->setFilter(Texture::Filter::Nearest);
+    return target_.get();
+}
+
+void GridNode::visit(Renderer& renderer, const AffineTransform& parentToWorld)
+{
+    if (!isVisible())
+        return;
+    if (!isGridActive()) {
+        Node::visit(renderer, parentToWorld);
+        return;
+    }
+    Rect area = gridRect_;
+    if (area.size.width <= 0 || area.size.height <= 0)
+        area = Rect{Vec2{}, renderer.getOutputSize()};
+    int width = static_cast<int>(std::ceil(area.size.width));
+    int height = static_cast<int>(std::ceil(area.size.height));
+    if (width <= 0 || height <= 0)
+        return;
+
+    Texture* target = targetFor(renderer, width, height);
+    if (!target || !renderer.beginTarget(target, Color4B{0, 0, 0, 0})) {
+        if (!warnedNoTarget_)
+            log("GridNode: no offscreen picture of %d x %d, drawing without tiles", width, height);
+        warnedNoTarget_ = true;
+        Node::visit(renderer, parentToWorld);
+        return;
+    }
+    // The area's bottom-left corner becomes the picture's origin.
+    Node::visit(renderer, parentToWorld.then(AffineTransform::translation(-area.origin.x, -area.origin.y)));
+    renderer.endTarget();
+
+    vertices_.clear();
+    indices_.clear();
+    float tileW = area.size.width / static_cast<float>(columns_);
+    float tileH = area.size.height / static_cast<float>(rows_);
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            uint8_t opacity = getTileOpacity(column, row);
+            if (opacity == 0)
+                continue;
+            float x0 = column * tileW, y0 = row * tileH;
+            float x1 = (column + 1) * tileW, y1 = (row + 1) * tileH;
+            // Picture rows run from the top: engine y = height is v = 0.
+            float u0 = x0 / static_cast<float>(width), u1 = x1 / static_cast<float>(width);
+            float v0 = 1.0f - y0 / static_cast<float>(height), v1 = 1.0f - y1 / static_cast<float>(height);
+            Color4B colour{255, 255, 255, opacity};
+            int base = static_cast<int>(vertices_.size());
+            Vec2 o = area.origin;
+            vertices_.push_back({o + Vec2{x0, y0}, colour, {u0, v0}});
+            vertices_.push_back({o + Vec2{x1, y0}, colour, {u1, v0}});
+            vertices_.push_back({o + Vec2{x1, y1}, colour, {u1, v1}});
+            vertices_.push_back({o + Vec2{x0, y1}, colour, {u0, v1}});
+            for (int offset : {0, 1, 2, 0, 2, 3})
+                indices_.push_back(base + offset);
+        }
+    }
+    if (!indices_.empty())
+        renderer.drawTriangles(target, vertices_, indices_, BlendFunc::NORMAL);
+}
+
+} // namespace engine

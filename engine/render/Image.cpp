@@ -1,0 +1,457 @@
+#include "engine/render/Image.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include <jpeglib.h>
+#include <jerror.h>
+#include <png.h>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+namespace engine {
+
+// Both decoders report errors by longjmp. Every function below that calls
+// setjmp keeps only trivially destructible locals and allocates nothing, so
+// the jump never skips a destructor; buffers live in the caller's frame.
+
+namespace {
+
+// --- PNG --------------------------------------------------------------
+
+struct PngSource {
+    const uint8_t* data;
+    size_t size;
+    size_t offset;
+};
+
+struct PngErrorText {
+    char text[200];
+};
+
+void pngError(png_structp png, png_const_charp message)
+{
+    auto* error = static_cast<PngErrorText*>(png_get_error_ptr(png));
+    std::snprintf(error->text, sizeof error->text, "%s", message ? message : "unknown error");
+    png_longjmp(png, 1);
+}
+
+// libpng's warnings (odd colour profiles and such) do not stop decoding.
+void pngWarning(png_structp, png_const_charp) {}
+
+void pngReadBytes(png_structp png, png_bytep out, size_t length)
+{
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > source->size - source->offset)
+        png_error(png, "data ends early");
+    std::memcpy(out, source->data + source->offset, length);
+    source->offset += length;
+}
+
+void pngWriteBytes(png_structp png, png_bytep data, size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void pngFlush(png_structp) {}
+
+// Reads the header and sets up every transform that turns the file's
+// format into 8-bit RGBA.
+bool pngReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colourType = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colourType, nullptr, nullptr, nullptr);
+    bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (hasTransparency)
+        png_set_tRNS_to_alpha(png);
+    if (depth == 16)
+        png_set_scale_16(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (!(colourType & PNG_COLOR_MASK_ALPHA) && !hasTransparency)
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4)
+        png_error(png, "unexpected row layout after conversion");
+    *width = w;
+    *height = h;
+    return true;
+}
+
+bool pngReadRows(png_structp png, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_image(png, rows);
+    return true;
+}
+
+bool pngWriteAll(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+struct PngReadHandles {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReadHandles() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+struct PngWriteHandles {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWriteHandles() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+bool decodePng(const uint8_t* data, size_t size, int* outWidth, int* outHeight, std::vector<uint8_t>* outPixels)
+{
+    PngErrorText error{};
+    PngSource source{data, size, 0};
+    PngReadHandles handles;
+    handles.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, pngError, pngWarning);
+    if (handles.png)
+        handles.info = png_create_info_struct(handles.png);
+    if (!handles.png || !handles.info) {
+        log("image: cannot set up the PNG decoder");
+        return false;
+    }
+    png_set_read_fn(handles.png, &source, pngReadBytes);
+    png_set_user_limits(handles.png, Image::kMaxSide, Image::kMaxSide);
+
+    png_uint_32 width = 0, height = 0;
+    if (!pngReadHeader(handles.png, handles.info, &width, &height)) {
+        log("image: bad PNG: %s", error.text);
+        return false;
+    }
+    if (!Image::isAcceptableSize(width, height)) {
+        log("image: PNG of %ux%u is too large", unsigned(width), unsigned(height));
+        return false;
+    }
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = pixels.data() + size_t(y) * width * 4;
+    if (!pngReadRows(handles.png, rows.data())) {
+        log("image: bad PNG: %s", error.text);
+        return false;
+    }
+    *outWidth = int(width);
+    *outHeight = int(height);
+    *outPixels = std::move(pixels);
+    return true;
+}
+
+// --- JPEG -------------------------------------------------------------
+
+// libjpeg carries on past the end of the data with grey filler; a picture
+// that is cut short is a failed download to us, so that warning (or a flood
+// of others, which garbage produces) ends decoding like an error.
+constexpr int kMaxJpegWarnings = 100;
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+    char text[JMSG_LENGTH_MAX];
+    int warnings;
+};
+
+[[noreturn]] void jpegFail(j_common_ptr common)
+{
+    auto* error = reinterpret_cast<JpegError*>(common->err);
+    (*common->err->format_message)(common, error->text);
+    std::longjmp(error->jump, 1);
+}
+
+void jpegErrorExit(j_common_ptr common)
+{
+    jpegFail(common);
+}
+
+void jpegEmitMessage(j_common_ptr common, int level)
+{
+    if (level >= 0)
+        return; // trace messages
+    auto* error = reinterpret_cast<JpegError*>(common->err);
+    if (common->err->msg_code == JWRN_JPEG_EOF || ++error->warnings > kMaxJpegWarnings)
+        jpegFail(common);
+}
+
+bool jpegReadHeader(jpeg_decompress_struct* info, JpegError* error, const uint8_t* data, size_t size)
+{
+    if (setjmp(error->jump))
+        return false;
+    jpeg_create_decompress(info);
+    // Bounds what progressive pictures may buffer (coefficients of the
+    // whole frame); past it libjpeg fails for want of a backing store.
+    info->mem->max_memory_to_use = 256L << 20;
+    jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(info, TRUE);
+    if (info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK)
+        info->out_color_space = JCS_CMYK;
+    else
+        info->out_color_space = JCS_EXT_RGBA;
+    return true;
+}
+
+bool jpegReadRows(jpeg_decompress_struct* info, JpegError* error, uint8_t* pixels, JDIMENSION width,
+                  JDIMENSION height)
+{
+    if (setjmp(error->jump))
+        return false;
+    jpeg_start_decompress(info);
+    if (info->output_width != width || info->output_height != height || info->output_components != 4) {
+        std::snprintf(error->text, sizeof error->text, "unexpected output layout");
+        return false;
+    }
+    while (info->output_scanline < info->output_height) {
+        JSAMPROW row = pixels + size_t(info->output_scanline) * width * 4;
+        jpeg_read_scanlines(info, &row, 1);
+    }
+    return true;
+}
+
+// CMYK JPEGs (from print tools) come out as four ink values per pixel;
+// Adobe's files store them inverted.
+void cmykToRgba(uint8_t* pixels, size_t count, bool inverted)
+{
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t* p = pixels + i * 4;
+        int c = p[0], m = p[1], y = p[2], k = p[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        p[0] = uint8_t(c * k / 255);
+        p[1] = uint8_t(m * k / 255);
+        p[2] = uint8_t(y * k / 255);
+        p[3] = 255;
+    }
+}
+
+struct JpegHandles {
+    jpeg_decompress_struct info;
+    JpegHandles() { std::memset(&info, 0, sizeof info); }
+    ~JpegHandles() { jpeg_destroy_decompress(&info); }
+};
+
+bool decodeJpeg(const uint8_t* data, size_t size, int* outWidth, int* outHeight, std::vector<uint8_t>* outPixels)
+{
+    JpegError error;
+    std::memset(&error, 0, sizeof error);
+    JpegHandles handles;
+    handles.info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegErrorExit;
+    error.manager.emit_message = jpegEmitMessage;
+
+    if (!jpegReadHeader(&handles.info, &error, data, size)) {
+        log("image: bad JPEG: %s", error.text);
+        return false;
+    }
+    JDIMENSION width = handles.info.image_width, height = handles.info.image_height;
+    if (!Image::isAcceptableSize(width, height)) {
+        log("image: JPEG of %ux%u is too large", unsigned(width), unsigned(height));
+        return false;
+    }
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    if (!jpegReadRows(&handles.info, &error, pixels.data(), width, height)) {
+        log("image: bad JPEG: %s", error.text);
+        return false;
+    }
+    if (handles.info.out_color_space == JCS_CMYK)
+        cmykToRgba(pixels.data(), size_t(width) * height, handles.info.saw_Adobe_marker);
+    *outWidth = int(width);
+    *outHeight = int(height);
+    *outPixels = std::move(pixels);
+    return true;
+}
+
+} // namespace
+
+// --- Image ------------------------------------------------------------
+
+Image* Image::create()
+{
+    return createAutoreleased<Image>();
+}
+
+Image* Image::createWithImageData(const uint8_t* data, size_t size)
+{
+    Image* image = create();
+    return image && image->initWithImageData(data, size) ? image : nullptr;
+}
+
+Image* Image::createWithImageFile(const std::string& name)
+{
+    Image* image = create();
+    return image && image->initWithImageFile(name) ? image : nullptr;
+}
+
+Image* Image::createWithRawData(int width, int height, const uint8_t* rgba)
+{
+    Image* image = create();
+    return image && image->initWithRawData(width, height, rgba) ? image : nullptr;
+}
+
+bool Image::isAcceptableSize(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t size)
+{
+    static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!data || size == 0) {
+        log("image: no data to decode");
+        return false;
+    }
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    bool ok = false;
+    if (size >= sizeof pngSignature && std::memcmp(data, pngSignature, sizeof pngSignature) == 0) {
+        ok = decodePng(data, size, &width, &height, &pixels);
+    } else if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
+        ok = decodeJpeg(data, size, &width, &height, &pixels);
+    } else {
+        log("image: unknown format (%zu bytes, neither PNG nor JPEG)", size);
+        return false;
+    }
+    return ok && adoptPixels(width, height, std::move(pixels));
+}
+
+bool Image::initWithImageFile(const std::string& name)
+{
+    std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(name);
+    if (bytes.empty()) {
+        log("image: nothing to decode in %s", name.c_str());
+        return false;
+    }
+    if (!initWithImageData(bytes)) {
+        log("image: cannot decode %s", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithRawData(int width, int height, const uint8_t* rgba)
+{
+    if (!isAcceptableSize(width, height)) {
+        log("image: raw size %dx%d refused", width, height);
+        return false;
+    }
+    size_t length = size_t(width) * size_t(height) * 4;
+    std::vector<uint8_t> pixels = rgba ? std::vector<uint8_t>(rgba, rgba + length) : std::vector<uint8_t>(length, 0);
+    return adoptPixels(width, height, std::move(pixels));
+}
+
+bool Image::adoptPixels(int width, int height, std::vector<uint8_t>&& rgba)
+{
+    if (!isAcceptableSize(width, height) || rgba.size() != size_t(width) * size_t(height) * 4) {
+        log("image: %zu bytes do not make a %dx%d RGBA picture", rgba.size(), width, height);
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    return true;
+}
+
+std::vector<uint8_t> Image::encodePNG() const
+{
+    std::vector<uint8_t> out;
+    if (isEmpty()) {
+        log("image: cannot encode an empty image");
+        return out;
+    }
+    PngErrorText error{};
+    PngWriteHandles handles;
+    handles.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, pngError, pngWarning);
+    if (handles.png)
+        handles.info = png_create_info_struct(handles.png);
+    if (!handles.png || !handles.info) {
+        log("image: cannot set up the PNG encoder");
+        return out;
+    }
+    png_set_write_fn(handles.png, &out, pngWriteBytes, pngFlush);
+    std::vector<png_bytep> rows(static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y)
+        rows[size_t(y)] = const_cast<png_bytep>(pixels_.data() + size_t(y) * size_t(width_) * 4);
+    if (!pngWriteAll(handles.png, handles.info, png_uint_32(width_), png_uint_32(height_), rows.data())) {
+        log("image: PNG encoding failed: %s", error.text);
+        out.clear();
+    }
+    return out;
+}
+
+bool Image::saveToPNG(const std::string& path) const
+{
+    std::vector<uint8_t> bytes = encodePNG();
+    if (bytes.empty())
+        return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        log("image: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = (std::fclose(file) == 0) && ok;
+    if (!ok)
+        log("image: writing %s failed: %s", path.c_str(), std::strerror(errno));
+    return ok;
+}
+
+void Image::flipVertically()
+{
+    size_t stride = size_t(width_) * 4;
+    std::vector<uint8_t> row(stride);
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = pixels_.data() + size_t(top) * stride;
+        uint8_t* b = pixels_.data() + size_t(bottom) * stride;
+        std::memcpy(row.data(), a, stride);
+        std::memcpy(a, b, stride);
+        std::memcpy(b, row.data(), stride);
+    }
+}
+
+Color4B Image::getPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {0, 0, 0, 0};
+    const uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::setPixel(int x, int y, const Color4B& colour)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
+    p[0] = colour.r;
+    p[1] = colour.g;
+    p[2] = colour.b;
+    p[3] = colour.a;
+}
+
+} // namespace engine

@@ -1,0 +1,453 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <SDL2/SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+// A frame of the busiest scene holds a few thousand quads; growing past
+// this is fine, it just costs one reallocation.
+constexpr size_t kInitialBatchQuads = 2048;
+
+SDL_BlendFactor toSdlFactor(BlendFunc::Factor factor)
+{
+    switch (factor) {
+    case BlendFunc::ZERO: return SDL_BLENDFACTOR_ZERO;
+    case BlendFunc::ONE: return SDL_BLENDFACTOR_ONE;
+    case BlendFunc::SRC_COLOR: return SDL_BLENDFACTOR_SRC_COLOR;
+    case BlendFunc::ONE_MINUS_SRC_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+    case BlendFunc::SRC_ALPHA: return SDL_BLENDFACTOR_SRC_ALPHA;
+    case BlendFunc::ONE_MINUS_SRC_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case BlendFunc::DST_ALPHA: return SDL_BLENDFACTOR_DST_ALPHA;
+    case BlendFunc::ONE_MINUS_DST_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+    case BlendFunc::DST_COLOR: return SDL_BLENDFACTOR_DST_COLOR;
+    case BlendFunc::ONE_MINUS_DST_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    }
+    return SDL_BLENDFACTOR_ONE;
+}
+
+// A premultiplied source already carries its alpha in its colour.
+BlendFunc forPremultipliedSource(BlendFunc blend)
+{
+    if (blend.src == BlendFunc::SRC_ALPHA)
+        blend.src = BlendFunc::ONE;
+    return blend;
+}
+
+uint8_t multiply(uint8_t a, uint8_t b)
+{
+    return uint8_t((unsigned(a) * b + 127) / 255);
+}
+
+Color4B premultiply(const Color4B& c)
+{
+    return {multiply(c.r, c.a), multiply(c.g, c.a), multiply(c.b, c.a), c.a};
+}
+
+void unpremultiply(std::vector<uint8_t>& pixels)
+{
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        unsigned a = pixels[i + 3];
+        for (size_t c = 0; c < 3; ++c)
+            pixels[i + c] = a == 0 ? 0 : uint8_t(std::min(255u, (pixels[i + c] * 255u + a / 2) / a));
+    }
+}
+
+int findRenderDriver(const char* name)
+{
+    int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+// --- Creation ------------------------------------------------------------
+
+std::unique_ptr<Renderer> Renderer::createWindowed(const std::string& title, int width, int height)
+{
+    return create(title, width, height, false);
+}
+
+std::unique_ptr<Renderer> Renderer::createHeadless(int width, int height)
+{
+    return create("Pan Feast", width, height, true);
+}
+
+std::unique_ptr<Renderer> Renderer::create(const std::string& title, int width, int height, bool headless)
+{
+    if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) {
+        log("renderer: window size %dx%d refused", width, height);
+        return nullptr;
+    }
+    bool videoWasRunning = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (headless && !videoWasRunning)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (headless && !videoWasRunning)
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
+        log("renderer: SDL video could not start: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (headless && videoWasRunning && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") != 0)
+        log("renderer: video already runs on %s, the headless window is a hidden one there",
+            SDL_GetCurrentVideoDriver());
+
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    renderer->videoStarted_ = true;
+    renderer->headless_ = headless;
+    if (!renderer->createBackend(title, width, height))
+        return nullptr;
+    return renderer;
+}
+
+bool Renderer::createBackend(const std::string& title, int width, int height)
+{
+    // We only talk to SDL's API, so letting SDL batch its own commands is safe.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    Uint32 visibility = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+
+    for (const char* name : {"opengl", "opengles2"}) {
+        int index = findRenderDriver(name);
+        if (index < 0)
+            continue;
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   visibility | SDL_WINDOW_OPENGL);
+        if (!window_) {
+            log("renderer: no %s window: %s", name, SDL_GetError());
+            continue;
+        }
+        renderer_ = SDL_CreateRenderer(window_, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (renderer_)
+            break;
+        log("renderer: %s unavailable: %s", name, SDL_GetError());
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!renderer_) {
+        log("renderer: no GL renderer could be made, falling back to the software renderer");
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   visibility);
+        if (window_)
+            renderer_ = SDL_CreateRenderer(window_, findRenderDriver("software"),
+                                           SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            log("renderer: the software renderer failed too: %s", SDL_GetError());
+            return false;
+        }
+    }
+
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer_, &info);
+    backendName_ = info.name;
+    maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+    // The software renderer knows only SDL's fixed blend modes.
+    customBlending_ = backendName_ != "software";
+    outputHeight_ = float(height);
+    batchVertices_.reserve(kInitialBatchQuads * 4);
+    batchIndices_.reserve(kInitialBatchQuads * 6);
+    textureCache_ = std::make_unique<TextureCache>(*this);
+    log("renderer: %s, %s %dx%d", backendName_.c_str(), headless_ ? "headless" : "window", width, height);
+    return true;
+}
+
+Renderer::~Renderer()
+{
+    targets_.clear();
+    capturedFrame_.reset();
+    textureCache_.reset();
+    for (Texture* texture : liveTextures_)
+        texture->detachFromRenderer();
+    liveTextures_.clear();
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Renderer::unregisterTexture(Texture* texture)
+{
+    flushIfUsing(texture);
+    if (batchTexture_ == texture)
+        batchTexture_ = nullptr;
+    liveTextures_.erase(texture);
+}
+
+// --- Sizes ---------------------------------------------------------------
+
+Size Renderer::getOutputSize() const
+{
+    if (Texture* target = getCurrentTarget())
+        return target->getContentSize();
+    return getWindowSize();
+}
+
+Size Renderer::getWindowSize() const
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {float(w), float(h)};
+}
+
+// --- Drawing -------------------------------------------------------------
+
+void Renderer::beginFrame(const Color4B& clear)
+{
+    if (!targets_.empty()) {
+        log("renderer: %zu render target(s) left open at the start of a frame", targets_.size());
+        flush();
+        targets_.clear();
+        applyTarget();
+    }
+    stats_ = {};
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::prepareBatch(Texture* texture, BlendFunc blend)
+{
+    if (texture != batchTexture_ || blend != batchBlend_) {
+        flush();
+        batchTexture_ = texture;
+        batchBlend_ = blend;
+    }
+}
+
+void Renderer::drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
+                        const Color4B& colour, BlendFunc blend)
+{
+    if (texture && !texture->getSDLTexture())
+        return;
+    Color4B c = colour;
+    if (texture && texture->hasPremultipliedAlpha()) {
+        c = premultiply(colour);
+        blend = forPremultipliedSource(blend);
+    }
+    prepareBatch(texture, blend);
+    int base = int(batchVertices_.size());
+    SDL_Color sdlColour{c.r, c.g, c.b, c.a};
+    for (size_t i = 0; i < 4; ++i)
+        batchVertices_.push_back({{corners[i].x, outputHeight_ - corners[i].y}, sdlColour, {uvs[i].x, uvs[i].y}});
+    for (int index : {0, 1, 2, 0, 2, 3})
+        batchIndices_.push_back(base + index);
+    ++stats_.quads;
+}
+
+void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                             BlendFunc blend)
+{
+    if ((texture && !texture->getSDLTexture()) || indices.empty())
+        return;
+    if (indices.size() % 3 != 0) {
+        log("renderer: %zu indices do not make whole triangles, nothing drawn", indices.size());
+        return;
+    }
+    for (int index : indices) {
+        if (index < 0 || size_t(index) >= vertices.size()) {
+            log("renderer: index %d outside %zu vertices, nothing drawn", index, vertices.size());
+            return;
+        }
+    }
+    bool premultiplied = texture && texture->hasPremultipliedAlpha();
+    if (premultiplied)
+        blend = forPremultipliedSource(blend);
+    prepareBatch(texture, blend);
+    int base = int(batchVertices_.size());
+    for (const Vertex& v : vertices) {
+        Color4B c = premultiplied ? premultiply(v.colour) : v.colour;
+        batchVertices_.push_back(
+            {{v.position.x, outputHeight_ - v.position.y}, {c.r, c.g, c.b, c.a}, {v.uv.x, v.uv.y}});
+    }
+    for (int index : indices)
+        batchIndices_.push_back(base + index);
+    stats_.triangles += int(indices.size() / 3);
+}
+
+int Renderer::blendModeFor(BlendFunc blend) const
+{
+    if (blend == BlendFunc::NORMAL)
+        return SDL_BLENDMODE_BLEND;
+    if (blend == BlendFunc::DISABLE)
+        return SDL_BLENDMODE_NONE;
+    if (customBlending_) {
+        // Alpha always composes "over", so translucent drawing into a
+        // transparent target leaves the coverage a later read-back needs.
+        return SDL_ComposeCustomBlendMode(toSdlFactor(blend.src), toSdlFactor(blend.dst), SDL_BLENDOPERATION_ADD,
+                                          SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                          SDL_BLENDOPERATION_ADD);
+    }
+    // The nearest of SDL's fixed modes.
+    if (blend.dst == BlendFunc::ONE)
+        return SDL_BLENDMODE_ADD;
+    if ((blend.src == BlendFunc::DST_COLOR && blend.dst == BlendFunc::ZERO) ||
+        (blend.src == BlendFunc::ZERO && blend.dst == BlendFunc::SRC_COLOR))
+        return SDL_BLENDMODE_MOD;
+    if (blend.src == BlendFunc::DST_COLOR && blend.dst == BlendFunc::ONE_MINUS_SRC_ALPHA)
+        return SDL_BLENDMODE_MUL;
+    return SDL_BLENDMODE_BLEND;
+}
+
+void Renderer::flush()
+{
+    if (batchIndices_.empty())
+        return;
+    auto mode = static_cast<SDL_BlendMode>(blendModeFor(batchBlend_));
+    SDL_Texture* texture = batchTexture_ ? batchTexture_->getSDLTexture() : nullptr;
+    if (texture)
+        SDL_SetTextureBlendMode(texture, mode);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (SDL_RenderGeometry(renderer_, texture, batchVertices_.data(), int(batchVertices_.size()),
+                           batchIndices_.data(), int(batchIndices_.size())) != 0)
+        log("renderer: drawing failed: %s", SDL_GetError());
+    ++stats_.drawCalls;
+    batchVertices_.clear();
+    batchIndices_.clear();
+}
+
+void Renderer::endFrame()
+{
+    flush();
+    if (captureRequested_ && targets_.empty()) {
+        captureRequested_ = false;
+        capturedFrame_ = readPixels(RowOrder::TopFirst);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+RefPtr<Image> Renderer::takeCapturedFrame()
+{
+    return std::exchange(capturedFrame_, RefPtr<Image>());
+}
+
+// --- Render targets ------------------------------------------------------
+
+bool Renderer::beginTarget(Texture* target)
+{
+    if (!target || !target->isRenderTarget() || !target->getSDLTexture() || target->getRenderer() != this) {
+        log("renderer: not a render target of this renderer");
+        return false;
+    }
+    flush();
+    targets_.emplace_back(target);
+    applyTarget();
+    return true;
+}
+
+bool Renderer::beginTarget(Texture* target, const Color4B& clear)
+{
+    if (!beginTarget(target))
+        return false;
+    Color4B c = premultiply(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    return true;
+}
+
+void Renderer::endTarget()
+{
+    if (targets_.empty()) {
+        log("renderer: endTarget without a target");
+        return;
+    }
+    flush();
+    targets_.pop_back();
+    applyTarget();
+}
+
+void Renderer::applyTarget()
+{
+    Texture* target = getCurrentTarget();
+    if (SDL_SetRenderTarget(renderer_, target ? target->getSDLTexture() : nullptr) != 0)
+        log("renderer: cannot switch target: %s", SDL_GetError());
+    outputHeight_ = getOutputSize().height;
+}
+
+// --- Read-back -----------------------------------------------------------
+
+Image* Renderer::readPixels(RowOrder order)
+{
+    flush();
+    Size size = getOutputSize();
+    int width = int(size.width), height = int(size.height);
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+        log("renderer: read-back failed: %s", SDL_GetError());
+        return nullptr;
+    }
+    Texture* target = getCurrentTarget();
+    if (target && target->hasPremultipliedAlpha()) {
+        unpremultiply(pixels);
+    } else if (!target) {
+        for (size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 255;
+    }
+    Image* image = Image::create();
+    if (!image || !image->adoptPixels(width, height, std::move(pixels)))
+        return nullptr;
+    if (order == RowOrder::BottomFirst)
+        image->flipVertically();
+    return image;
+}
+
+Image* Renderer::readTexture(const Texture& texture, RowOrder order)
+{
+    if (texture.getRenderer() != this || !texture.getSDLTexture()) {
+        log("renderer: cannot read a texture of another renderer");
+        return nullptr;
+    }
+    if (texture.isRenderTarget()) {
+        beginTarget(const_cast<Texture*>(&texture));
+        Image* image = readPixels(order);
+        endTarget();
+        return image;
+    }
+    // Static textures cannot be read directly: copy one unblended into a
+    // scratch target of the same size and read that.
+    flush();
+    int width = texture.getPixelsWide(), height = texture.getPixelsHigh();
+    SDL_Texture* scratch =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!scratch) {
+        log("renderer: no scratch target for read-back: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Texture* source = texture.getSDLTexture();
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(source, &scaleMode);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    bool ok = SDL_SetRenderTarget(renderer_, scratch) == 0 && SDL_RenderCopy(renderer_, source, nullptr, nullptr) == 0 &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) == 0;
+    if (!ok)
+        log("renderer: texture read-back failed: %s", SDL_GetError());
+    SDL_SetTextureScaleMode(source, scaleMode);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    applyTarget();
+    SDL_DestroyTexture(scratch);
+    if (!ok)
+        return nullptr;
+    Image* image = Image::create();
+    if (!image || !image->adoptPixels(width, height, std::move(pixels)))
+        return nullptr;
+    if (order == RowOrder::BottomFirst)
+        image->flipVertically();
+    return image;
+}
+
+} // namespace engine

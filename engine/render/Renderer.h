@@ -1,0 +1,153 @@
+#pragma once
+// Owns the window and SDL's renderer and draws everything the scene graph
+// hands it. Engine space is in points with y up and the origin at the
+// bottom-left of the current output (the window, or the render target being
+// drawn into); one point is one pixel. The renderer turns that into SDL's
+// y-down pixels.
+//
+// Drawing is batched: consecutive quads and triangles with the same texture
+// and blend go to SDL as one geometry call. A batch is flushed when the
+// texture, blend or target changes, before any read-back, and at the end of
+// the frame. Adding a quad does not allocate once the batch buffers have
+// grown to the size of a frame.
+//
+// Headless renderers use SDL's offscreen video driver with an OpenGL (or
+// OpenGL ES 2) renderer through EGL; SDL's software renderer is only the last
+// resort, because it is an order of magnitude slower at full size.
+#include <array>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <SDL2/SDL_render.h>
+
+#include "engine/base/Color4B.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Vertex.h"
+
+namespace engine {
+
+class TextureCache;
+
+class Renderer {
+public:
+    // What one frame cost, for the statistics display and for tests.
+    struct FrameStats {
+        int drawCalls = 0;
+        int quads = 0;
+        int triangles = 0;
+    };
+
+    // A visible window of that many pixels. Null with a log line on failure.
+    static std::unique_ptr<Renderer> createWindowed(const std::string& title, int width, int height);
+    // A hidden window on SDL's offscreen driver (when video is not already
+    // running on another driver). Null with a log line on failure.
+    static std::unique_ptr<Renderer> createHeadless(int width, int height);
+
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // "opengl", "opengles2" or "software".
+    const std::string& getBackendName() const { return backendName_; }
+    bool isHeadless() const { return headless_; }
+    // Size of what is drawn into now: the active render target, else the window.
+    Size getOutputSize() const;
+    Size getWindowSize() const;
+    // Largest texture side the backend takes; 0 when it sets no limit.
+    int getMaxTextureSize() const { return maxTextureSize_; }
+
+    TextureCache& getTextureCache() { return *textureCache_; }
+
+    // --- Frame -----------------------------------------------------------
+    // Starts a frame on the window, cleared to the colour. A render target
+    // still open is closed first (with a log line).
+    void beginFrame(const Color4B& clear);
+    // Draws a quad. corners and uvs go bl, br, tr, tl (counter-clockwise in
+    // engine space); a null texture draws solid colour.
+    void drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
+                  const Color4B& colour, BlendFunc blend = BlendFunc::NORMAL);
+    // Draws indexed triangles; indices outside the vertices drop the call
+    // with a log line.
+    void drawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                       BlendFunc blend = BlendFunc::NORMAL);
+    // Hands the pending batch to SDL.
+    void flush();
+    // Flushes and shows the frame; takes the requested capture first.
+    void endFrame();
+    const FrameStats& getFrameStats() const { return stats_; }
+
+    // --- Render targets --------------------------------------------------
+    // Draws into the target until endTarget(); keeps what it holds, or
+    // clears it to the colour. Targets nest: endTarget() returns to the
+    // previous one, or to the window.
+    bool beginTarget(Texture* target);
+    bool beginTarget(Texture* target, const Color4B& clear);
+    void endTarget();
+    Texture* getCurrentTarget() const { return targets_.empty() ? nullptr : targets_.back().get(); }
+
+    // --- Read-back -------------------------------------------------------
+    // What has been drawn into the current output so far (for the window:
+    // this frame before endFrame(), alpha forced opaque). Autoreleased.
+    Image* readPixels(RowOrder order = RowOrder::TopFirst);
+    // Pixels of any texture we made. Autoreleased; null on failure.
+    Image* readTexture(const Texture& texture, RowOrder order = RowOrder::TopFirst);
+    // Asks the next endFrame() to keep a copy of the window's frame;
+    // takeCapturedFrame() hands it over once (null before that frame ended).
+    void requestFrameCapture() { captureRequested_ = true; }
+    RefPtr<Image> takeCapturedFrame();
+
+    SDL_Window* getWindow() const { return window_; }
+    SDL_Renderer* getSDLRenderer() const { return renderer_; }
+
+private:
+    friend class Texture;
+
+    Renderer() = default;
+    static std::unique_ptr<Renderer> create(const std::string& title, int width, int height, bool headless);
+    bool createBackend(const std::string& title, int width, int height);
+
+    void registerTexture(Texture* texture) { liveTextures_.insert(texture); }
+    void unregisterTexture(Texture* texture);
+    void flushIfUsing(const Texture* texture)
+    {
+        if (batchTexture_ == texture && !batchIndices_.empty())
+            flush();
+    }
+    // Starts a new batch when texture or blend differ from the pending one.
+    void prepareBatch(Texture* texture, BlendFunc blend);
+    void applyTarget();
+    int blendModeFor(BlendFunc blend) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool videoStarted_ = false;
+    bool headless_ = false;
+    bool customBlending_ = false;
+    std::string backendName_;
+    int maxTextureSize_ = 0;
+    float outputHeight_ = 0;
+
+    std::unique_ptr<TextureCache> textureCache_;
+    std::unordered_set<Texture*> liveTextures_;
+    std::vector<RefPtr<Texture>> targets_;
+
+    // The pending batch, already in SDL's y-down pixels.
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
+    Texture* batchTexture_ = nullptr;
+    BlendFunc batchBlend_ = BlendFunc::NORMAL;
+
+    FrameStats stats_;
+    bool captureRequested_ = false;
+    RefPtr<Image> capturedFrame_;
+};
+
+} // namespace engine

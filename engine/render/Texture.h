@@ -1,0 +1,74 @@
+#pragma once
+// A picture on the GPU, shared by the sprites that show it (ref-counted).
+// Either uploaded from an Image or a render target the renderer can draw
+// into. Render targets keep premultiplied colour (that is what translucent
+// drawing into a transparent target produces); the renderer knows and
+// blends them accordingly, and reading one back gives straight alpha again,
+// so code outside the renderer never sees the difference.
+//
+// A texture belongs to the renderer that made it. If that renderer goes
+// away first, the texture stays a valid object but draws nothing.
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+#include "engine/render/Image.h"
+
+struct SDL_Texture;
+
+namespace engine {
+
+class Renderer;
+
+class Texture : public Ref {
+public:
+    enum class Filter { Linear, Nearest };
+
+    // Autoreleased; null with a log line on failure.
+    static Texture* create(Renderer& renderer, const Image& image);
+    static Texture* createRenderTarget(Renderer& renderer, int width, int height);
+
+    Texture() = default;
+    ~Texture() override;
+
+    bool initWithImage(Renderer& renderer, const Image& image);
+    // A target of that many pixels, cleared to transparent.
+    bool initAsRenderTarget(Renderer& renderer, int width, int height);
+
+    // Replaces the pixels; a different size reallocates (same kind, filter kept).
+    bool updateFromImage(const Image& image);
+
+    // The pixels as an Image (straight alpha); autoreleased, null on failure.
+    Image* readToImage(RowOrder order = RowOrder::TopFirst) const;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    // Size in points; one point is one pixel.
+    Size getContentSize() const { return {float(width_), float(height_)}; }
+    bool isRenderTarget() const { return renderTarget_; }
+    bool hasPremultipliedAlpha() const { return premultiplied_; }
+
+    void setFilter(Filter filter);
+    Filter getFilter() const { return filter_; }
+
+    // Null when the texture has no pixels or its renderer is gone.
+    SDL_Texture* getSDLTexture() const { return texture_; }
+    Renderer* getRenderer() const { return renderer_; }
+
+private:
+    friend class Renderer;
+
+    bool allocate(Renderer& renderer, bool target, int width, int height);
+    bool upload(const Image& image);
+    void destroyTexture();
+    // Called by a renderer that is being destroyed with us still alive.
+    void detachFromRenderer();
+
+    Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool renderTarget_ = false;
+    bool premultiplied_ = false;
+    Filter filter_ = Filter::Linear;
+};
+
+} // namespace engine

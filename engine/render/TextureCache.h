@@ -1,0 +1,50 @@
+#pragma once
+// Textures loaded from picture files, shared by every sprite that shows the
+// same file: a file is decoded and uploaded once and found again by its
+// full path. The cache holds one reference to each texture; the director
+// purges the ones nobody else holds (between scenes, on low memory).
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Renderer;
+
+class TextureCache {
+public:
+    explicit TextureCache(Renderer& renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of a picture file, found through the search paths and
+    // cached by its full path. Null with a log line when the file is missing
+    // or cannot be decoded.
+    Texture* addImage(const std::string& name);
+    // A texture made from an image already in memory (downloaded icons),
+    // cached under the key. A key already in use returns the texture it has.
+    Texture* addImage(const Image& image, const std::string& key);
+
+    // By key, or by file name resolved to its full path; null when absent.
+    Texture* getTextureForKey(const std::string& key) const;
+    bool removeTexture(Texture* texture);
+    bool removeTextureForKey(const std::string& key);
+    // Drops every texture only the cache holds; returns how many went.
+    size_t removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return textures_.size(); }
+
+private:
+    std::string resolve(const std::string& name) const;
+    Texture* insert(const std::string& key, const Image& image);
+
+    Renderer& renderer_;
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+};
+
+} // namespace engine

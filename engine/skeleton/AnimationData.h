@@ -1,0 +1,22 @@
+#pragma once
+// One named animation of an armature: its length in frames (frames run from
+// 0 to duration inclusive), the play count stored by the editor (0 = loop)
+// and the timelines of the bones and slots it moves.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/skeleton/BoneTimeline.h"
+#include "engine/skeleton/SlotTimeline.h"
+
+namespace engine {
+
+struct AnimationData {
+    std::string name;
+    int64_t duration = 0;
+    int playTimes = 1;
+    std::vector<BoneTimeline> bones;
+    std::vector<SlotTimeline> slots;
+};
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// One armature of a skeleton file: its bones (with an order in which every
+// parent comes before its children), its slots in drawing order, its skins
+// and its animations, and the frame rate its animations are timed in.
+#include <string>
+#include <vector>
+
+#include "engine/skeleton/AnimationData.h"
+#include "engine/skeleton/BoneData.h"
+#include "engine/skeleton/SkinData.h"
+#include "engine/skeleton/SlotData.h"
+
+namespace engine {
+
+struct ArmatureData {
+    std::string name;
+    float frameRate = 24;
+    std::vector<BoneData> bones;
+    // Bone indices, parents first.
+    std::vector<int> boneOrder;
+    std::vector<SlotData> slots;
+    std::vector<SkinData> skins;
+    std::vector<AnimationData> animations;
+
+    // -1 / null when there is none of that name.
+    int findBone(const std::string& boneName) const;
+    int findSlot(const std::string& slotName) const;
+    const AnimationData* findAnimation(const std::string& animationName) const;
+    // The named skin; for "" the one called "" or "default", else the first.
+    // Null when the armature has no skin of that name (or none at all).
+    const SkinData* findSkin(const std::string& skinName) const;
+};
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// A slot: a place in the drawing order that is carried by one bone and shows
+// one of its displays at a time (-1 shows none), tinted by its colour.
+#include <string>
+
+#include "engine/skeleton/ColorTransform.h"
+
+namespace engine {
+
+struct SlotData {
+    std::string name;
+    int bone = 0;
+    int displayIndex = 0;
+    ColorTransform color;
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "desktop/CommandLine.h"
+
+using desktop::parseCommandLine;
+
+TEST(CommandLineTest, ParsesEveryOption)
+{
+    auto result = parseCommandLine({"--headless", "--size", "1080x1920", "--notch", "90", "--frames", "120",
+                                    "--shot", "f.png", "--seed", "7", "--data-dir", "/tmp/d", "--script",
+                                    "s.txt", "--autoplay", "--shots", "out", "--app-list", "a,b"});
+    ASSERT_EQ(result.error, "");
+    const auto& o = result.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 1920);
+    EXPECT_EQ(o.notch, 90);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.shotFile, "f.png");
+    ASSERT_TRUE(o.seed.has_value());
+    EXPECT_EQ(*o.seed, 7u);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.shotsDir, "out");
+    EXPECT_EQ(o.appList, "a,b");
+}
+
+TEST(CommandLineTest, DefaultsWithoutArguments)
+{
+    auto result = parseCommandLine({});
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.options.width, 540);
+    EXPECT_EQ(result.options.height, 960);
+    EXPECT_FALSE(result.options.headless);
+    EXPECT_FALSE(result.options.seed.has_value());
+}
+
+TEST(CommandLineTest, RejectsBadInput)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--size", "1080"},      {"--size", "0x100"},   {"--size", "12x-3"}, {"--size", "99999x10"},
+        {"--frames", "ten"},     {"--frames", "0"},     {"--seed", "-1"},    {"--notch"},
+        {"--bogus"},             {"--size", "100x100", "--notch", "100"},
+    };
+    for (const auto& arguments : bad) {
+        auto result = parseCommandLine(arguments);
+        EXPECT_NE(result.error, "") << arguments[0];
+    }
+}

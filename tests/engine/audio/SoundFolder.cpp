@@ -1,0 +1,99 @@
+#include "tests/engine/audio/SoundFolder.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <vector>
+
+namespace audiotest {
+
+namespace {
+
+void put16(std::string& out, uint16_t value)
+{
+    out.push_back(static_cast<char>(value & 0xff));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
+void put32(std::string& out, uint32_t value)
+{
+    put16(out, static_cast<uint16_t>(value & 0xffff));
+    put16(out, static_cast<uint16_t>(value >> 16));
+}
+
+} // namespace
+
+SoundFolder::SoundFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "pf-audio-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()))
+        path_ = buffer.data();
+}
+
+SoundFolder::~SoundFolder()
+{
+    std::error_code ignored;
+    if (!path_.empty())
+        std::filesystem::remove_all(path_, ignored);
+}
+
+void SoundFolder::makeFolder(const std::string& name) const
+{
+    std::filesystem::create_directories(file(name));
+}
+
+std::string SoundFolder::writeBytes(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream out(file(name), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file(name);
+}
+
+std::string SoundFolder::writeWav(const std::string& name, double seconds) const
+{
+    const uint32_t rate = 22050;
+    const auto samples = static_cast<uint32_t>(seconds * rate);
+    std::string pcm;
+    for (uint32_t i = 0; i < samples; ++i) {
+        double wave = std::sin(2.0 * std::numbers::pi * 440.0 * i / rate);
+        put16(pcm, static_cast<uint16_t>(static_cast<int16_t>(wave * 8000.0)));
+    }
+    std::string wav = "RIFF";
+    put32(wav, static_cast<uint32_t>(36 + pcm.size()));
+    wav += "WAVEfmt ";
+    put32(wav, 16);
+    put16(wav, 1);         // PCM
+    put16(wav, 1);         // mono
+    put32(wav, rate);
+    put32(wav, rate * 2);  // bytes per second
+    put16(wav, 2);         // bytes per frame
+    put16(wav, 16);        // bits per sample
+    wav += "data";
+    put32(wav, static_cast<uint32_t>(pcm.size()));
+    wav += pcm;
+    return writeBytes(name, wav);
+}
+
+std::string SoundFolder::writeMp3(const std::string& name, int frames) const
+{
+    // MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, mono, no CRC: 417-byte frames.
+    // All-zero side information and main data decode to silence.
+    const int frameBytes = 144 * 128000 / 44100;
+    std::string mp3;
+    for (int i = 0; i < frames; ++i) {
+        std::string frame(static_cast<size_t>(frameBytes), '\0');
+        frame[0] = static_cast<char>(0xFF);
+        frame[1] = static_cast<char>(0xFB);
+        frame[2] = static_cast<char>(0x90);
+        frame[3] = static_cast<char>(0xC0);
+        mp3 += frame;
+    }
+    return writeBytes(name, mp3);
+}
+
+} // namespace audiotest

@@ -1,0 +1,319 @@
+#include "engine/render/Image.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "tests/engine/render/EncodeHelpers.h"
+#include "tests/support/LogCapture.h"
+
+using engine::Color4B;
+using engine::Image;
+
+namespace {
+
+std::vector<Color4B> pixelsOf(const Image& image)
+{
+    std::vector<Color4B> out;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            out.push_back(image.getPixel(x, y));
+    return out;
+}
+
+std::string describe(const std::vector<Color4B>& pixels)
+{
+    std::string text;
+    for (const Color4B& c : pixels)
+        text += "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+                std::to_string(c.a) + ") ";
+    return text;
+}
+
+Color4B grey(uint8_t v, uint8_t a = 255)
+{
+    return {v, v, v, a};
+}
+
+// Every case is a 3 x 2 picture: three columns exercise the padding of
+// sub-byte rows, two rows catch a decoder that turns the picture over.
+struct PngCase {
+    const char* name;
+    rendertest::PngSpec spec;
+    std::vector<Color4B> expected;
+};
+
+std::vector<int> times257(std::vector<int> v)
+{
+    for (int& x : v)
+        x *= 257;
+    return v;
+}
+
+rendertest::PngSpec spec(int colourType, int depth, std::vector<int> samples)
+{
+    rendertest::PngSpec s;
+    s.width = 3;
+    s.height = 2;
+    s.colourType = colourType;
+    s.bitDepth = depth;
+    s.samples = std::move(samples);
+    return s;
+}
+
+std::vector<PngCase> pngCases()
+{
+    std::vector<PngCase> cases;
+    cases.push_back({"grey1", spec(PNG_COLOR_TYPE_GRAY, 1, {0, 1, 1, 1, 0, 0}),
+                     {grey(0), grey(255), grey(255), grey(255), grey(0), grey(0)}});
+    cases.push_back({"grey2", spec(PNG_COLOR_TYPE_GRAY, 2, {0, 1, 2, 3, 2, 1}),
+                     {grey(0), grey(85), grey(170), grey(255), grey(170), grey(85)}});
+    cases.push_back({"grey4", spec(PNG_COLOR_TYPE_GRAY, 4, {0, 5, 10, 15, 1, 14}),
+                     {grey(0), grey(85), grey(170), grey(255), grey(17), grey(238)}});
+    const std::vector<int> greys = {0, 100, 200, 255, 7, 33};
+    const std::vector<Color4B> greyPixels = {grey(0), grey(100), grey(200), grey(255), grey(7), grey(33)};
+    cases.push_back({"grey8", spec(PNG_COLOR_TYPE_GRAY, 8, greys), greyPixels});
+    cases.push_back({"grey16", spec(PNG_COLOR_TYPE_GRAY, 16, times257(greys)), greyPixels});
+
+    PngCase greyKey{"grey8 with transparent value", spec(PNG_COLOR_TYPE_GRAY, 8, {0, 100, 200, 100, 7, 33}),
+                    {grey(0), grey(100, 0), grey(200), grey(100, 0), grey(7), grey(33)}};
+    greyKey.spec.transparentColour = {100};
+    cases.push_back(greyKey);
+
+    const std::vector<int> greyAlpha = {10, 0, 20, 128, 30, 255, 40, 1, 50, 254, 60, 77};
+    const std::vector<Color4B> greyAlphaPixels = {grey(10, 0), grey(20, 128), grey(30, 255),
+                                                  grey(40, 1), grey(50, 254), grey(60, 77)};
+    cases.push_back({"grey+alpha8", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, greyAlpha), greyAlphaPixels});
+    cases.push_back({"grey+alpha16", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 16, times257(greyAlpha)), greyAlphaPixels});
+
+    const std::vector<int> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 20, 40, 60, 250, 128, 3, 9, 99, 199};
+    const std::vector<Color4B> rgbPixels = {{255, 0, 0, 255},  {0, 255, 0, 255},   {0, 0, 255, 255},
+                                            {20, 40, 60, 255}, {250, 128, 3, 255}, {9, 99, 199, 255}};
+    cases.push_back({"rgb8", spec(PNG_COLOR_TYPE_RGB, 8, rgb), rgbPixels});
+    cases.push_back({"rgb16", spec(PNG_COLOR_TYPE_RGB, 16, times257(rgb)), rgbPixels});
+    PngCase rgbKey{"rgb8 with transparent colour", spec(PNG_COLOR_TYPE_RGB, 8, rgb), rgbPixels};
+    rgbKey.spec.transparentColour = {20, 40, 60};
+    rgbKey.expected[3].a = 0;
+    cases.push_back(rgbKey);
+
+    // Straight alpha: a fully transparent pixel keeps its colour.
+    const std::vector<int> rgba = {200, 100, 50, 0, 1, 2, 3, 4, 255, 255, 255, 255,
+                                   0, 0, 0, 128, 90, 180, 45, 200, 17, 34, 51, 255};
+    const std::vector<Color4B> rgbaPixels = {{200, 100, 50, 0}, {1, 2, 3, 4},      {255, 255, 255, 255},
+                                             {0, 0, 0, 128},    {90, 180, 45, 200}, {17, 34, 51, 255}};
+    cases.push_back({"rgba8", spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba), rgbaPixels});
+    cases.push_back({"rgba16", spec(PNG_COLOR_TYPE_RGB_ALPHA, 16, times257(rgba)), rgbaPixels});
+    PngCase interlaced{"rgba8 interlaced", spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba), rgbaPixels};
+    interlaced.spec.interlaced = true;
+    cases.push_back(interlaced);
+
+    const std::vector<uint8_t> palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
+    const std::vector<uint8_t> paletteAlpha = {0, 128}; // entries 2 and 3 stay opaque
+    const std::vector<Color4B> paletteColours = {{255, 0, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}, {10, 20, 30, 255}};
+    for (int depth : {2, 4, 8}) {
+        PngCase c{depth == 2 ? "palette2" : depth == 4 ? "palette4" : "palette8",
+                  spec(PNG_COLOR_TYPE_PALETTE, depth, {3, 2, 1, 0, 0, 3}), {}};
+        c.spec.palette = palette;
+        c.spec.paletteAlpha = paletteAlpha;
+        for (int index : c.spec.samples)
+            c.expected.push_back(paletteColours[size_t(index)]);
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+class ImageTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
+    testsupport::LogCapture logs;
+};
+
+TEST_F(ImageTest, DecodesEveryPngFormatToStraightRgba)
+{
+    for (const PngCase& c : pngCases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> file = rendertest::encodePng(c.spec);
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(file));
+        EXPECT_EQ(image.getWidth(), 3);
+        EXPECT_EQ(image.getHeight(), 2);
+        EXPECT_EQ(image.getDataLength(), 3u * 2u * 4u);
+        EXPECT_EQ(describe(pixelsOf(image)), describe(c.expected));
+    }
+}
+
+TEST_F(ImageTest, DecodesJpegInEveryColourSpaceTopRowFirst)
+{
+    // 16 x 16: the top half one colour, the bottom half another.
+    struct JpegCase {
+        const char* name;
+        int components;
+        std::vector<uint8_t> top, bottom; // samples of one pixel
+        Color4B expectTop, expectBottom;
+    };
+    const std::vector<JpegCase> cases = {
+        {"rgb", 3, {230, 20, 20}, {20, 20, 230}, {230, 20, 20, 255}, {20, 20, 230, 255}},
+        {"grey", 1, {40}, {210}, {40, 40, 40, 255}, {210, 210, 210, 255}},
+        // Adobe-style CMYK stores 255 for no ink: this is red over blue.
+        {"cmyk", 4, {255, 0, 0, 255}, {0, 0, 255, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}},
+    };
+    for (const JpegCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> samples;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                for (uint8_t v : (y < 8 ? c.top : c.bottom))
+                    samples.push_back(v);
+        Image image;
+        ASSERT_TRUE(image.initWithImageData(rendertest::encodeJpeg(16, 16, c.components, samples)));
+        ASSERT_EQ(image.getWidth(), 16);
+        ASSERT_EQ(image.getHeight(), 16);
+        for (auto [y, expected] : {std::pair{3, c.expectTop}, std::pair{12, c.expectBottom}}) {
+            Color4B got = image.getPixel(8, y);
+            EXPECT_NEAR(got.r, expected.r, 8) << "row " << y;
+            EXPECT_NEAR(got.g, expected.g, 8) << "row " << y;
+            EXPECT_NEAR(got.b, expected.b, 8) << "row " << y;
+            EXPECT_EQ(got.a, 255);
+        }
+    }
+}
+
+TEST_F(ImageTest, BadInputFailsWithALogLineAndKeepsThePicture)
+{
+    rendertest::PngSpec small = spec(PNG_COLOR_TYPE_RGB, 8, std::vector<int>(18, 128));
+    const std::vector<uint8_t> png = rendertest::encodePng(small);
+    std::vector<uint8_t> jpegSamples(16 * 16 * 3, 90);
+    const std::vector<uint8_t> jpeg = rendertest::encodeJpeg(16, 16, 3, jpegSamples);
+
+    auto cut = [](const std::vector<uint8_t>& bytes, size_t keep) {
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(keep));
+    };
+    std::vector<uint8_t> corruptPng = png;
+    corruptPng[corruptPng.size() - 20] ^= 0x5a; // inside IDAT: its CRC no longer matches
+    std::vector<uint8_t> widePng = png;
+    rendertest::patchPngSize(widePng, 20000, 2);
+    std::vector<uint8_t> hugePng = png;
+    rendertest::patchPngSize(hugePng, 8000, 8000);
+    std::vector<uint8_t> hugeJpeg = jpeg;
+    rendertest::patchJpegSize(hugeJpeg, 10000, 10000);
+    const std::string text = "this is not a picture at all";
+
+    struct BadCase {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* logged;
+    };
+    const std::vector<BadCase> cases = {
+        {"empty", {}, "no data"},
+        {"text", std::vector<uint8_t>(text.begin(), text.end()), "unknown format"},
+        {"png signature only", cut(png, 8), "bad PNG"},
+        {"png cut in the data", cut(png, png.size() / 2 + 10), "bad PNG"},
+        {"png with damaged data", corruptPng, "bad PNG"},
+        {"png wider than any texture", widePng, "bad PNG"},
+        {"png too many pixels", hugePng, "too large"},
+        {"jpeg start marker only", cut(jpeg, 3), "bad JPEG"},
+        {"jpeg cut in the data", cut(jpeg, jpeg.size() * 2 / 3), "bad JPEG"},
+        {"jpeg too many pixels", hugeJpeg, "too large"},
+    };
+    const std::vector<uint8_t> before(4 * 4, 7);
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs.clear();
+        Image image;
+        ASSERT_TRUE(image.initWithRawData(2, 2, before.data()));
+        EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size()));
+        EXPECT_TRUE(logs.contains(c.logged)) << (logs.lines().empty() ? "no log" : logs.lines().back());
+        EXPECT_EQ(image.getWidth(), 2);
+        EXPECT_EQ(std::vector<uint8_t>(image.getData(), image.getData() + image.getDataLength()), before);
+        EXPECT_EQ(Image::createWithImageData(c.bytes.data(), c.bytes.size()), nullptr);
+    }
+}
+
+TEST_F(ImageTest, SavedPngLoadsBackEqual)
+{
+    std::string folder = rendertest::makeTempFolder("pf-image");
+    std::string path = folder + "/saved.png";
+    // Odd width, transparent pixels with colour, every byte value somewhere.
+    Image original;
+    ASSERT_TRUE(original.initWithRawData(5, 3, nullptr));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            int i = (y * 5 + x) * 17;
+            original.setPixel(x, y, Color4B(uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), uint8_t(i * 7)));
+        }
+    ASSERT_TRUE(original.saveToPNG(path));
+
+    engine::RefPtr<Image> loaded = Image::createWithImageFile(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->getWidth(), 5);
+    EXPECT_EQ(loaded->getHeight(), 3);
+    EXPECT_EQ(describe(pixelsOf(*loaded)), describe(pixelsOf(original)));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ImageTest, SavingFailsWithALogLine)
+{
+    Image empty;
+    EXPECT_FALSE(empty.saveToPNG("/tmp/never-written.png"));
+    EXPECT_TRUE(logs.contains("empty image"));
+
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(1, 1, nullptr));
+    EXPECT_FALSE(image.saveToPNG("/nonexistent-folder/shot.png"));
+    EXPECT_TRUE(logs.contains("cannot write /nonexistent-folder/shot.png"));
+}
+
+TEST_F(ImageTest, MissingFileFailsWithALogLine)
+{
+    EXPECT_EQ(Image::createWithImageFile("/nonexistent-folder/none.png"), nullptr);
+    EXPECT_TRUE(logs.contains("none.png"));
+}
+
+TEST_F(ImageTest, FlipTurnsRowsOverAndKeepsTheMiddleRow)
+{
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(2, 3, nullptr));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x)
+            image.setPixel(x, y, Color4B(uint8_t(y), uint8_t(x), 0, 255));
+    image.flipVertically();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(image.getPixel(x, y), Color4B(uint8_t(2 - y), uint8_t(x), 0, 255)) << x << "," << y;
+}
+
+TEST_F(ImageTest, PixelAccessOutsideThePictureIsHarmless)
+{
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(2, 2, nullptr));
+    const Color4B red(255, 0, 0, 255);
+    for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}})
+        image.setPixel(x, y, red);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(image.getPixel(x, y), Color4B(0, 0, 0, 0));
+    image.setPixel(1, 0, red);
+    EXPECT_EQ(image.getPixel(1, 0), red);
+    EXPECT_EQ(image.getData()[4], 255); // column 1 of row 0 is bytes 4..7
+    EXPECT_EQ(image.getPixel(5, 5), Color4B(0, 0, 0, 0));
+}
+
+TEST_F(ImageTest, RawSizesOutsideTheCapsAreRefused)
+{
+    const std::pair<int, int> sizes[] = {{0, 5}, {5, 0}, {-3, 5}, {Image::kMaxSide + 1, 1}, {8000, 8000}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        logs.clear();
+        Image image;
+        EXPECT_FALSE(image.initWithRawData(w, h, nullptr));
+        EXPECT_TRUE(image.isEmpty());
+        EXPECT_TRUE(logs.contains("refused"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// Encodes a mono 44.1 kHz buffer as MP3 with LAME: constant bit rate, no
+// ID3 or Xing tag, so the file starts with an audio frame and holds nothing
+// that changes from run to run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+class Mp3Encoder {
+public:
+    // The MP3 bytes; empty (with a message in error) when LAME fails.
+    static std::vector<std::uint8_t> encode(const std::vector<float>& samples, int sampleRate, int kbps,
+                                            std::string& error);
+};
+
+} // namespace assetgen

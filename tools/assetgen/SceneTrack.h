@@ -1,0 +1,62 @@
+#pragma once
+// The keyframes of one property of one node in a scene file's timeline.
+// key() takes the value in the form the property needs; a value of the
+// wrong kind is remembered as a mistake and reported when the file is saved.
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace assetgen {
+
+class JsonWriter;
+
+class SceneTrack {
+public:
+    enum class Property { Position, Scale, Rotation, Opacity, Color, Visible, Image };
+
+    struct Pair {
+        double a;
+        double b;
+    };
+    struct Rgb {
+        int r;
+        int g;
+        int b;
+    };
+    using Value = std::variant<double, Pair, Rgb, bool, std::string>;
+
+    struct Keyframe {
+        int frame;
+        Value value;
+        std::string ease;
+    };
+
+    SceneTrack(std::string target, Property property);
+
+    SceneTrack& key(int frame, Value value, const std::string& ease = "linear");
+    // Convenience forms: a whole number, and a pair of numbers.
+    SceneTrack& key(int frame, int number, const std::string& ease = "linear") {
+        return key(frame, Value{static_cast<double>(number)}, ease);
+    }
+    SceneTrack& key(int frame, double a, double b, const std::string& ease = "linear") {
+        return key(frame, Value{Pair{a, b}}, ease);
+    }
+
+    const std::string& target() const { return target_; }
+    Property property() const { return property_; }
+    const std::vector<Keyframe>& keyframes() const { return keys_; }
+
+    // Empty when the track is well formed for a timeline of `duration`
+    // frames; otherwise what is wrong.
+    std::string check(int duration) const;
+    void write(JsonWriter& json) const;
+
+    static const char* propertyName(Property property);
+
+private:
+    std::string target_;
+    Property property_;
+    std::vector<Keyframe> keys_;
+};
+
+} // namespace assetgen
