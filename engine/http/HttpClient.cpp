@@ -284,7 +284,7 @@ void HttpClient::poll()
     // Only replies that were ready now: a handler that sends again gets its
     // answer on a later frame, so a retry loop cannot spin inside one poll.
     const std::uint64_t limit = nextSequence_;
-    while (!finished_.empty() && limit) {
+    while (!finished_.empty() && finished_.front()->sequence < limit) {
         std::unique_ptr<Transfer> transfer = std::move(finished_.front());
         finished_.pop_front();
         deliver(*transfer);

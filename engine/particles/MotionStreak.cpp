@@ -4,12 +4,21 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/particles/ParticleTextures.h"
+#include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
 namespace {
+
+// Pictures are shared through the renderer's cache; without a renderer
+// (nothing is drawn) there is no texture to have.
+Texture* textureFromCache(const std::string& name)
+{
+    Renderer* renderer = Director::getInstance().getRenderer();
+    return renderer ? renderer->getTextureCache().addImage(name) : nullptr;
+}
 constexpr double kTimeEpsilon = 1e-6;
 
 Vec2 perpendicular(const Vec2& v)
@@ -36,7 +45,7 @@ bool MotionStreak::init(float fadeTime, float minSeg, float strokeWidth, const C
     strokeWidth_ = std::isfinite(strokeWidth) ? std::max(0.0f, strokeWidth) : 0.0f;
     setColor(colour);
     if (!textureFile.empty()) {
-        texture_ = ParticleTextures::load(textureFile);
+        texture_ = textureFromCache(textureFile);
         if (!texture_)
             log("MotionStreak: texture %s could not be loaded, drawing a plain ribbon", textureFile.c_str());
     }

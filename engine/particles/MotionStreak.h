@@ -16,6 +16,7 @@
 
 #include "engine/base/Color3B.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Vertex.h"
 #include "engine/scene/Node.h"

@@ -7,13 +7,22 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
-#include "engine/particles/ParticleTextures.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
 namespace {
+
+// Pictures are shared through the renderer's cache; without a renderer
+// (nothing is drawn) there is no texture to have.
+Texture* textureFromCache(const std::string& name)
+{
+    Renderer* renderer = Director::getInstance().getRenderer();
+    return renderer ? renderer->getTextureCache().addImage(name) : nullptr;
+}
 
 // Slack on "the time has come", as for actions and timers, so N steps of
 // 1/60 s reach exactly N/60 s.
@@ -116,7 +125,7 @@ void ParticleSystem::loadTexture(const std::string& textureFolder)
     FileUtils& files = FileUtils::getInstance();
     if (!FileUtils::isAbsolutePath(name) && !textureFolder.empty() && files.isFileExist(textureFolder + "/" + name))
         path = textureFolder + "/" + name;
-    texture_ = ParticleTextures::load(path);
+    texture_ = textureFromCache(path);
     if (!texture_)
         log("particles: texture %s could not be loaded, drawing plain squares", name.c_str());
 }

@@ -110,6 +110,15 @@ std::unique_ptr<Renderer> Renderer::create(const std::string& title, int width, 
     renderer->headless_ = headless;
     if (!renderer->createBackend(title, width, height))
         return nullptr;
+
+    // Each load of the GL driver costs a tenth of a second and Mesa leaks a
+    // little every time it is unloaded, so once a renderer works, SDL video
+    // and the driver stay loaded until the process ends.
+    static bool heldForTheProcess = false;
+    if (!heldForTheProcess && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        heldForTheProcess = true;
+        SDL_GL_LoadLibrary(nullptr); // fails harmlessly where there is no GL at all
+    }
     return renderer;
 }
 
@@ -277,12 +286,17 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
     stats_.triangles += int(indices.size() / 3);
 }
 
-int Renderer::blendModeFor(BlendFunc blend) const
+int Renderer::blendModeFor(BlendFunc blend, bool straightIntoPremultiplied) const
 {
     if (blend == BlendFunc::NORMAL)
         return SDL_BLENDMODE_BLEND;
-    if (blend == BlendFunc::DISABLE)
+    if (blend == BlendFunc::DISABLE) {
+        // A copy into a premultiplied target must premultiply on the way.
+        if (straightIntoPremultiplied && customBlending_)
+            return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD,
+                                              SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
         return SDL_BLENDMODE_NONE;
+    }
     if (customBlending_) {
         // Alpha always composes "over", so translucent drawing into a
         // transparent target leaves the coverage a later read-back needs.
@@ -305,7 +319,10 @@ void Renderer::flush()
 {
     if (batchIndices_.empty())
         return;
-    auto mode = static_cast<SDL_BlendMode>(blendModeFor(batchBlend_));
+    Texture* target = getCurrentTarget();
+    bool straightIntoPremultiplied = target && target->hasPremultipliedAlpha() &&
+                                     !(batchTexture_ && batchTexture_->hasPremultipliedAlpha());
+    auto mode = static_cast<SDL_BlendMode>(blendModeFor(batchBlend_, straightIntoPremultiplied));
     SDL_Texture* texture = batchTexture_ ? batchTexture_->getSDLTexture() : nullptr;
     if (texture)
         SDL_SetTextureBlendMode(texture, mode);

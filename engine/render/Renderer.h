@@ -124,7 +124,7 @@ private:
     // Starts a new batch when texture or blend differ from the pending one.
     void prepareBatch(Texture* texture, BlendFunc blend);
     void applyTarget();
-    int blendModeFor(BlendFunc blend) const;
+    int blendModeFor(BlendFunc blend, bool straightIntoPremultiplied) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -10,10 +10,12 @@ TextureCache::TextureCache(Renderer& renderer) : renderer_(renderer) {}
 
 TextureCache::~TextureCache() = default;
 
-std::string TextureCache::resolve(const std::string& name) const
+std::string TextureCache::resolve(const std::string& name, bool quiet) const
 {
     const FileUtils& files = FileUtils::getInstance();
-    return files.isFileExist(name) ? files.fullPathForFilename(name) : std::string();
+    if (quiet && !files.isFileExist(name))
+        return {};
+    return files.fullPathForFilename(name);
 }
 
 Texture* TextureCache::insert(const std::string& key, const Image& image)
@@ -30,7 +32,7 @@ Texture* TextureCache::insert(const std::string& key, const Image& image)
 
 Texture* TextureCache::addImage(const std::string& name)
 {
-    std::string path = resolve(name);
+    std::string path = resolve(name, false);
     if (path.empty()) {
         log("texture cache: %s not found", name.c_str());
         return nullptr;
@@ -68,7 +70,7 @@ Texture* TextureCache::getTextureForKey(const std::string& key) const
 {
     auto found = textures_.find(key);
     if (found == textures_.end()) {
-        std::string path = resolve(key);
+        std::string path = resolve(key, true);
         if (!path.empty())
             found = textures_.find(path);
     }

@@ -40,7 +40,9 @@ public:
     size_t getTextureCount() const { return textures_.size(); }
 
 private:
-    std::string resolve(const std::string& name) const;
+    // The full path of a file name; "" when there is no such file (logged
+    // unless quiet).
+    std::string resolve(const std::string& name, bool quiet) const;
     Texture* insert(const std::string& key, const Image& image);
 
     Renderer& renderer_;

@@ -12,9 +12,10 @@
 // - Keys and values are attributes, so spaces at either end survive. The
 //   writer escapes & < > " and every byte below 0x20 (as &#xN;), so line
 //   breaks and tabs come back as written.
-// - count is the number of entries. Together with the closing </settings>
-//   it tells a complete file from one cut short: a file that is not
-//   complete and valid in every entry is refused whole, never half-read.
+// - The file ends with </settings> (then at most white space), and count
+//   is the number of entries: together they tell a complete file from one
+//   cut short. A file that is not complete and valid in every entry is
+//   refused whole, never half-read.
 #include "engine/settings/SettingsFile.h"
 
 #include <charconv>
@@ -106,6 +107,16 @@ bool SettingsFile::parse(const uint8_t* data, std::size_t size, Entries& out, st
 {
     if (size == 0 || data == nullptr) {
         error = "empty file";
+        return false;
+    }
+    // A complete file ends with the closing element; anything cut short or
+    // with bytes after it is not one of ours.
+    static const std::string closing = "</settings>";
+    size_t end = size;
+    while (end > 0 && (data[end - 1] == '\n' || data[end - 1] == '\r' || data[end - 1] == ' ' || data[end - 1] == '\t'))
+        --end;
+    if (end < closing.size() || std::memcmp(data + end - closing.size(), closing.data(), closing.size()) != 0) {
+        error = "cut short: no closing </settings>";
         return false;
     }
     pugi::xml_document document;

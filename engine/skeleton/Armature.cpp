@@ -1,7 +1,6 @@
 #include "engine/skeleton/Armature.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tools/assetgen/AssetWriter.h"
 #include "tools/assetgen/FontLibrary.h"
 
 namespace assetgen {
@@ -232,6 +233,15 @@ std::vector<std::uint8_t> Canvas::png() const {
         bytes.clear();
     }
     return bytes;
+}
+
+bool Canvas::save(AssetWriter& out, const std::string& name) const {
+    const std::vector<std::uint8_t> bytes = png();
+    if (bytes.empty()) {
+        out.fail("cannot encode picture '" + name + "'");
+        return false;
+    }
+    return out.write(name, bytes);
 }
 
 } // namespace assetgen

@@ -17,6 +17,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace assetgen {
 
+class AssetWriter;
 class FontLibrary;
 
 class Canvas {
@@ -73,6 +74,8 @@ public:
 
     // The picture as PNG bytes (straight alpha); empty on failure.
     std::vector<std::uint8_t> png() const;
+    // Encodes and writes the picture as name; failures go to out.fail().
+    bool save(AssetWriter& out, const std::string& name) const;
 
 private:
     int width_;

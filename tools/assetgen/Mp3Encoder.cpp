@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/Synth.h"
+
 namespace assetgen {
 
 std::vector<std::uint8_t> Mp3Encoder::encode(const std::vector<float>& samples, int sampleRate, int kbps,
@@ -54,6 +57,16 @@ std::vector<std::uint8_t> Mp3Encoder::encode(const std::vector<float>& samples, 
     out.insert(out.end(), buffer.begin(), buffer.begin() + tail);
     lame_close(lame);
     return out;
+}
+
+bool Mp3Encoder::save(AssetWriter& out, const std::string& name, const Synth& synth) {
+    std::string error;
+    const std::vector<std::uint8_t> bytes = encode(synth.samples(), Synth::kRate, 96, error);
+    if (bytes.empty()) {
+        out.fail(name + ": " + (error.empty() ? "no audio" : error));
+        return false;
+    }
+    return out.write(name, bytes);
 }
 
 } // namespace assetgen

@@ -8,11 +8,17 @@
 
 namespace assetgen {
 
+class AssetWriter;
+class Synth;
+
 class Mp3Encoder {
 public:
     // The MP3 bytes; empty (with a message in error) when LAME fails.
     static std::vector<std::uint8_t> encode(const std::vector<float>& samples, int sampleRate, int kbps,
                                             std::string& error);
+    // Encodes the synthesiser's mix at 96 kbit/s and writes it as name;
+    // failures go to out.fail().
+    static bool save(AssetWriter& out, const std::string& name, const Synth& synth);
 };
 
 } // namespace assetgen

@@ -116,6 +116,17 @@ void Synth::hat(double start, double gain, Rng& rng) {
     }
 }
 
+void Synth::foldTail(double loopSeconds) {
+    const std::size_t loop = static_cast<std::size_t>(loopSeconds * kRate);
+    if (loop == 0 || loop >= samples_.size()) {
+        return;
+    }
+    for (std::size_t i = loop; i < samples_.size(); ++i) {
+        samples_[(i - loop) % loop] += samples_[i];
+    }
+    samples_.resize(loop);
+}
+
 void Synth::normalize(double peak) {
     float loudest = 0;
     for (float s : samples_) {

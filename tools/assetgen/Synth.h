@@ -37,6 +37,10 @@ public:
     void kick(double start, double gain);
     void hat(double start, double gain, Rng& rng);
 
+    // For loops: adds everything after loopSeconds onto the beginning and
+    // cuts the buffer there, so notes ringing over the end carry on
+    // seamlessly when the loop starts again.
+    void foldTail(double loopSeconds);
     // Scales the mix so that its loudest sample has magnitude peak.
     void normalize(double peak);
     const std::vector<float>& samples() const { return samples_; }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,16 @@
 #include "engine/http/HttpRequest.h"
 #include "engine/http/HttpResponse.h"
 #include "tests/support/LogCapture.h"
+
+namespace engine {
+// Readable failure kinds in assertion messages.
+void PrintTo(HttpResponse::Failure failure, std::ostream* out)
+{
+    static const char* const names[] = {"None", "HttpStatus", "BadUrl", "Connect", "Timeout",
+                                        "Truncated", "TooLarge", "Tls", "Other"};
+    *out << names[static_cast<int>(failure)];
+}
+} // namespace engine
 
 namespace {
 
@@ -309,7 +320,6 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedOnceWithTheirKind)
 {
     LoopbackServer server;
     ClosedPort closed;
-    client()->setTimeouts(2000ms, 300ms);
     client()->setMaxBodySize(1024);
 
     const std::map<std::string, Failure> expected = {
@@ -319,8 +329,12 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedOnceWithTheirKind)
         {"big", Failure::TooLarge},
         {"big-chunked", Failure::TooLarge},
     };
-    get("http://127.0.0.1:" + std::to_string(closed.port()) + "/hello", "refused");
+    // Settings hold for requests sent after them: only the slow one gets a
+    // short time-out, so a busy machine cannot turn the others into time-outs.
+    client()->setTimeouts(5000ms, 300ms);
     get(server.url("/slow"), "slow");
+    client()->setTimeouts(5000ms, 20000ms);
+    get("http://127.0.0.1:" + std::to_string(closed.port()) + "/hello", "refused");
     get(server.url("/truncated"), "truncated");
     get(server.url("/big"), "big");
     get(server.url("/big-chunked"), "big-chunked");

@@ -77,12 +77,17 @@ TEST(SettingsFileTest, DamagedFilesAreRefusedWithTheReason)
     };
     const Case cases[] = {
         {"", "empty file"},
-        {std::string("\0\0\0\0", 4), "bad XML"},
-        {"\x89PNG garbage", "bad XML"},
-        {head + "<prefs version=\"1\" count=\"0\"/>", "no <settings> element"},
-        {head + "<settings version=\"2\" count=\"0\"/>", "unknown version"},
-        {head + "<settings version=\"1\"/>", "bad count"},
-        {head + "<settings version=\"1\" count=\"-1\"/>", "bad count"},
+        {std::string("\0\0\0\0", 4), "cut short"},
+        {"\x89PNG garbage", "cut short"},
+        {head + "<settings version=\"1\" count=\"0\"/>", "cut short"},
+        {head + "<settings version=\"1\" count=\"0\"></settings>trailing", "cut short"},
+        {head + "<settings version=\"1\" count=\"0\"><int</settings>", "bad XML"},
+        {head + "<prefs version=\"1\" count=\"0\"></prefs><!-- </settings>", "bad XML"},
+        {head + "<prefs version=\"1\" count=\"0\"><settings></settings></prefs> </settings>", "bad XML"},
+        {head + "<prefs><x>1</x></prefs>\n<!-- --></settings>", "bad XML"},
+        {head + "<settings version=\"2\" count=\"0\"></settings>", "unknown version"},
+        {head + "<settings version=\"1\"></settings>", "bad count"},
+        {head + "<settings version=\"1\" count=\"-1\"></settings>", "bad count"},
         {head + "<settings version=\"1\" count=\"2\"><int key=\"a\" value=\"1\"/></settings>", "count says 2"},
         {head + "<settings version=\"1\" count=\"0\"><int key=\"a\" value=\"1\"/></settings>", "count says 0"},
         {head + "<settings version=\"1\" count=\"1\"><int key=\"a\" value=\"12a\"/></settings>", "bad int"},
@@ -99,8 +104,10 @@ TEST(SettingsFileTest, DamagedFilesAreRefusedWithTheReason)
                 "</settings>",
          "appears twice"},
         {head + "<settings version=\"1\" count=\"0\">stray text</settings>", "text between entries"},
-        {head + "<settings version=\"1\" count=\"0\"/><settings version=\"1\" count=\"0\"/>", "outside <settings>"},
-        {head + "<settings version=\"1\" count=\"0\"/>trailing", "outside <settings>"},
+        {head + "<other/><settings version=\"1\" count=\"0\"></settings>", "outside <settings>"},
+        {head + "<other></other>", "cut short"},
+        {head + "<other>1</other><!-- </settings> -->", "cut short"},
+        {head + "<other version=\"1\" count=\"0\"></other><x></settings>", "bad XML"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -77,6 +77,19 @@ protected:
     std::string file_;
 };
 
+// Whether a temporary file of the store exists, and its size.
+bool temporaryOf(const std::string& file, std::uintmax_t& size)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path(), error)) {
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
+            size = entry.file_size(error);
+            return true;
+        }
+    }
+    return false;
+}
+
 ino_t inodeOf(const std::string& path)
 {
     struct stat info {};
@@ -215,6 +228,7 @@ TEST_F(SettingsTest, DamagedFilesLoadAsDefaultsAndAreKeptAside)
 
 TEST_F(SettingsTest, ASecondDamagedFileDoesNotReplaceTheFirst)
 {
+    testsupport::LogCapture capture;
     writeFile("first damage");
     EXPECT_FALSE(store().open(file_));
     writeFile("second damage");
@@ -329,6 +343,18 @@ TEST_F(SettingsTest, KilledWriterLeavesEveryKeyAtItsOldOrNewValue)
             ASSERT_EQ(read(reports[0], &set, sizeof set), static_cast<ssize_t>(sizeof set));
             lastDone = set;
         }
+        // Right after a report the writer is usually still building its
+        // text. In two rounds of three, wait (by watching the folder, not
+        // the clock) until the next temporary file exists, or until it holds
+        // bytes, so the kill lands inside the write itself.
+        const int moment = std::uniform_int_distribution<int>(0, 2)(random);
+        if (moment > 0) {
+            for (int spins = 0; spins < 10000000; ++spins) {
+                std::uintmax_t size = 0;
+                if (temporaryOf(file_, size) && (moment == 1 || size > 0))
+                    break;
+            }
+        }
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -342,9 +368,9 @@ TEST_F(SettingsTest, KilledWriterLeavesEveryKeyAtItsOldOrNewValue)
             expected[keyOf(set)] = valueOf(set);
         const int underWay = lastDone + 1; // killed before, during or after its write
 
-        for (const auto& entry : fs::directory_iterator(fs::path(file_).parent_path()))
-            if (entry.path().filename().string().find(".tmp-") != std::string::npos)
-                ++killsMidWrite;
+        std::uintmax_t leftover = 0;
+        if (temporaryOf(file_, leftover))
+            ++killsMidWrite;
 
         testsupport::LogCapture capture;
         Settings::destroyInstance();

@@ -1,0 +1,238 @@
+#include "desktop/DesktopApp.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/files/FileUtils.h"
+#include "engine/http/HttpClient.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/settings/Settings.h"
+
+namespace desktop {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// A headless run with nothing to do still shows something, then stops.
+constexpr int64_t kDefaultHeadlessFrames = 600;
+constexpr int kMouseFinger = 0;
+
+std::string executableDir()
+{
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : path.parent_path().string();
+}
+} // namespace
+
+DesktopApp::DesktopApp(Options options, ApplicationFactory factory)
+    : options_(std::move(options)), factory_(std::move(factory))
+{
+}
+
+DesktopApp::~DesktopApp()
+{
+    tearDown();
+}
+
+std::string DesktopApp::findAssetRoot()
+{
+    if (const char* fromEnvironment = std::getenv("PANFEAST_ASSETS"); fromEnvironment && *fromEnvironment)
+        return fromEnvironment;
+    return executableDir() + "/assets";
+}
+
+std::string DesktopApp::defaultDataDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/pan-feast";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/pan-feast";
+    return executableDir() + "/data";
+}
+
+bool DesktopApp::setUp()
+{
+    if (options_.seed)
+        engine::Random::getInstance().seed(*options_.seed);
+    else
+        engine::Random::getInstance().seed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+
+    const bool windowed = !options_.headless;
+    renderer_ = windowed ? engine::Renderer::createWindowed("Pan Feast", options_.width, options_.height)
+                         : engine::Renderer::createHeadless(options_.width, options_.height);
+    if (!renderer_) {
+        engine::log("desktop: could not open the %s", windowed ? "window" : "offscreen window");
+        return false;
+    }
+
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(findAssetRoot());
+    std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    if (!files.setWritablePath(dataDir)) {
+        engine::log("desktop: cannot use the data folder %s", dataDir.c_str());
+        return false;
+    }
+    engine::Settings::getInstance().open(files.getWritablePath() + "/" + engine::Settings::kFileName);
+
+    engine::GLView::setDefaultFrameSize(
+        engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
+    engine::GLView::setDefaultSafeAreaInsets(static_cast<float>(options_.notch), 0, 0, 0);
+    auto& director = engine::Director::getInstance();
+    director.setRenderer(renderer_.get());
+
+    application_ = factory_();
+    if (!application_) {
+        engine::log("desktop: no application to run");
+        return false;
+    }
+    application_->initGLContextAttrs();
+    if (!application_->applicationDidFinishLaunching()) {
+        engine::log("desktop: the application refused to launch");
+        return false;
+    }
+    return true;
+}
+
+void DesktopApp::tearDown()
+{
+    application_.reset();
+    engine::HttpClient::destroyInstance();
+    engine::Director::destroyInstance();
+    engine::AudioEngine::destroyInstance();
+    engine::Settings::destroyInstance();
+    engine::AutoreleasePool::getInstance().clear();
+    renderer_.reset();
+}
+
+bool DesktopApp::pumpEvents()
+{
+    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+    const float height = static_cast<float>(options_.height);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+                mouseDown_ = true;
+                dispatcher.dispatchTouchBegan(
+                    kMouseFinger, {static_cast<float>(event.button.x), height - static_cast<float>(event.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_)
+                dispatcher.dispatchTouchMoved(
+                    kMouseFinger, {static_cast<float>(event.motion.x), height - static_cast<float>(event.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                dispatcher.dispatchTouchEnded(
+                    kMouseFinger, {static_cast<float>(event.button.x), height - static_cast<float>(event.button.y)});
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            SDL_Keycode key = event.key.keysym.sym;
+            if ((key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) && !event.key.repeat) {
+                if (event.type == SDL_KEYDOWN)
+                    dispatcher.dispatchKeyPressed(engine::KeyCode::KEY_BACK);
+                else
+                    dispatcher.dispatchKeyReleased(engine::KeyCode::KEY_BACK);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
+                minimized_ = true;
+                application_->applicationDidEnterBackground();
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && minimized_) {
+                minimized_ = false;
+                application_->applicationWillEnterForeground();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+void DesktopApp::runFrame(float dt)
+{
+    engine::HttpClient::getInstance()->poll();
+    engine::Director::getInstance().mainLoop(dt);
+}
+
+bool DesktopApp::writeShot(const std::string& path)
+{
+    engine::RefPtr<engine::Image> frame = renderer_->takeCapturedFrame();
+    if (!frame || !frame->saveToPNG(path)) {
+        engine::log("desktop: could not write the screenshot %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int DesktopApp::run()
+{
+    if (!setUp())
+        return 1;
+
+    int64_t frameLimit = options_.frames;
+    if (options_.headless && frameLimit == 0 && !frameHook_) {
+        frameLimit = kDefaultHeadlessFrames;
+        engine::log("desktop: headless without --frames, running %lld frames",
+                    static_cast<long long>(frameLimit));
+    }
+
+    int exitCode = 0;
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (int64_t frame = 1;; ++frame) {
+        if (!pumpEvents())
+            break;
+        if (frameHook_ && !frameHook_(exitCode))
+            break;
+        const bool lastFrame = frameLimit > 0 && frame == frameLimit;
+        if (lastFrame && !options_.shotFile.empty())
+            renderer_->requestFrameCapture();
+
+        double dt = kFrameSeconds;
+        if (!options_.headless) {
+            // Follow the wall clock, but never jump more than a few frames
+            // (a debugger pause or a dragged window).
+            uint64_t now = SDL_GetPerformanceCounter();
+            dt = std::min(static_cast<double>(now - last) / ticksPerSecond, 4 * kFrameSeconds);
+            last = now;
+        }
+        runFrame(static_cast<float>(dt));
+
+        if (lastFrame) {
+            if (!options_.shotFile.empty() && !writeShot(options_.shotFile))
+                exitCode = 1;
+            break;
+        }
+        if (!options_.headless) {
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+            if (spent < kFrameSeconds)
+                SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+        }
+    }
+    tearDown();
+    return exitCode;
+}
+
+} // namespace desktop

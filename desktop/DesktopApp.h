@@ -1,0 +1,66 @@
+#pragma once
+// The desktop host: plays the part of the phone's platform for the game.
+// It opens the window (or an offscreen one), points the file utilities at
+// the assets and the data folder, opens the stored settings, starts the
+// audio, creates the application object and runs the frame loop, turning
+// the mouse into one finger and Escape/Backspace into the back key.
+//
+// Headless runs step fixed frames of 1/60 s, so they repeat exactly; in a
+// window the loop follows the wall clock.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "desktop/CommandLine.h"
+
+namespace engine {
+class Application;
+class Renderer;
+} // namespace engine
+
+namespace desktop {
+
+class DesktopApp {
+public:
+    using ApplicationFactory = std::function<std::unique_ptr<engine::Application>()>;
+    // Called once per frame before the frame runs; returns false to stop
+    // with the exit code it set (scripts use it).
+    using FrameHook = std::function<bool(int& exitCode)>;
+
+    DesktopApp(Options options, ApplicationFactory factory);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Runs until the window closes, the frame count is reached or a hook
+    // stops it; returns the process exit code.
+    int run();
+
+    void setFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
+    engine::Renderer* getRenderer() const { return renderer_.get(); }
+    const Options& getOptions() const { return options_; }
+
+    // Where the generated assets are: next to the program, or the
+    // PANFEAST_ASSETS environment variable.
+    static std::string findAssetRoot();
+    // The user's data folder for the game (XDG data home).
+    static std::string defaultDataDir();
+
+private:
+    bool setUp();
+    void tearDown();
+    // Returns false when the window was closed.
+    bool pumpEvents();
+    void runFrame(float dt);
+    bool writeShot(const std::string& path);
+
+    Options options_;
+    ApplicationFactory factory_;
+    FrameHook frameHook_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::Application> application_;
+    bool mouseDown_ = false;
+    bool minimized_ = false;
+};
+
+} // namespace desktop

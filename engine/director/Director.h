@@ -1,0 +1,128 @@
+#pragma once
+// Runs the game: holds the view, the running scene and the three services
+// every node uses (scheduler, action manager, event dispatcher), and turns
+// the clock into frames.
+//
+// One frame (mainLoop): the scheduler's update (the action manager first,
+// then update callbacks, then timers), drawing of the running scene when a
+// renderer is attached, then the autorelease pool drains. While the
+// animation is stopped (app in the background) a frame only drains the pool.
+//
+// A process-wide singleton, created on first use. Tests and the headless
+// program drive it with advance(), which runs whole frames of the frame
+// interval; destroyInstance() tears everything down so the next test starts
+// from nothing.
+#include <cstdint>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Color4B.h"
+#include "engine/base/Rect.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+#include "engine/director/GLView.h"
+#include "engine/director/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+
+namespace engine {
+
+class Renderer;
+class Scene;
+
+class Director {
+public:
+    static Director& getInstance();
+    // The director if one exists, else null (destructors that run during
+    // teardown must not create a new one).
+    static Director* existingInstance();
+    // Exits and releases the running scene, removes every action, timer and
+    // listener, drains the autorelease pool and deletes the director.
+    static void destroyInstance();
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actionManager_; }
+    EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
+
+    // --- View and window ---------------------------------------------------
+    // Retained; replaces (and releases) an earlier view.
+    void setOpenGLView(GLView* view);
+    // Null until a view is set.
+    GLView* getOpenGLView() const { return view_.get(); }
+    // The view's frame size. Before a view exists: the size a default view
+    // would get (GLView::getDefaultFrameSize()), so nodes built early are
+    // not of zero size.
+    Size getWinSize() const;
+    // The whole window: the game sets no design resolution.
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // The window rectangle minus the view's unsafe insets.
+    Rect getSafeAreaRect() const;
+
+    // --- Frame rate --------------------------------------------------------
+    // Seconds per frame; 1/60 by default. Non-positive values are refused.
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    bool isDisplayStats() const { return displayStats_; }
+    // Frames run while animating, counting the one in progress (so a
+    // callback in the first frame reads 1).
+    uint64_t getTotalFrames() const { return totalFrames_; }
+    // Time of the last frame that ran.
+    float getDeltaTime() const { return deltaTime_; }
+
+    // --- Scenes ------------------------------------------------------------
+    // The first scene: retained and entered. Refused while one runs.
+    void runWithScene(Scene* scene);
+    // The old scene exits, is cleaned up and released; the new one enters.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+
+    // --- The loop ----------------------------------------------------------
+    // While stopped, frames run no timers or actions and draw nothing.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // Not owned; may be null (nothing is drawn, as in most tests).
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    void setClearColor(const Color4B& colour) { clearColour_ = colour; }
+    // Drops cached textures nobody uses; nothing without a renderer.
+    void purgeCachedData();
+
+    // One frame of dt seconds.
+    void mainLoop(float dt);
+    // Runs whole frames of the animation interval for that much time,
+    // rounded to the nearest frame count (advance(0.3) at 1/60 s is exactly
+    // 18 frames). The clock of tests and of the headless program.
+    void advance(double seconds);
+    // Draws the running scene now (part of every animated frame).
+    void drawScene();
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+private:
+    Director();
+    ~Director();
+    void teardown();
+    void enterScene(Scene* scene);
+    void exitRunningScene();
+
+    // The services are declared first so that they outlive the scene and
+    // the view (members die in reverse order), whose nodes call them.
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    EventDispatcher eventDispatcher_;
+    RefPtr<GLView> view_;
+    RefPtr<Scene> runningScene_;
+    Renderer* renderer_ = nullptr;
+    Color4B clearColour_{0, 0, 0, 255};
+    double animationInterval_ = 1.0 / 60.0;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    uint64_t totalFrames_ = 0;
+    float deltaTime_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,371 @@
+#include "engine/render/Renderer.h"
+
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/HeadlessRenderer.h"
+
+using engine::BlendFunc;
+using engine::Color4B;
+using engine::Image;
+using engine::Rect;
+using engine::RefPtr;
+using engine::RowOrder;
+using engine::Texture;
+using rendertest::near;
+
+namespace {
+
+const Color4B kBlack(0, 0, 0, 255);
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kGreen(0, 255, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+const Color4B kWhite(255, 255, 255, 255);
+const Color4B kClear(0, 0, 0, 0);
+
+class RendererTest : public rendertest::HeadlessRenderer {
+protected:
+    RefPtr<Texture> makeTarget(int w, int h)
+    {
+        RefPtr<Texture> target = Texture::createRenderTarget(*renderer, w, h);
+        EXPECT_TRUE(target);
+        return target;
+    }
+    RefPtr<Image> read(Texture& texture, RowOrder order = RowOrder::TopFirst)
+    {
+        RefPtr<Image> image = texture.readToImage(order);
+        EXPECT_TRUE(image);
+        return image;
+    }
+};
+
+TEST_F(RendererTest, ReportsWhichBackendItGot)
+{
+    const std::set<std::string> known = {"opengl", "opengles2", "software"};
+    EXPECT_TRUE(known.count(renderer->getBackendName())) << renderer->getBackendName();
+    EXPECT_TRUE(logs.contains("renderer: " + renderer->getBackendName() + ", headless 40x30"));
+    EXPECT_TRUE(renderer->isHeadless());
+    EXPECT_EQ(renderer->getOutputSize(), engine::Size(40, 30));
+}
+
+TEST_F(RendererTest, TargetReadBackIsUprightOrFlippedOnRequest)
+{
+    // 32 x 16: red in the bottom-left quarter, green in the top-right one
+    // (engine space, y up).
+    RefPtr<Texture> target = makeTarget(32, 16);
+    ASSERT_TRUE(renderer->beginTarget(target.get(), kBlack));
+    EXPECT_EQ(renderer->getOutputSize(), engine::Size(32, 16));
+    fill(Rect(0, 0, 16, 8), kRed);
+    fill(Rect(16, 8, 16, 8), kGreen);
+    renderer->endTarget();
+    EXPECT_EQ(renderer->getOutputSize(), engine::Size(40, 30));
+
+    RefPtr<Image> upright = read(*target, RowOrder::TopFirst);
+    ASSERT_EQ(upright->getWidth(), 32);
+    ASSERT_EQ(upright->getHeight(), 16);
+    EXPECT_EQ(upright->getPixel(4, 12), kRed);   // near the bottom
+    EXPECT_EQ(upright->getPixel(20, 3), kGreen); // near the top
+    EXPECT_EQ(upright->getPixel(4, 3), kBlack);
+    EXPECT_EQ(upright->getPixel(20, 12), kBlack);
+
+    RefPtr<Image> flipped = read(*target, RowOrder::BottomFirst);
+    EXPECT_EQ(flipped->getPixel(4, 3), kRed);
+    EXPECT_EQ(flipped->getPixel(20, 12), kGreen);
+    EXPECT_EQ(flipped->getPixel(4, 12), kBlack);
+}
+
+TEST_F(RendererTest, WindowFrameCanBeReadAndCaptured)
+{
+    renderer->beginFrame(kBlue);
+    fill(Rect(0, 0, 10, 10), kRed);
+    RefPtr<Image> now = renderer->readPixels();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->getWidth(), 40);
+    EXPECT_EQ(now->getHeight(), 30);
+    EXPECT_EQ(now->getPixel(5, 25), kRed); // bottom-left, y up
+    EXPECT_EQ(now->getPixel(5, 5), kBlue);
+    EXPECT_EQ(now->getPixel(30, 25), kBlue);
+
+    renderer->requestFrameCapture();
+    EXPECT_FALSE(renderer->takeCapturedFrame());
+    renderer->endFrame();
+    RefPtr<Image> captured = renderer->takeCapturedFrame();
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(std::vector<uint8_t>(captured->getData(), captured->getData() + captured->getDataLength()),
+              std::vector<uint8_t>(now->getData(), now->getData() + now->getDataLength()));
+    EXPECT_FALSE(renderer->takeCapturedFrame()) << "a capture is handed over once";
+
+    renderer->beginFrame(kBlue);
+    renderer->endFrame();
+    EXPECT_FALSE(renderer->takeCapturedFrame()) << "only the requested frame is kept";
+}
+
+TEST_F(RendererTest, TexturedQuadShowsTheImageUprightTimesItsColour)
+{
+    // 4 x 4 picture in 2 x 2 blocks, top row first: red green / blue white.
+    // (SDL's software renderer maps a 2 x 2 texture wrongly, so not smaller.)
+    Image picture;
+    ASSERT_TRUE(picture.initWithRawData(4, 4, nullptr));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite));
+    RefPtr<Texture> texture = Texture::create(*renderer, picture);
+    ASSERT_TRUE(texture);
+    texture->setFilter(Texture::Filter::Nearest);
+
+    for (Color4B tint : {kWhite, Color4B(0, 255, 128, 255)}) {
+        SCOPED_TRACE(rendertest::toString(tint));
+        RefPtr<Texture> target = makeTarget(16, 16);
+        ASSERT_TRUE(renderer->beginTarget(target.get(), kBlack));
+        renderer->drawQuad(texture.get(), corners(Rect(0, 0, 16, 16)), kFullUv, tint);
+        renderer->endTarget();
+        RefPtr<Image> out = read(*target);
+        auto tinted = [&](Color4B c) {
+            return Color4B(uint8_t(c.r * tint.r / 255), uint8_t(c.g * tint.g / 255), uint8_t(c.b * tint.b / 255), 255);
+        };
+        EXPECT_TRUE(near(out->getPixel(4, 4), tinted(kRed)));
+        EXPECT_TRUE(near(out->getPixel(12, 4), tinted(kGreen)));
+        EXPECT_TRUE(near(out->getPixel(4, 12), tinted(kBlue)));
+        EXPECT_TRUE(near(out->getPixel(12, 12), tinted(kWhite)));
+    }
+}
+
+TEST_F(RendererTest, TranslucentDrawingIntoATargetKeepsStraightColour)
+{
+    // Half-transparent red into a transparent target reads back as that red,
+    // and the target drawn over white blends once, not twice.
+    RefPtr<Texture> layer = makeTarget(8, 8);
+    ASSERT_TRUE(renderer->beginTarget(layer.get(), kClear));
+    fill(Rect(0, 0, 8, 8), Color4B(255, 0, 0, 128));
+    renderer->endTarget();
+    EXPECT_TRUE(near(read(*layer)->getPixel(4, 4), Color4B(255, 0, 0, 128)));
+    if (renderer->getBackendName() == "software")
+        GTEST_SKIP() << "SDL's software renderer cannot blend premultiplied colour";
+
+    struct Case {
+        uint8_t opacity;
+        Color4B expected;
+    };
+    for (const Case& c : {Case{255, Color4B(255, 127, 127, 255)}, Case{128, Color4B(255, 191, 191, 255)}}) {
+        SCOPED_TRACE(int(c.opacity));
+        RefPtr<Texture> page = makeTarget(8, 8);
+        ASSERT_TRUE(renderer->beginTarget(page.get(), kWhite));
+        renderer->drawQuad(layer.get(), corners(Rect(0, 0, 8, 8)), kFullUv, Color4B(255, 255, 255, c.opacity));
+        renderer->endTarget();
+        EXPECT_TRUE(near(read(*page)->getPixel(4, 4), c.expected, 3));
+    }
+}
+
+TEST_F(RendererTest, BlendModesCombineAsNamed)
+{
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        Color4B under, over, expected;
+    };
+    const Case cases[] = {
+        {"normal", BlendFunc::NORMAL, kBlue, Color4B(255, 0, 0, 128), Color4B(128, 0, 127, 255)},
+        {"additive", BlendFunc::ADDITIVE, Color4B(100, 0, 0, 255), Color4B(100, 50, 0, 128), Color4B(150, 25, 0, 255)},
+        {"additive saturates", BlendFunc::ADDITIVE, Color4B(200, 0, 0, 255), kRed, Color4B(255, 0, 0, 255)},
+        {"multiply", {BlendFunc::DST_COLOR, BlendFunc::ZERO}, Color4B(200, 100, 50, 255), Color4B(128, 128, 255, 255),
+         Color4B(100, 50, 50, 255)},
+        {"copy", BlendFunc::DISABLE, kBlue, Color4B(255, 0, 0, 128), Color4B(255, 0, 0, 128)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (renderer->getBackendName() == "software" && c.blend.src == BlendFunc::DST_COLOR)
+            continue; // SDL's software renderer has no such mode
+        RefPtr<Texture> target = makeTarget(4, 4);
+        ASSERT_TRUE(renderer->beginTarget(target.get(), c.under));
+        fill(Rect(0, 0, 4, 4), c.over, c.blend);
+        renderer->endTarget();
+        EXPECT_TRUE(near(read(*target)->getPixel(2, 2), c.expected, 3));
+    }
+}
+
+TEST_F(RendererTest, QueuedQuadsStayWhereTheyWereDrawn)
+{
+    // A quad still waiting in the batch when a target begins belongs to
+    // the window, not to the target.
+    RefPtr<Texture> target = makeTarget(8, 8);
+    renderer->beginFrame(kBlack);
+    fill(Rect(0, 0, 40, 30), kRed);
+    ASSERT_TRUE(renderer->beginTarget(target.get(), kClear));
+    fill(Rect(0, 0, 4, 8), kGreen);
+    renderer->endTarget();
+    fill(Rect(20, 0, 20, 30), kBlue);
+    RefPtr<Image> window = renderer->readPixels();
+    renderer->endFrame();
+    EXPECT_EQ(window->getPixel(5, 5), kRed);
+    EXPECT_EQ(window->getPixel(30, 5), kBlue);
+
+    RefPtr<Image> inside = read(*target);
+    EXPECT_EQ(inside->getPixel(2, 4), kGreen);
+    EXPECT_EQ(inside->getPixel(6, 4), kClear);
+}
+
+TEST_F(RendererTest, BatchesUntilTextureOrBlendChanges)
+{
+    Image white;
+    ASSERT_TRUE(white.initWithRawData(1, 1, std::vector<uint8_t>{255, 255, 255, 255}.data()));
+    RefPtr<Texture> a = Texture::create(*renderer, white);
+    RefPtr<Texture> b = Texture::create(*renderer, white);
+    auto quad = [&](Texture* t, BlendFunc blend = BlendFunc::NORMAL) {
+        renderer->drawQuad(t, corners(Rect(0, 0, 2, 2)), kFullUv, kWhite, blend);
+    };
+    renderer->beginFrame(kBlack);
+    quad(nullptr);
+    quad(nullptr);
+    quad(a.get());
+    quad(a.get());
+    quad(a.get());
+    quad(b.get());
+    quad(b.get(), BlendFunc::ADDITIVE);
+    quad(b.get(), BlendFunc::ADDITIVE);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->getFrameStats().quads, 8);
+    EXPECT_EQ(renderer->getFrameStats().drawCalls, 4);
+
+    renderer->beginFrame(kBlack);
+    EXPECT_EQ(renderer->getFrameStats().drawCalls, 0) << "statistics are per frame";
+    renderer->endFrame();
+}
+
+TEST_F(RendererTest, TrianglesDrawAndBadIndicesAreDropped)
+{
+    using engine::Vertex;
+    // Two triangles covering the left half, each corner its own colour
+    // flat red here; the bad calls must leave the target untouched.
+    const std::vector<Vertex> vertices = {
+        {{0, 0}, kRed, {0, 0}}, {{4, 0}, kRed, {0, 0}}, {{4, 8}, kRed, {0, 0}}, {{0, 8}, kRed, {0, 0}}};
+    const std::vector<int> good = {0, 1, 2, 0, 2, 3};
+    const std::vector<int> outside = {0, 1, 4};
+    const std::vector<int> negative = {0, -1, 2};
+    const std::vector<int> partial = {0, 1};
+
+    RefPtr<Texture> target = makeTarget(8, 8);
+    ASSERT_TRUE(renderer->beginTarget(target.get(), kBlack));
+    const std::vector<Vertex> wide = {
+        {{0, 0}, kBlue, {0, 0}}, {{8, 0}, kBlue, {0, 0}}, {{8, 8}, kBlue, {0, 0}}};
+    renderer->drawTriangles(nullptr, wide, outside);
+    renderer->drawTriangles(nullptr, wide, negative);
+    renderer->drawTriangles(nullptr, wide, partial);
+    renderer->drawTriangles(nullptr, vertices, good);
+    renderer->endTarget();
+    EXPECT_TRUE(logs.contains("index 4 outside 3 vertices"));
+    EXPECT_TRUE(logs.contains("index -1 outside"));
+    EXPECT_TRUE(logs.contains("do not make whole triangles"));
+
+    RefPtr<Image> out = read(*target);
+    EXPECT_EQ(out->getPixel(2, 4), kRed);
+    EXPECT_EQ(out->getPixel(6, 1), kBlack) << "a dropped call drew something";
+}
+
+TEST_F(RendererTest, TexturesReadBackWhatWasUploaded)
+{
+    Image picture;
+    ASSERT_TRUE(picture.initWithRawData(3, 2, nullptr));
+    picture.setPixel(0, 0, Color4B(200, 100, 50, 0)); // colour under zero alpha survives a static texture
+    picture.setPixel(1, 0, Color4B(1, 2, 3, 255));
+    picture.setPixel(2, 1, Color4B(90, 180, 45, 255));
+    auto bytes = [](const Image& image) {
+        return std::vector<uint8_t>(image.getData(), image.getData() + image.getDataLength());
+    };
+
+    RefPtr<Texture> texture = Texture::create(*renderer, picture);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(bytes(*read(*texture)), bytes(picture));
+
+    // A new size reallocates.
+    Image wider;
+    ASSERT_TRUE(wider.initWithRawData(5, 1, nullptr));
+    wider.setPixel(4, 0, kGreen);
+    ASSERT_TRUE(texture->updateFromImage(wider));
+    EXPECT_EQ(texture->getPixelsWide(), 5);
+    EXPECT_EQ(bytes(*read(*texture)), bytes(wider));
+
+    // A target filled from an image reads back the same opaque pixels.
+    RefPtr<Texture> target = makeTarget(3, 2);
+    Image opaque;
+    ASSERT_TRUE(opaque.initWithRawData(3, 2, nullptr));
+    for (int x = 0; x < 3; ++x)
+        opaque.setPixel(x, 0, Color4B(uint8_t(x * 100), 7, 9, 255));
+    opaque.setPixel(1, 1, Color4B(255, 0, 0, 128));
+    ASSERT_TRUE(target->updateFromImage(opaque));
+    RefPtr<Image> back = read(*target);
+    EXPECT_EQ(back->getPixel(2, 0), Color4B(200, 7, 9, 255));
+    EXPECT_TRUE(near(back->getPixel(1, 1), Color4B(255, 0, 0, 128)));
+    EXPECT_EQ(back->getPixel(0, 1), kClear);
+}
+
+TEST_F(RendererTest, TargetsNestAndOnlyTargetsCanBeTargets)
+{
+    RefPtr<Texture> outer = makeTarget(8, 8);
+    RefPtr<Texture> inner = makeTarget(4, 4);
+    ASSERT_TRUE(renderer->beginTarget(outer.get(), kRed));
+    ASSERT_TRUE(renderer->beginTarget(inner.get(), kGreen));
+    EXPECT_EQ(renderer->getOutputSize(), engine::Size(4, 4));
+    renderer->endTarget();
+    EXPECT_EQ(renderer->getCurrentTarget(), outer.get());
+    fill(Rect(0, 0, 4, 8), kBlue);
+    renderer->endTarget();
+    EXPECT_EQ(renderer->getCurrentTarget(), nullptr);
+
+    RefPtr<Image> outerPixels = read(*outer);
+    EXPECT_EQ(outerPixels->getPixel(1, 4), kBlue);
+    EXPECT_EQ(outerPixels->getPixel(6, 4), kRed);
+    EXPECT_EQ(read(*inner)->getPixel(2, 2), kGreen);
+
+    Image one;
+    ASSERT_TRUE(one.initWithRawData(1, 1, nullptr));
+    RefPtr<Texture> plain = Texture::create(*renderer, one);
+    EXPECT_FALSE(renderer->beginTarget(plain.get()));
+    EXPECT_FALSE(renderer->beginTarget(nullptr));
+    EXPECT_TRUE(logs.contains("not a render target"));
+    renderer->endTarget();
+    EXPECT_TRUE(logs.contains("endTarget without a target"));
+}
+
+TEST_F(RendererTest, FrameStartClosesATargetLeftOpen)
+{
+    RefPtr<Texture> target = makeTarget(4, 4);
+    ASSERT_TRUE(renderer->beginTarget(target.get(), kClear));
+    renderer->beginFrame(kBlue);
+    EXPECT_TRUE(logs.contains("left open"));
+    EXPECT_EQ(renderer->getCurrentTarget(), nullptr);
+    RefPtr<Image> window = renderer->readPixels();
+    renderer->endFrame();
+    EXPECT_EQ(window->getPixel(20, 15), kBlue);
+    EXPECT_EQ(read(*target)->getPixel(2, 2), kClear);
+}
+
+TEST_F(RendererTest, TextureOutlivingItsRendererIsHarmless)
+{
+    Image one;
+    ASSERT_TRUE(one.initWithRawData(1, 1, nullptr));
+    RefPtr<Texture> texture = Texture::create(*renderer, one);
+    RefPtr<Texture> target = makeTarget(2, 2);
+    renderer.reset();
+    EXPECT_EQ(texture->getSDLTexture(), nullptr);
+    EXPECT_EQ(texture->getRenderer(), nullptr);
+    EXPECT_EQ(texture->readToImage(), nullptr);
+    EXPECT_FALSE(texture->updateFromImage(one));
+    EXPECT_TRUE(logs.contains("without a renderer"));
+    // The RefPtrs release them here, after the renderer: must not touch SDL.
+}
+
+TEST_F(RendererTest, TexturesRefuseImpossibleSizes)
+{
+    Image empty;
+    EXPECT_EQ(Texture::create(*renderer, empty), nullptr);
+    EXPECT_EQ(Texture::createRenderTarget(*renderer, 0, 4), nullptr);
+    EXPECT_EQ(Texture::createRenderTarget(*renderer, 4, -1), nullptr);
+    EXPECT_TRUE(logs.contains("empty image"));
+    EXPECT_TRUE(logs.contains("refused"));
+}
+
+} // namespace

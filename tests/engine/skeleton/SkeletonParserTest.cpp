@@ -1,0 +1,197 @@
+#include "engine/skeleton/SkeletonParser.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/skeleton/Armature.h"
+#include "tests/engine/skeleton/SampleSkeleton.h"
+#include "tests/support/LogCapture.h"
+
+namespace {
+
+using engine::SkeletonParser;
+using engine::TweenEasing;
+
+TEST(SkeletonParserTest, ReadsTheSampleSkeleton)
+{
+    testsupport::LogCapture capture;
+    auto skeleton = SkeletonParser::parse(skeletontest::readData("sample_ske.json"), "sample_ske.json");
+    ASSERT_TRUE(skeleton);
+    EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+    EXPECT_EQ(skeleton->name, "sample");
+    ASSERT_EQ(skeleton->getArmatureNames(), std::vector<std::string>{"roller"});
+    const engine::ArmatureData& armature = skeleton->armatures[0];
+    EXPECT_EQ(armature.frameRate, 24);
+
+    ASSERT_EQ(armature.bones.size(), 3u);
+    EXPECT_EQ(armature.bones[armature.findBone("hand")].parent, armature.findBone("arm"));
+    EXPECT_EQ(armature.bones[armature.findBone("arm")].parent, armature.findBone("root"));
+    EXPECT_EQ(armature.bones[armature.findBone("root")].parent, -1);
+    EXPECT_EQ(armature.bones[armature.findBone("arm")].transform.x, 100);
+    EXPECT_EQ(armature.bones[armature.findBone("arm")].transform.scaleX, 1); // absent scale is 1
+
+    ASSERT_EQ(armature.slots.size(), 3u);
+    EXPECT_EQ(armature.slots[0].name, "body");
+    EXPECT_EQ(armature.slots[1].name, "tip");
+    EXPECT_EQ(armature.slots[2].name, "flag");
+    EXPECT_EQ(armature.slots[1].bone, armature.findBone("hand"));
+
+    const engine::SkinData* skin = armature.findSkin("");
+    ASSERT_NE(skin, nullptr);
+    ASSERT_EQ(skin->slotDisplays[0].size(), 2u);
+    EXPECT_EQ(skin->slotDisplays[0][1].name, "stick_flat");
+    EXPECT_EQ(skin->slotDisplays[0][1].transform.x, 20);
+    EXPECT_EQ(skin->slotDisplays[2][0].name, "flag"); // "path" wins over "name"
+
+    ASSERT_EQ(armature.animations.size(), 2u);
+    const engine::AnimationData* roll = armature.findAnimation("roll");
+    ASSERT_NE(roll, nullptr);
+    EXPECT_EQ(roll->duration, 143);
+    EXPECT_EQ(roll->playTimes, 0);
+    ASSERT_EQ(roll->bones.size(), 3u);
+    const auto& translateKeys = roll->bones[0].translate.getKeys();
+    ASSERT_EQ(translateKeys.size(), 3u);
+    EXPECT_EQ(translateKeys[1].start, 100);
+    EXPECT_EQ(translateKeys[2].start, 143);
+    EXPECT_EQ(translateKeys[0].easing.getKind(), TweenEasing::Kind::Linear);
+    EXPECT_EQ(translateKeys[1].easing.getKind(), TweenEasing::Kind::Step); // no tweenEasing
+    EXPECT_EQ(roll->bones[2].scale.getKeys()[1].easing.getKind(), TweenEasing::Kind::Step); // null
+    EXPECT_EQ(roll->bones[2].scale.getKeys()[2].value.x, 1); // absent scale key value is 1
+    EXPECT_EQ(roll->slots[0].display.getKeys()[2].value, -1);
+    EXPECT_FLOAT_EQ(roll->slots[1].color.getKeys()[1].value.alphaMultiplier, 0.5f);
+    EXPECT_FLOAT_EQ(roll->slots[1].color.getKeys()[1].value.greenMultiplier, 1.0f);
+}
+
+TEST(SkeletonParserTest, PosesParentsBeforeChildrenWhateverTheFileOrder)
+{
+    auto skeleton = SkeletonParser::parse(R"({"armature": [{"name": "a", "bone": [
+        {"name": "tip", "parent": "mid", "transform": {"x": 5}},
+        {"name": "mid", "parent": "base", "transform": {"x": 10, "skX": 90, "skY": 90}},
+        {"name": "base", "transform": {"y": 7}}]}]})");
+    ASSERT_TRUE(skeleton);
+    const engine::ArmatureData& data = skeleton->armatures[0];
+    ASSERT_EQ(data.boneOrder, (std::vector<int>{2, 1, 0}));
+    engine::Armature armature(skeleton, data, nullptr);
+    // mid turns a quarter clockwise (y down), so tip's 5 along x goes down.
+    engine::Vec2 tip = armature.getBoneWorld(0).apply(engine::Vec2{0, 0});
+    EXPECT_NEAR(tip.x, 10, 1e-4);
+    EXPECT_NEAR(tip.y, 12, 1e-4);
+}
+
+TEST(SkeletonParserTest, ReadsEasingsAndCurves)
+{
+    testsupport::LogCapture capture;
+    auto skeleton = SkeletonParser::parse(R"({"armature": [{"name": "a", "bone": [{"name": "b"}],
+        "animation": [{"name": "m", "duration": 4, "bone": [{"name": "b", "translateFrame": [
+            {"duration": 1, "curve": [0.5, 0, 0.5, 1]},
+            {"duration": 1, "tweenEasing": -1},
+            {"duration": 1, "curve": [0.5, 0, 0.5]},
+            {"duration": 1, "tweenEasing": 0, "curve": [0.1, 0.1, 0.2, 0.2, 0.5, 0.5, 0.7, 0.7, 0.9, 0.9]}
+        ]}]}]}]})");
+    ASSERT_TRUE(skeleton);
+    const auto& keys = skeleton->armatures[0].animations[0].bones[0].translate.getKeys();
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].easing.getKind(), TweenEasing::Kind::Curve);
+    EXPECT_EQ(keys[1].easing.getKind(), TweenEasing::Kind::Eased);
+    EXPECT_EQ(keys[1].easing.getAmount(), -1);
+    // A curve we cannot read keeps the motion, linearly, and says so.
+    EXPECT_EQ(keys[2].easing.getKind(), TweenEasing::Kind::Linear);
+    EXPECT_TRUE(capture.contains("unsupported curve"));
+    // "curve" takes precedence over "tweenEasing".
+    EXPECT_EQ(keys[3].easing.getKind(), TweenEasing::Kind::Curve);
+}
+
+struct BadSkeleton {
+    const char* what;
+    std::string json;
+    const char* logged;
+};
+
+std::string deeplyNested()
+{
+    return std::string(100000, '[') + std::string(100000, ']');
+}
+
+class SkeletonParserRefuses : public testing::TestWithParam<BadSkeleton> {};
+
+TEST_P(SkeletonParserRefuses, WithOneLogLine)
+{
+    testsupport::LogCapture capture;
+    EXPECT_FALSE(SkeletonParser::parse(GetParam().json, "bad_ske.json"));
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("bad_ske.json"), std::string::npos) << capture.lines()[0];
+    EXPECT_NE(capture.lines()[0].find(GetParam().logged), std::string::npos) << capture.lines()[0];
+}
+
+const std::string kBone = R"({"name": "b"})";
+std::string armatureWith(const std::string& members)
+{
+    return R"({"armature": [{"name": "a", )" + members + "}]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, SkeletonParserRefuses,
+    testing::Values(
+        BadSkeleton{"empty", "", "not JSON"},
+        BadSkeleton{"truncated", skeletontest::readData("sample_ske.json").substr(0, 900), "not JSON"},
+        BadSkeleton{"deeply nested", deeplyNested(), "not an object"},
+        BadSkeleton{"array at the top", "[1, 2]", "not an object"},
+        BadSkeleton{"no armature", "{}", "no armature"},
+        BadSkeleton{"empty armature list", R"({"armature": []})", "no armature"},
+        BadSkeleton{"armature not an object", R"({"armature": [3]})", "not an object"},
+        BadSkeleton{"armature without a name", R"({"armature": [{"bone": []}]})", "\"name\" is missing"},
+        BadSkeleton{"two armatures of one name", R"({"armature": [{"name": "a"}, {"name": "a"}]})",
+                    "second armature"},
+        BadSkeleton{"frame rate of 0", R"({"frameRate": 0, "armature": [{"name": "a"}]})", "out of range"},
+        BadSkeleton{"bone list not an array", armatureWith(R"("bone": {})"), "not an array"},
+        BadSkeleton{"unknown parent", armatureWith(R"("bone": [{"name": "b", "parent": "x"}])"), "unknown parent 'x'"},
+        BadSkeleton{"bones in a cycle",
+                    armatureWith(R"("bone": [{"name": "p", "parent": "q"}, {"name": "q", "parent": "p"}])"),
+                    "own ancestors"},
+        BadSkeleton{"two bones of one name", armatureWith(R"("bone": [{"name": "b"}, {"name": "b"}])"), "second bone"},
+        BadSkeleton{"text for a number", armatureWith(R"("bone": [{"name": "b", "transform": {"x": "1"}}])"),
+                    "\"x\" is not a number"},
+        BadSkeleton{"number too large", armatureWith(R"("bone": [{"name": "b", "transform": {"scX": 1e300}}])"),
+                    "out of range"},
+        BadSkeleton{"slot on no bone", armatureWith(R"("bone": [{"name": "b"}], "slot": [{"name": "s", "parent": "x"}])"),
+                    "unknown bone 'x'"},
+        BadSkeleton{"slot without a bone", armatureWith(R"("slot": [{"name": "s"}])"), "\"parent\" is missing"},
+        BadSkeleton{"skin for no slot",
+                    armatureWith(R"("skin": [{"slot": [{"name": "s", "display": [{"name": "p"}]}]}])"),
+                    "unknown slot 's'"},
+        BadSkeleton{"image without a name",
+                    armatureWith(R"("bone": [{"name": "b"}], "slot": [{"name": "s", "parent": "b"}],
+                                    "skin": [{"slot": [{"name": "s", "display": [{"type": "image"}]}]}])"),
+                    "without a name"},
+        BadSkeleton{"timeline for no bone",
+                    armatureWith(R"("animation": [{"name": "m", "bone": [{"name": "x", "translateFrame": []}]}])"),
+                    "unknown bone 'x'"},
+        BadSkeleton{"two timelines for one bone",
+                    armatureWith(R"("bone": [{"name": "b"}],
+                                    "animation": [{"name": "m", "bone": [{"name": "b"}, {"name": "b"}]}])"),
+                    "second timeline"},
+        BadSkeleton{"negative key duration",
+                    armatureWith(R"("bone": [{"name": "b"}], "animation": [{"name": "m", "bone": [
+                                    {"name": "b", "rotateFrame": [{"duration": -3}]}]}])"),
+                    "out of range"},
+        BadSkeleton{"keys longer than any animation",
+                    armatureWith(R"("bone": [{"name": "b"}], "animation": [{"name": "m", "bone": [
+                                    {"name": "b", "rotateFrame": [{"duration": 900000}, {"duration": 900000}]}]}])"),
+                    "longer than any animation"},
+        BadSkeleton{"key not an object",
+                    armatureWith(R"("bone": [{"name": "b"}], "animation": [{"name": "m", "bone": [
+                                    {"name": "b", "scaleFrame": [1]}]}])"),
+                    "not an object"},
+        BadSkeleton{"text for an easing",
+                    armatureWith(R"("bone": [{"name": "b"}], "animation": [{"name": "m", "bone": [
+                                    {"name": "b", "scaleFrame": [{"tweenEasing": "in"}]}]}])"),
+                    "\"tweenEasing\" is not a number"},
+        BadSkeleton{"two animations of one name", armatureWith(R"("animation": [{"name": "m"}, {"name": "m"}])"),
+                    "second animation"}),
+    [](const testing::TestParamInfo<BadSkeleton>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "tools/assetgen/screens/framework/GuideHands.h"
+
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/Canvas.h"
+
+namespace assetgen {
+
+namespace {
+
+const Rgba kSkinLight = Rgba::hex(0xFFE2C6);
+const Rgba kSkinDeep = Rgba::hex(0xF2AE85);
+const Rgba kOutline = Rgba::hex(0x6B3422);
+const Rgba kSleeve = Rgba::hex(0x3FA9F5);
+
+// A pointing hand drawn in its own frame: the fingertip at the origin, the
+// index finger pointing up (towards −y), the wrist about 114 units below.
+// The other fingers are curled over the palm and the thumb rests on the left.
+void pointingHand(Canvas& c) {
+    const double line = 3.5;
+    const Paint skin = Paint::linear(-30, 0, 50, 110, {{0, kSkinLight}, {1, kSkinDeep}});
+
+    c.roundedRect(-17, 94, 64, 22, 7);
+    c.dropShadow(3, 4, 0.22);
+    c.shape(Paint::vertical(94, 116, kSleeve.lighter(0.35), kSleeve.darker(0.15)), kSleeve.darker(0.7), line);
+    c.roundedRect(-11, 99, 52, 4, 2);
+    c.fill(Rgba{1, 1, 1, 0.45});
+
+    c.roundedRect(-15, 38, 60, 60, 21);
+    c.dropShadow(3, 4, 0.22);
+    c.shape(skin, kOutline, line);
+
+    c.capsule(0, 12, 0, 56, 12);
+    c.dropShadow(3, 3, 0.22);
+    c.shape(skin, kOutline, line);
+    // Fingernail.
+    c.roundedRect(-6.5, 4, 13, 14, 6);
+    c.shape(Rgba::hex(0xFFF1E6), kOutline.withAlpha(0.55), 1.5);
+
+    // Curled fingers: three knuckles over the palm.
+    for (int i = 0; i < 3; ++i) {
+        const double y = 50 + i * 15.5;
+        c.capsule(12, y, 40 - i * 2, y, 8.5);
+        c.shape(skin, kOutline, 3);
+    }
+    // Thumb.
+    c.capsule(-6, 86, -22, 62, 10);
+    c.shape(skin, kOutline, line);
+    // Warm cheeks of the knuckles.
+    c.gloss(-2, 30, 4, 9, 0.5);
+}
+
+void tapFrame(AssetWriter& out, const std::string& name, bool pressed) {
+    // Fingertip at (0.25 w, 0.7 h from the bottom) = (35, 54) from the top left.
+    const int w = 140, h = 180;
+    const double tipX = w * 0.25, tipY = h * 0.3;
+    Canvas c(w, h);
+    if (pressed) {
+        // Rings and sparks round the fingertip: the tap.
+        for (double r : {20.0, 31.0}) {
+            c.circle(tipX, tipY, r);
+            c.outline(kOutline.withAlpha(0.55), 6.5);
+            c.circle(tipX, tipY, r);
+            c.outline(Rgba::hex(0xFFE45C), 3.5);
+        }
+    } else {
+        c.circle(tipX, tipY, 9);
+        c.fill(Rgba{1, 1, 1, 0.55});
+    }
+    c.save();
+    c.translate(tipX, tipY);
+    c.rotate(-18);
+    if (pressed) {
+        c.scale(0.94, 0.94);
+    }
+    pointingHand(c);
+    c.restore();
+    c.save(out, name);
+}
+
+} // namespace
+
+void GuideHands::build(AssetWriter& out, const FontLibrary&) {
+    tapFrame(out, "common/head_click1.png", false);
+    tapFrame(out, "common/head_click2.png", true);
+
+    // The gliding hand: pointing up and to the left with the hand trailing
+    // behind. The round fingertip (and its outline) touches both the top and
+    // the left edge, so the tip sits as close to the corner as a round
+    // finger can (about 7 pixels along the diagonal).
+    Canvas c(140, 150);
+    c.save();
+    c.translate(5.25, 5.25);
+    c.rotate(-45);
+    pointingHand(c);
+    c.restore();
+    c.save(out, "common/head_move.png");
+}
+
+} // namespace assetgen
