@@ -10,16 +10,18 @@
 
 namespace {
 
-int walk(const engine::Value& value, int depth)
+// Touches every value through every accessor; the sum only keeps the work
+// from being optimised away.
+unsigned walk(const engine::Value& value, int depth)
 {
     if (depth > engine::PropertyListReader::kMaxDepth)
         std::abort();
-    int sum = value.asInt() + static_cast<int>(value.asString().size()) + (value.asBool() ? 1 : 0);
-    sum += static_cast<int>(value.asDouble() > 0);
+    unsigned sum = static_cast<unsigned>(value.asInt()) + static_cast<unsigned>(value.asString().size());
+    sum += (value.asBool() ? 1u : 0u) + (value.asDouble() > 0 ? 1u : 0u) + (value.asFloat() < 0 ? 1u : 0u);
     for (const auto& item : value.asValueVector())
         sum += walk(item, depth + 1);
     for (const auto& [key, item] : value.asValueMap())
-        sum += static_cast<int>(key.size()) + walk(item, depth + 1);
+        sum += static_cast<unsigned>(key.size()) + walk(item, depth + 1);
     return sum;
 }
 
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     engine::Value copy = root;
     if (!(copy == root))
         std::abort();
-    volatile int sink = walk(root, 0);
+    volatile unsigned sink = walk(root, 0);
     (void)sink;
     return 0;
 }

@@ -129,6 +129,8 @@ bool EmitterConfig::readFrom(const ValueMap& dict, const std::string& source)
     blendFunc = BlendFunc::fromGL(src, dst);
 
     textureFileName = r.text("textureFileName");
+    if (textureFileName.empty() && r.has("textureImageData"))
+        log("particles: %s: pictures stored inside the file are not read; give a textureFileName", source.c_str());
     if (maxParticles > 0 && life <= 0)
         log("particles: %s: particleLifespan is 0, nothing will be emitted", source.c_str());
     return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <numbers>
 
 #include "engine/base/Log.h"
@@ -77,18 +76,6 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
     return createAutoreleased<ParticleSystem>(plistFile);
 }
 
-ParticleSystem* ParticleSystem::createWithDictionary(const ValueMap& dict, const std::string& textureFolder)
-{
-    auto* system = new (std::nothrow) ParticleSystem();
-    if (system && system->initWithDictionary(dict, textureFolder)) {
-        system->autorelease();
-        return system;
-    }
-    if (system)
-        system->release();
-    return nullptr;
-}
-
 bool ParticleSystem::init(const std::string& plistFile)
 {
     FileUtils& files = FileUtils::getInstance();
@@ -101,16 +88,6 @@ bool ParticleSystem::init(const std::string& plistFile)
         return false;
     emissionRate_ = config_.emissionRate();
     loadTexture(folderOf(fullPath));
-    resetSystem();
-    return true;
-}
-
-bool ParticleSystem::initWithDictionary(const ValueMap& dict, const std::string& textureFolder)
-{
-    if (!config_.readFrom(dict, "emitter dictionary"))
-        return false;
-    emissionRate_ = config_.emissionRate();
-    loadTexture(textureFolder);
     resetSystem();
     return true;
 }
@@ -259,20 +236,26 @@ void ParticleSystem::update(float dt)
     }
 }
 
-ParticleSystem::ParticleView ParticleSystem::getParticle(size_t index) const
+ParticleSystem::ParticleView ParticleSystem::viewOf(const Particle& p, const Vec2& origin)
 {
-    ParticleView view;
-    if (index >= particles_.size())
-        return view;
-    const Particle& p = particles_[index];
+    // Start and end values are blended by the share of life lived.
     float t = p.life > 0 ? std::min(1.0f, p.age / p.life) : 1.0f;
-    view.position = originInNodeSpace(p.origin) + p.pos;
+    ParticleView view;
+    view.position = origin + p.pos;
     view.size = lerp(p.startSize, p.endSize, t);
     view.spin = lerp(p.startSpin, p.endSpin, t);
     view.colour = lerp(p.startColour, p.endColour, t);
     view.age = p.age;
     view.life = p.life;
     return view;
+}
+
+ParticleSystem::ParticleView ParticleSystem::getParticle(size_t index) const
+{
+    if (index >= particles_.size())
+        return {};
+    const Particle& p = particles_[index];
+    return viewOf(p, originInNodeSpace(p.origin));
 }
 
 // --- Node --------------------------------------------------------------------------
@@ -312,20 +295,19 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     static constexpr Vec2 kCorner[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 
     for (const Particle& p : particles_) {
-        float t = std::min(1.0f, p.age / p.life);
-        float half = lerp(p.startSize, p.endSize, t) * 0.5f;
+        ParticleView view = viewOf(p, originToNode.apply(p.origin));
+        float half = view.size * 0.5f;
         if (half <= 0)
             continue;
-        Color4F c = lerp(p.startColour, p.endColour, t);
+        const Color4F& c = view.colour;
         Color4B colour = Color4F{c.r * tint.r / 255.0f, c.g * tint.g / 255.0f, c.b * tint.b / 255.0f, c.a * opacity}
                              .toColor4B();
-        Vec2 centre = originToNode.apply(p.origin) + p.pos;
         // Spin is clockwise on screen, the rotation below counter-clockwise.
-        float spin = -radians(lerp(p.startSpin, p.endSpin, t));
+        float spin = -radians(view.spin);
         int base = static_cast<int>(vertices_.size());
         for (int k = 0; k < 4; ++k) {
             Vec2 corner = (kCorner[k] * half).rotated(spin);
-            vertices_.push_back({nodeToWorld.apply(centre + corner), colour, kUv[k]});
+            vertices_.push_back({nodeToWorld.apply(view.position + corner), colour, kUv[k]});
         }
         for (int offset : {0, 1, 2, 0, 2, 3})
             indices_.push_back(base + offset);

@@ -18,7 +18,6 @@
 
 #include "engine/base/Color4F.h"
 #include "engine/base/RefPtr.h"
-#include "engine/files/Value.h"
 #include "engine/particles/EmitterConfig.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Vertex.h"
@@ -52,13 +51,9 @@ public:
     // From an emitter file (found through the search paths). Null with a log
     // line when the file is missing or holds no emitter.
     static ParticleSystem* create(const std::string& plistFile);
-    // From an emitter dictionary already in memory; a relative texture name
-    // is looked for in textureFolder first.
-    static ParticleSystem* createWithDictionary(const ValueMap& dict, const std::string& textureFolder = {});
 
     using Node::init;
     bool init(const std::string& plistFile);
-    bool initWithDictionary(const ValueMap& dict, const std::string& textureFolder);
 
     // --- Emission --------------------------------------------------------
     // Stops emitting; live particles play out their lives.
@@ -122,12 +117,15 @@ private:
         float startRadius = 0, endRadius = 0;
     };
 
+    // The particle as it looks now, placed at origin (in our coordinates).
+    static ParticleView viewOf(const Particle& p, const Vec2& origin);
     void emitParticle();
     void advanceParticle(Particle& p, float dt) const;
     // The emitter's origin in the position type's space.
     Vec2 currentOrigin() const;
     // Maps an origin stored at birth back into the emitter's coordinates now.
     Vec2 originInNodeSpace(const Vec2& origin) const;
+    // A relative texture name is looked for in textureFolder first.
     void loadTexture(const std::string& textureFolder);
 
     EmitterConfig config_;

@@ -115,6 +115,13 @@ private:
     bool createBackend(const std::string& title, int width, int height);
 
     void registerTexture(Texture* texture) { liveTextures_.insert(texture); }
+    bool isTargetActive(const Texture* texture) const
+    {
+        for (const auto& target : targets_)
+            if (target.get() == texture)
+                return true;
+        return false;
+    }
     void unregisterTexture(Texture* texture);
     void flushIfUsing(const Texture* texture)
     {

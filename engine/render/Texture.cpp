@@ -123,6 +123,10 @@ bool Texture::updateFromImage(const Image& image)
         return false;
     }
     if (image.getWidth() != width_ || image.getHeight() != height_) {
+        if (renderer_->isTargetActive(this)) {
+            log("texture: cannot resize a render target while drawing into it");
+            return false;
+        }
         renderer_->flushIfUsing(this);
         if (!allocate(*renderer_, renderTarget_, image.getWidth(), image.getHeight()))
             return false;

@@ -144,6 +144,10 @@ void ArmatureDisplay::draw(Renderer& renderer, const AffineTransform& nodeToWorl
             float u0 = r.x / w, v0 = r.y / h, u1 = (r.x + r.height) / w, v1 = (r.y + r.width) / h;
             uvs = {Vec2{u0, v0}, Vec2{u0, v1}, Vec2{u1, v1}, Vec2{u1, v0}};
         }
+        // A region reaching past the image (a file that does not match its
+        // picture) must not hand the renderer coordinates it refuses.
+        for (Vec2& uv : uvs)
+            uv = {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
         renderer.drawQuad(texture, corners, uvs, colour);
     }
 }

@@ -35,12 +35,16 @@ public:
     std::string resolve(const std::string& name) const;
 
     const std::filesystem::path& root() const { return root_; }
+    // Where proof renderings of scene files go (--preview); empty: none.
+    void setPreviewFolder(const std::string& folder) { previewFolder_ = folder; }
+    const std::string& previewFolder() const { return previewFolder_; }
     // Relative names in the order they were written.
     const std::vector<std::string>& written() const { return order_; }
     int changedCount() const { return changed_; }
 
 private:
     std::filesystem::path root_;
+    std::string previewFolder_;
     std::set<std::string> names_;
     std::vector<std::string> order_;
     int changed_ = 0;

@@ -188,6 +188,13 @@ void Canvas::shape(const Paint& paint, const Rgba& outlineColour, double width) 
     outline(outlineColour, width);
 }
 
+void Canvas::shapeUnion(const Paint& paint, const Rgba& outlineColour, double width) {
+    cairo_set_source_rgba(cr_, outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a);
+    cairo_set_line_width(cr_, width * 2);
+    cairo_stroke_preserve(cr_);
+    fill(paint);
+}
+
 void Canvas::dropShadow(double dx, double dy, double alpha) {
     cairo_path_t* path = cairo_copy_path(cr_);
     cairo_save(cr_);

@@ -56,6 +56,9 @@ public:
     void outline(const Rgba& colour, double width);
     // Filled and outlined: the cartoon look of every object.
     void shape(const Paint& paint, const Rgba& outlineColour, double width);
+    // The same for a path made of overlapping pieces (a cloud of circles):
+    // only the outline of the whole is drawn, not the pieces' inner edges.
+    void shapeUnion(const Paint& paint, const Rgba& outlineColour, double width);
     // A translucent dark copy of the current path moved by (dx, dy), below
     // whatever is drawn next; the path is kept.
     void dropShadow(double dx, double dy, double alpha);

@@ -23,6 +23,11 @@ public:
     // The timeline, created on first use.
     SceneTimeline& timeline(double frameRate = 60, int duration = 0);
 
+    double width() const { return width_; }
+    double height() const { return height_; }
+    // The timeline, or null when the file has none.
+    const SceneTimeline* timelineIfAny() const { return timeline_.get(); }
+
     // Empty when the document is consistent with what out has written.
     std::string check(const AssetWriter& out) const;
     std::string toJson() const;

@@ -130,6 +130,29 @@ SceneNode& SceneNode::font(const std::string& file) {
     return *this;
 }
 
+SceneNode::Properties SceneNode::properties() const {
+    const double defaultAnchor = type_ == Type::Node ? 0.0 : 0.5;
+    Properties p;
+    p.x = position_[0];
+    p.y = position_[1];
+    p.anchorX = anchor_ ? (*anchor_)[0] : defaultAnchor;
+    p.anchorY = anchor_ ? (*anchor_)[1] : defaultAnchor;
+    p.width = size_ && type_ == Type::Node ? (*size_)[0] : 0;
+    p.height = size_ && type_ == Type::Node ? (*size_)[1] : 0;
+    p.scaleX = scale_ ? (*scale_)[0] : 1;
+    p.scaleY = scale_ ? (*scale_)[1] : 1;
+    p.rotation = rotation_.value_or(0);
+    p.opacity = opacity_.value_or(255);
+    p.visible = visible_;
+    p.color = color_.value_or(std::array<int, 3>{255, 255, 255});
+    p.zOrder = zOrder_.value_or(0);
+    p.text = text_;
+    p.fontSize = fontSize_.value_or(24);
+    p.wrapWidth = wrap_.value_or(0);
+    p.align = align_.value_or(type_ == Type::BitmapText ? "left" : "center");
+    return p;
+}
+
 const SceneNode* SceneNode::find(const std::string& path) const {
     if (path.empty()) {
         return this;

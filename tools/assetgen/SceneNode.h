@@ -54,6 +54,19 @@ public:
     // The file this node draws from (picture, font, emitter), or "".
     const std::string& file() const { return file_; }
 
+    // Every property with the format's defaults filled in.
+    struct Properties {
+        double x, y, anchorX, anchorY, width, height, scaleX, scaleY, rotation;
+        int opacity;
+        bool visible;
+        std::array<int, 3> color;
+        int zOrder;
+        std::string text;
+        double fontSize, wrapWidth;
+        std::string align;
+    };
+    Properties properties() const;
+
     // The node at a '/'-separated path of child names ("" is this node);
     // each step takes the first child of that name. Null when missing.
     const SceneNode* find(const std::string& path) const;

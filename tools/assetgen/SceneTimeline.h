@@ -21,6 +21,7 @@ public:
 
     double frameRate() const { return frameRate_; }
     int duration() const { return duration_; }
+    const std::vector<std::unique_ptr<SceneTrack>>& tracks() const { return tracks_; }
 
     // Empty when every track reaches a node of root and is well formed.
     std::string check(const SceneNode& root) const;

@@ -2,7 +2,10 @@
 // game loads by name and writes them under the folder given on the command
 // line (the build passes build/assets).
 //
-//     pf_assetgen OUTPUT_DIR [--contact-sheet SHEET.png]
+//     pf_assetgen OUTPUT_DIR [--contact-sheet SHEET.png] [--preview DIR]
+//
+// The two options make proofs for looking at the content: a sheet of every
+// picture, and renderings of the scene files.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -29,7 +32,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: pf_assetgen OUTPUT_DIR [--contact-sheet SHEET.png]\n");
+    std::fprintf(stderr, "usage: pf_assetgen OUTPUT_DIR [--contact-sheet SHEET.png] [--preview DIR]\n");
     return 2;
 }
 
@@ -39,9 +42,12 @@ int main(int argc, char** argv) {
     using namespace assetgen;
     std::string outputDir;
     std::string sheet;
+    std::string preview;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) {
             sheet = argv[++i];
+        } else if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc) {
+            preview = argv[++i];
         } else if (argv[i][0] == '-' || !outputDir.empty()) {
             return usage();
         } else {
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
         sets.push_back(std::make_unique<LanguageFiles>());
 
         AssetWriter out(outputDir);
+        out.setPreviewFolder(preview);
         for (const auto& set : sets) {
             set->build(out, fonts);
             if (out.failed()) {

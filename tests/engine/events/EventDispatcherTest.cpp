@@ -203,6 +203,7 @@ TEST_F(EventDispatcherTest, BeganForAnIdStillDownCancelsTheOldTouchFirst)
     // A lost "up" (the mouse left the window) must not leave a claim behind.
     Node* node = addNode(scene(), "node");
     onNode(node, touchListener("view", true, true));
+    testsupport::LogCapture log;
     touchDown({1, 1}, 0);
     touchDown({2, 2}, 0);
     touchUp({2, 2}, 0);
@@ -312,6 +313,7 @@ TEST_F(EventDispatcherTest, HandlerMayRemoveItsOwnViewAndOtherListeners)
         return true;
     };
     onNode(view, own);
+    advanceFrames(1); // drain the pool: the scene holds the only reference
 
     touchDown({1, 1}, 1);
     EXPECT_EQ(deaths, 1);
@@ -333,6 +335,7 @@ TEST_F(EventDispatcherTest, HandlerMayRemoveItsViewWhenTheTouchEnds)
         view->removeFromParent();
     };
     onNode(view, listener);
+    advanceFrames(1); // drain the pool: the scene holds the only reference
 
     tap({1, 1});
     EXPECT_EQ(deaths, 1);

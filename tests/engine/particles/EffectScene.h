@@ -93,7 +93,7 @@ protected:
         engine::FileUtils::getInstance().setResourceRoot(root.string());
         engine::Random::getInstance().seed(20240601);
         scene = engine::Scene::create();
-        director().runWithScene(scene);
+        director().runWithScene(scene.get());
     }
 
     void TearDown() override

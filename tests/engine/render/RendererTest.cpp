@@ -312,6 +312,10 @@ TEST_F(RendererTest, TargetsNestAndOnlyTargetsCanBeTargets)
     renderer->endTarget();
     EXPECT_EQ(renderer->getCurrentTarget(), outer.get());
     fill(Rect(0, 0, 4, 8), kBlue);
+    Image bigger;
+    ASSERT_TRUE(bigger.initWithRawData(16, 16, nullptr));
+    EXPECT_FALSE(outer->updateFromImage(bigger)) << "the target being drawn into cannot be reallocated";
+    EXPECT_TRUE(logs.contains("while drawing into it"));
     renderer->endTarget();
     EXPECT_EQ(renderer->getCurrentTarget(), nullptr);
 

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <tuple>
 #include <stdlib.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,16 +79,27 @@ protected:
     std::string file_;
 };
 
-// Whether a temporary file of the store exists, and its size.
-bool temporaryOf(const std::string& file, std::uintmax_t& size)
+// What the data folder holds: names with sizes and inodes. A writer at work
+// changes it (a temporary file appears, grows, the store is replaced).
+std::vector<std::tuple<std::string, std::uintmax_t, ino_t>> folderState(const std::string& file)
 {
+    std::vector<std::tuple<std::string, std::uintmax_t, ino_t>> state;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path(), error)) {
-        if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
-            size = entry.file_size(error);
-            return true;
-        }
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) == 0)
+            state.emplace_back(entry.path().filename().string(), static_cast<std::uintmax_t>(info.st_size),
+                               info.st_ino);
     }
+    std::sort(state.begin(), state.end());
+    return state;
+}
+
+bool hasTemporary(const std::string& file)
+{
+    for (const auto& [name, size, inode] : folderState(file))
+        if (name.find(".tmp-") != std::string::npos)
+            return true;
     return false;
 }
 
@@ -285,7 +298,7 @@ TEST_F(SettingsTest, KilledWriterLeavesEveryKeyAtItsOldOrNewValue)
 {
     constexpr int kKeys = 12;
     constexpr int kRounds = 40;
-    const std::string filler(150, 'x');
+    const std::string filler(20000, 'x');
     auto keyOf = [](int set) { return "key" + std::to_string(set % kKeys); };
     // The value written by set number `set`: the type follows the key.
     auto valueOf = [&](int set) {
@@ -344,15 +357,25 @@ TEST_F(SettingsTest, KilledWriterLeavesEveryKeyAtItsOldOrNewValue)
             lastDone = set;
         }
         // Right after a report the writer is usually still building its
-        // text. In two rounds of three, wait (by watching the folder, not
-        // the clock) until the next temporary file exists, or until it holds
-        // bytes, so the kill lands inside the write itself.
-        const int moment = std::uniform_int_distribution<int>(0, 2)(random);
-        if (moment > 0) {
-            for (int spins = 0; spins < 10000000; ++spins) {
-                std::uintmax_t size = 0;
-                if (temporaryOf(file_, size) && (moment == 1 || size > 0))
-                    break;
+        // text. In two rounds of three, watch the folder (not the clock) and
+        // kill on its first change, or on its second, so the kill lands
+        // inside the write itself. Reports that come in meanwhile are
+        // counted; after a few more sets the kill goes ahead anyway.
+        const int changes = std::uniform_int_distribution<int>(0, 2)(random);
+        auto before = folderState(file_);
+        for (int seen = 0, extra = 0; seen < changes && extra < 3;) {
+            auto now = folderState(file_);
+            if (now != before) {
+                ++seen;
+                before = std::move(now);
+                continue;
+            }
+            pollfd ready{reports[0], POLLIN, 0};
+            if (poll(&ready, 1, 0) == 1) {
+                int set = -1;
+                ASSERT_EQ(read(reports[0], &set, sizeof set), static_cast<ssize_t>(sizeof set));
+                lastDone = set;
+                ++extra;
             }
         }
         kill(child, SIGKILL);
@@ -368,8 +391,7 @@ TEST_F(SettingsTest, KilledWriterLeavesEveryKeyAtItsOldOrNewValue)
             expected[keyOf(set)] = valueOf(set);
         const int underWay = lastDone + 1; // killed before, during or after its write
 
-        std::uintmax_t leftover = 0;
-        if (temporaryOf(file_, leftover))
+        if (hasTemporary(file_))
             ++killsMidWrite;
 
         testsupport::LogCapture capture;

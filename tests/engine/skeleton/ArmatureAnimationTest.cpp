@@ -175,8 +175,9 @@ TEST_F(ArmatureAnimationTest, PlayCounts)
         EXPECT_EQ(animation_->isCompleted(), !row.playing) << where;
         EXPECT_NEAR(animation_->getCurrentFrame(), row.frame, 1e-6) << where;
         EXPECT_EQ(animation_->getLastAnimationName(), row.played) << where;
-        if (std::string(row.played) == "wave")
+        if (std::string(row.played) == "wave") {
             EXPECT_NEAR(origin(hand_).x, 150 + 2 * row.frame, 1e-3) << where;
+        }
     }
 }
 
@@ -236,6 +237,39 @@ TEST_F(ArmatureAnimationTest, AnUnknownNameLogsAndChangesNothing)
     EXPECT_EQ(origin(hand_).x, hand.x);
     tick(1);
     EXPECT_NEAR(animation_->getCurrentFrame(), 36.4, 1e-6);
+}
+
+TEST(ArmatureRotationTest, TurnsTheShortWayUnlessAKeySaysOtherwise)
+{
+    struct Row {
+        float from, to;
+        int clockwise;
+        float turn; // degrees the bone turns over the key
+    };
+    const Row rows[] = {
+        {0, 90, 0, 90},
+        {170, -170, 0, 20}, // across the half turn, not back through 0
+        {-170, 170, 0, -20},
+        {0, 90, -1, -270},  // anticlockwise, the long way
+        {0, 90, 2, 450},    // clockwise with one extra full turn
+        {0, -90, 1, 270},
+    };
+    for (const Row& row : rows) {
+        std::string json = R"({"armature": [{"name": "a", "bone": [{"name": "b"}], "animation": [{"name": "m",
+            "duration": 10, "bone": [{"name": "b", "rotateFrame": [
+            {"duration": 10, "tweenEasing": 0, "rotate": )" + std::to_string(row.from) +
+                           R"(, "clockwise": )" + std::to_string(row.clockwise) + R"(},
+            {"duration": 0, "rotate": )" + std::to_string(row.to) + "}]}]}]}]}";
+        auto skeleton = engine::SkeletonParser::parse(json);
+        ASSERT_TRUE(skeleton);
+        engine::Armature armature(skeleton, skeleton->armatures[0], nullptr);
+        engine::ArmatureAnimation animation(armature);
+        ASSERT_TRUE(animation.gotoAndStopByFrame("m", 5));
+        std::string where = std::to_string(row.from) + " -> " + std::to_string(row.to) + " clockwise " +
+                            std::to_string(row.clockwise);
+        EXPECT_NEAR(armature.getBoneLocal(0).skewY, row.from + row.turn / 2, 1e-3) << where;
+        EXPECT_NEAR(armature.getBoneLocal(0).skewX, row.from + row.turn / 2, 1e-3) << where;
+    }
 }
 
 TEST_F(ArmatureAnimationTest, ListsItsAnimationsAndStartsInTheSetUpPose)

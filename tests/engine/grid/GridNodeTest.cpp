@@ -1,0 +1,149 @@
+#include "engine/grid/GridNode.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/grid/TileDissolve.h"
+#include "tests/engine/grid/GridScene.h"
+
+using engine::Color4B;
+using engine::GridNode;
+using engine::Image;
+using engine::Rect;
+using engine::RefPtr;
+using gridtest::Paint;
+
+namespace {
+
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+const Color4B kClear(0, 0, 0, 0);
+
+// Engine point (x, y), y up, as a pixel of a read-back image (rows from the top).
+Color4B at(const Image& image, int x, int y)
+{
+    return image.getPixel(x, image.getHeight() - 1 - y);
+}
+
+std::string str(const Color4B& c)
+{
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+}
+
+class GridNodeTest : public gridtest::GridScene {
+protected:
+    // A grid node 8 points up and right of the scene's origin, holding a
+    // picture of red below y 24 and blue above (in its own coordinates),
+    // 48 x 48: red covers window y 8..32, blue 32..56.
+    void SetUp() override
+    {
+        GridScene::SetUp();
+        grid = GridNode::create();
+        grid->setPosition(8, 8);
+        grid->addChild(Paint::create({{Rect(0, 0, 48, 24), kRed}, {Rect(0, 24, 48, 24), kBlue}}));
+        scene->addChild(grid);
+    }
+
+    void expectPicture(const Image& image)
+    {
+        struct Probe {
+            int x, y;
+            Color4B colour;
+        };
+        const Probe probes[] = {
+            {8, 8, kRed},     {55, 8, kRed},   {30, 31, kRed},  {30, 32, kBlue}, {8, 55, kBlue},
+            {55, 55, kBlue},  {7, 20, kClear}, {56, 20, kClear}, {30, 7, kClear}, {30, 56, kClear},
+        };
+        for (const Probe& p : probes)
+            EXPECT_EQ(at(image, p.x, p.y), p.colour) << "at " << p.x << "," << p.y << ": " << str(at(image, p.x, p.y));
+    }
+
+    GridNode* grid = nullptr;
+};
+
+TEST_F(GridNodeTest, TiledPictureLooksLikeTheChildrenUntilTilesFade)
+{
+    RefPtr<Image> plain = drawScene();
+    ASSERT_TRUE(plain);
+    {
+        SCOPED_TRACE("no grid");
+        expectPicture(*plain);
+    }
+
+    // Cut into 4 x 4 tiles of 16 points, all opaque: the same picture, the
+    // right way up, through the offscreen copy.
+    ASSERT_TRUE(grid->setGridSize(4, 4));
+    EXPECT_TRUE(grid->isGridActive());
+    RefPtr<Image> tiled = drawScene();
+    ASSERT_TRUE(tiled);
+    {
+        SCOPED_TRACE("opaque tiles");
+        expectPicture(*tiled);
+    }
+
+    // Tiles count from the bottom-left of the window.
+    grid->setTileOpacity(0, 0, 0);
+    grid->setTileOpacity(3, 3, 128);
+    grid->setTileOpacity(9, 9, 0); // outside: ignored
+    RefPtr<Image> faded = drawScene();
+    ASSERT_TRUE(faded);
+    EXPECT_EQ(at(*faded, 8, 8), kClear);
+    EXPECT_EQ(at(*faded, 15, 15), kClear);
+    EXPECT_EQ(at(*faded, 16, 8), kRed) << "the next tile is untouched";
+    EXPECT_EQ(at(*faded, 8, 16), kRed);
+    Color4B half = at(*faded, 50, 50);
+    EXPECT_NEAR(half.b, 255, 2);
+    EXPECT_NEAR(half.a, 128, 2);
+    EXPECT_EQ(at(*faded, 47, 50), kBlue);
+
+    // Turning the grid off draws the children straight again.
+    ASSERT_TRUE(grid->setGridSize(0, 0));
+    EXPECT_FALSE(grid->isGridActive());
+    RefPtr<Image> again = drawScene();
+    ASSERT_TRUE(again);
+    SCOPED_TRACE("grid off");
+    expectPicture(*again);
+}
+
+TEST_F(GridNodeTest, DissolvedGridShowsNothing)
+{
+    grid->runAction(engine::TileDissolve::create(1.5f, 8, 8));
+    frames(45);
+    RefPtr<Image> halfway = drawScene();
+    ASSERT_TRUE(halfway);
+    EXPECT_EQ(at(*halfway, 9, 9), kClear) << "bottom-left goes first";
+    EXPECT_EQ(at(*halfway, 54, 54), kBlue) << "top-right is still there";
+
+    frames(45);
+    RefPtr<Image> after = drawScene();
+    ASSERT_TRUE(after);
+    for (int y = 0; y < kSize; y += 3)
+        for (int x = 0; x < kSize; x += 3)
+            ASSERT_EQ(at(*after, x, y), kClear) << "at " << x << "," << y;
+}
+
+TEST_F(GridNodeTest, GridRectLimitsWhatIsCutUp)
+{
+    // Only the window's middle 32 x 32 is captured and drawn.
+    grid->setGridRect(Rect(16, 16, 32, 32));
+    ASSERT_TRUE(grid->setGridSize(2, 2));
+    grid->setTileOpacity(0, 0, 0);
+    RefPtr<Image> image = drawScene();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(at(*image, 20, 20), kClear) << "its bottom-left tile is off";
+    EXPECT_EQ(at(*image, 40, 20), kRed);
+    EXPECT_EQ(at(*image, 40, 40), kBlue);
+    EXPECT_EQ(at(*image, 10, 10), kClear) << "outside the area nothing is drawn";
+}
+
+TEST_F(GridNodeTest, RefusesAGridFinerThanItsLimit)
+{
+    ASSERT_TRUE(grid->setGridSize(3, 2));
+    EXPECT_FALSE(grid->setGridSize(GridNode::kMaxTilesPerSide + 1, 2));
+    EXPECT_TRUE(logs.contains("GridNode"));
+    EXPECT_EQ(grid->getGridColumns(), 3) << "the old grid stays";
+    EXPECT_EQ(grid->getGridRows(), 2);
+}
+
+} // namespace

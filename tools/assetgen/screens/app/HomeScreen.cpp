@@ -1,0 +1,529 @@
+#include "tools/assetgen/screens/app/HomeScreen.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/ButtonPainter.h"
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/DishPainter.h"
+#include "tools/assetgen/IconPainter.h"
+#include "tools/assetgen/SceneDocument.h"
+#include "tools/assetgen/ScenePreview.h"
+#include "tools/assetgen/TitlePainter.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const Rgba kInk = Rgba::hex(0x4A2318);
+
+// Sizes of the pictures, shared by the drawing and the layout.
+constexpr int kGirlW = 300, kGirlH = 380;
+constexpr int kEyesW = 150, kEyesH = 60;
+// Where the eyes sit in the girl's picture, from its top-left corner.
+constexpr double kEyesCx = 150, kEyesCy = 208;
+constexpr double kEyeGap = 40;  // from the centre to each eye
+
+// ---------------------------------------------------------------------------
+// The kitchen behind everything.
+
+void bunting(Canvas& c, double y, double w) {
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, -10, y);
+    cairo_curve_to(cr, w * 0.3, y + 40, w * 0.7, y + 40, w + 10, y);
+    c.outline(kInk, 3);
+    static const std::uint32_t flags[] = {0xFF5A4E, 0xFFD23F, 0x5BD96A, 0x3FA9F5, 0xFF6FB5, 0xFF9F1C};
+    for (int i = 0; i < 11; ++i) {
+        const double t = (i + 0.5) / 11.0;
+        const double x = -10 + (w + 20) * t;
+        const double sag = 3 * t * (1 - t) * 40 * (4.0 / 3.0) * 0.75;
+        const double top = y + sag;
+        c.polygon({{x - 22, top}, {x + 22, top}, {x, top + 46}});
+        c.shape(Paint::vertical(top, top + 46, Rgba::hex(flags[i % 6]).lighter(0.25), Rgba::hex(flags[i % 6])), kInk,
+                3);
+    }
+}
+
+void windowWithSky(Canvas& c, double x, double y, double w, double h) {
+    cairo_t* cr = c.cr();
+    const double r = w / 2;
+    auto arch = [&](double inset) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + w / 2, y + r, r - inset, kPi, 2 * kPi);
+        cairo_line_to(cr, x + w - inset, y + h - inset);
+        cairo_line_to(cr, x + inset, y + h - inset);
+        cairo_close_path(cr);
+    };
+    arch(0);
+    c.dropShadow(0, 8, 0.15);
+    c.shape(Paint::vertical(y, y + h, Rgba::hex(0xFFFFFF), Rgba::hex(0xE8E0D8)), kInk, 5);
+    arch(18);
+    c.fillPreserve(Paint::vertical(y, y + h, Rgba::hex(0x7FD0FF), Rgba::hex(0xD4F1FF)));
+    c.clipToPath();
+    // Clouds and a sun in the sky.
+    c.circle(x + w * 0.75, y + h * 0.22, 36);
+    c.shape(Paint::radial(x + w * 0.72, y + h * 0.2, 4, x + w * 0.75, y + h * 0.22, 36,
+                          {{0, Rgba::hex(0xFFF6A8)}, {1, Rgba::hex(0xFFC93C)}}),
+            Rgba::hex(0xE08A00), 3);
+    for (const auto& [cx, cy, s] : {std::tuple{0.3, 0.32, 1.0}, std::tuple{0.62, 0.52, 0.8}}) {
+        const double px = x + w * cx, py = y + h * cy;
+        c.circle(px - 30 * s, py + 6 * s, 22 * s);
+        c.circle(px, py - 8 * s, 30 * s);
+        c.circle(px + 32 * s, py + 6 * s, 22 * s);
+        c.roundedRect(px - 52 * s, py + 4 * s, 104 * s, 24 * s, 12 * s);
+        c.fill(Rgba{1, 1, 1, 0.95});
+    }
+    // Green hills at the bottom of the view.
+    c.ellipse(x + w * 0.25, y + h, w * 0.5, h * 0.22);
+    c.fill(Rgba::hex(0x7FD36A));
+    c.ellipse(x + w * 0.8, y + h + 10, w * 0.5, h * 0.2);
+    c.fill(Rgba::hex(0x5BBE55));
+    c.unclip();
+    // The window bars.
+    cairo_move_to(cr, x + w / 2, y + 18);
+    cairo_line_to(cr, x + w / 2, y + h - 18);
+    cairo_move_to(cr, x + 18, y + h * 0.55);
+    cairo_line_to(cr, x + w - 18, y + h * 0.55);
+    c.outline(kInk, 14);
+    cairo_move_to(cr, x + w / 2, y + 18);
+    cairo_line_to(cr, x + w / 2, y + h - 18);
+    cairo_move_to(cr, x + 18, y + h * 0.55);
+    cairo_line_to(cr, x + w - 18, y + h * 0.55);
+    c.outline(Rgba::hex(0xFFFFFF), 8);
+    arch(18);
+    c.outline(kInk, 4);
+    // The sill.
+    c.roundedRect(x - 24, y + h - 10, w + 48, 26, 10);
+    c.dropShadow(0, 6, 0.2);
+    c.shape(Paint::vertical(y + h - 10, y + h + 16, Rgba::hex(0xFFFFFF), Rgba::hex(0xE2D6CC)), kInk, 4);
+}
+
+void curtain(Canvas& c, double x, double y, double w, double h, bool left) {
+    cairo_t* cr = c.cr();
+    const double inner = left ? x + w : x;
+    const double outer = left ? x : x + w;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, outer, y);
+    cairo_line_to(cr, inner, y);
+    cairo_curve_to(cr, inner, y + h * 0.35, (inner + outer) / 2, y + h * 0.55, (inner * 0.3 + outer * 0.7),
+                   y + h * 0.62);
+    cairo_curve_to(cr, (inner * 0.5 + outer * 0.5), y + h * 0.75, inner * 0.2 + outer * 0.8, y + h * 0.9,
+                   inner * 0.35 + outer * 0.65, y + h);
+    cairo_line_to(cr, outer, y + h);
+    cairo_close_path(cr);
+    c.dropShadow(left ? 6 : -6, 6, 0.15);
+    c.shape(Paint::linear(x, 0, x + w, 0, {{0, Rgba::hex(0xFF8FB1)}, {0.5, Rgba::hex(0xFFB3C9)}, {1, Rgba::hex(0xFF7FA3)}}),
+            kInk, 4);
+    // Polka dots on the fabric.
+    for (int i = 0; i < 6; ++i) {
+        const double py = y + 30 + i * 48;
+        const double px = outer + (left ? 1 : -1) * (18 + (i % 2) * 18);
+        c.circle(px, py, 6);
+        c.fill(Rgba{1, 1, 1, 0.75});
+    }
+    // The tie-back.
+    c.roundedRect(left ? outer - 4 : outer - w * 0.75 + 4, y + h * 0.6, w * 0.75, 16, 8);
+    c.shape(Rgba::hex(0xFFD23F), kInk, 3);
+}
+
+void shelf(Canvas& c, double x, double y, double w, bool withJars) {
+    c.roundedRect(x, y, w, 18, 6);
+    c.dropShadow(0, 8, 0.18);
+    c.shape(Paint::vertical(y, y + 18, Rgba::hex(0xE0A36A), Rgba::hex(0xB06C3A)), kInk, 4);
+    if (withJars) {
+        const std::uint32_t lids[] = {0xFF5A4E, 0x3FA9F5, 0xFFD23F};
+        const std::uint32_t fills[] = {0xFFD9A0, 0xFFF2C2, 0xF7B36B};
+        for (int i = 0; i < 3; ++i) {
+            const double jx = x + 14 + i * (w - 28) / 3.0;
+            const double jw = (w - 40) / 3.0, jh = 52 + (i % 2) * 14;
+            c.roundedRect(jx, y - jh, jw, jh, 10);
+            c.shape(Paint::vertical(y - jh, y, Rgba::hex(fills[i]).lighter(0.3), Rgba::hex(fills[i])), kInk, 3.5);
+            c.roundedRect(jx - 3, y - jh - 12, jw + 6, 14, 5);
+            c.shape(Rgba::hex(lids[i]), kInk, 3.5);
+            c.gloss(jx + jw * 0.3, y - jh * 0.6, jw * 0.12, jh * 0.25, 0.6);
+        }
+    } else {
+        // A little potted plant and a stack of plates.
+        const double px = x + w * 0.3;
+        for (int i = 0; i < 5; ++i) {
+            c.save();
+            c.translate(px, y - 40);
+            c.rotate(-60 + i * 30);
+            c.ellipse(0, -26, 11, 24);
+            c.restore();
+            c.shape(Paint::vertical(y - 100, y - 40, Rgba::hex(0x8AE07A), Rgba::hex(0x3FAE4A)), kInk, 3);
+        }
+        c.polygon({{px - 26, y - 46}, {px + 26, y - 46}, {px + 19, y}, {px - 19, y}});
+        c.shape(Paint::vertical(y - 46, y, Rgba::hex(0xFF9A6B), Rgba::hex(0xD9602E)), kInk, 3.5);
+        const double sx = x + w * 0.74;
+        for (int i = 0; i < 4; ++i) {
+            c.ellipse(sx, y - 8 - i * 11, 30, 8);
+            c.shape(Paint::vertical(y - 16 - i * 11, y - i * 11, Rgba::hex(0xFFFFFF), Rgba::hex(0xCFE6F5)), kInk, 3);
+        }
+    }
+}
+
+void counter(Canvas& c, double top, double w, double h) {
+    c.roundedRect(-10, top + 34, w + 20, h - top, 0);
+    c.fill(Paint::vertical(top + 34, h, Rgba::hex(0x8FD3F0), Rgba::hex(0x5BB2DB)));
+    // Cupboard doors with round knobs.
+    const int doors = 4;
+    const double dw = (w - 50) / doors;
+    for (int i = 0; i < doors; ++i) {
+        const double dx = 10 + i * (dw + 10);
+        c.roundedRect(dx, top + 60, dw, h - top - 40, 18);
+        c.shape(Paint::vertical(top + 60, h, Rgba::hex(0xB3E4F7), Rgba::hex(0x7CC7E8)), kInk, 4);
+        c.circle(i % 2 ? dx + 24 : dx + dw - 24, top + 120, 10);
+        c.shape(Rgba::hex(0xFFD23F), kInk, 3);
+    }
+    // The worktop.
+    c.roundedRect(-10, top, w + 20, 40, 12);
+    c.dropShadow(0, 8, 0.2);
+    c.shape(Paint::vertical(top, top + 40, Rgba::hex(0xF2C08A), Rgba::hex(0xC98B55)), kInk, 5);
+    c.roundedRect(0, top + 6, w, 8, 4);
+    c.fill(Rgba{1, 1, 1, 0.35});
+}
+
+void kitchen(AssetWriter& out) {
+    const int w = 680, h = 1024;
+    Canvas c(w, h);
+    c.roundedRect(0, 0, w, h, 0);
+    c.fill(Paint::vertical(0, h, Rgba::hex(0xFFF4D6), Rgba::hex(0xFFE2B0)));
+    // Wallpaper dots.
+    for (int y = 20, row = 0; y < 820; y += 46, ++row) {
+        for (int x = row % 2 ? 23 : 0; x < w + 20; x += 46) {
+            c.circle(x, y, 6);
+            c.fill(Rgba::hex(0xFFB870, 0.35));
+        }
+    }
+    // A tiled band behind the worktop.
+    for (int y = 680; y < 800; y += 40) {
+        for (int x = ((y / 40) % 2) ? -20 : 0; x < w; x += 40) {
+            c.roundedRect(x + 2, y + 2, 36, 36, 6);
+            c.shape(Rgba::hex(((x / 40 + y / 40) % 2) ? 0xFFFFFF : 0xFFE9F0), Rgba::hex(0xE8C9B8), 2);
+        }
+    }
+    windowWithSky(c, 175, 300, 330, 380);
+    curtain(c, 120, 270, 110, 370, true);
+    curtain(c, 450, 270, 110, 370, false);
+    c.roundedRect(105, 258, 470, 20, 10);
+    c.shape(Paint::vertical(258, 278, Rgba::hex(0xE0A36A), Rgba::hex(0xB06C3A)), kInk, 4);
+    shelf(c, 4, 540, 112, true);
+    shelf(c, 566, 540, 110, false);
+    bunting(c, 250, w);
+    counter(c, 800, w, h);
+    c.save(out, "kaichang/bj.png");
+}
+
+// ---------------------------------------------------------------------------
+// The girl. Her eyes are separate pictures laid over the face so she can
+// blink: "yanjing" (open eyes) and "yanpi" (closed eyelids).
+
+void girl(AssetWriter& out) {
+    Canvas c(kGirlW, kGirlH);
+    cairo_t* cr = c.cr();
+    const double fx = 150, fy = 200;
+    const Rgba hair = Rgba::hex(0x8A4B2A);
+    const Paint hairPaint = Paint::vertical(90, 320, hair.lighter(0.2), hair.darker(0.15));
+    const Paint skin = Paint::radial(fx - 30, fy - 40, 10, fx, fy, 110,
+                                     {{0, Rgba::hex(0xFFEBDC)}, {1, Rgba::hex(0xFFCBA8)}});
+
+    // Pigtails and the hair behind the head.
+    for (int side : {-1, 1}) {
+        c.save();
+        c.translate(fx + side * 112, fy + 60);
+        c.rotate(side * -18);
+        c.ellipse(0, 0, 34, 62);
+        c.restore();
+        c.shape(hairPaint, kInk, 4);
+        c.circle(fx + side * 100, fy + 2, 18);
+        c.shape(Paint::vertical(fy - 16, fy + 20, Rgba::hex(0xFF7A8A), Rgba::hex(0xE0314F)), kInk, 3.5);
+    }
+    c.ellipse(fx, fy + 5, 112, 112);
+    c.shape(hairPaint, kInk, 4);
+
+    // Shoulders: a pink top and a white apron with a heart.
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, 40, kGirlH + 5);
+    cairo_curve_to(cr, 40, 320, 80, 300, fx, 298);
+    cairo_curve_to(cr, 220, 300, 260, 320, 260, kGirlH + 5);
+    cairo_close_path(cr);
+    c.shape(Paint::vertical(298, kGirlH, Rgba::hex(0xFF9EBB), Rgba::hex(0xF0648E)), kInk, 4);
+    c.roundedRect(fx - 52, 318, 104, 80, 18);
+    c.shape(Paint::vertical(318, 398, Rgba::hex(0xFFFFFF), Rgba::hex(0xEDEFF5)), kInk, 3.5);
+    c.heart(fx, 345, 26);
+    c.shape(Rgba::hex(0xFF5A7A), kInk, 2.5);
+    // Neck.
+    c.roundedRect(fx - 18, 280, 36, 30, 10);
+    c.shape(Rgba::hex(0xFFCBA8), kInk, 3.5);
+
+    // Ears and face.
+    c.ellipse(fx - 96, fy + 12, 16, 20);
+    c.shape(skin, kInk, 3.5);
+    c.ellipse(fx + 96, fy + 12, 16, 20);
+    c.shape(skin, kInk, 3.5);
+    c.ellipse(fx, fy + 10, 96, 92);
+    c.shape(skin, kInk, 4);
+
+    // Fringe: a scalloped edge over the forehead.
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, fx - 100, fy + 10);
+    cairo_curve_to(cr, fx - 104, fy - 80, fx - 40, fy - 100, fx, fy - 98);
+    cairo_curve_to(cr, fx + 40, fy - 100, fx + 104, fy - 80, fx + 100, fy + 10);
+    cairo_curve_to(cr, fx + 90, fy - 20, fx + 70, fy - 40, fx + 50, fy - 36);
+    cairo_curve_to(cr, fx + 40, fy - 52, fx + 20, fy - 56, fx + 8, fy - 44);
+    cairo_curve_to(cr, fx - 6, fy - 60, fx - 34, fy - 60, fx - 44, fy - 40);
+    cairo_curve_to(cr, fx - 66, fy - 44, fx - 90, fy - 24, fx - 100, fy + 10);
+    cairo_close_path(cr);
+    c.shape(hairPaint, kInk, 4);
+    c.gloss(fx - 40, fy - 78, 30, 10, 0.45);
+
+    // The chef's hat: a puffy top over a band.
+    const double hatY = 70;
+    c.circle(fx - 52, hatY, 40);
+    c.circle(fx + 52, hatY, 40);
+    c.circle(fx, hatY - 26, 50);
+    c.roundedRect(fx - 80, hatY - 10, 160, 50, 18);
+    c.dropShadow(0, 4, 0.15);
+    c.shapeUnion(Paint::vertical(hatY - 76, hatY + 40, Rgba::hex(0xFFFFFF), Rgba::hex(0xE6ECF4)), kInk, 4);
+    c.roundedRect(fx - 84, hatY + 26, 168, 34, 12);
+    c.shape(Paint::vertical(hatY + 26, hatY + 60, Rgba::hex(0xFFFFFF), Rgba::hex(0xDCE4EE)), kInk, 4);
+    c.gloss(fx - 20, hatY - 50, 26, 12, 0.8);
+
+    // Cheeks, nose and a big smile.
+    c.ellipse(fx - 58, fy + 38, 20, 12);
+    c.fill(Rgba::hex(0xFF7A9A, 0.45));
+    c.ellipse(fx + 58, fy + 38, 20, 12);
+    c.fill(Rgba::hex(0xFF7A9A, 0.45));
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, fx, fy + 30, 7, 0.15 * kPi, 0.85 * kPi);
+    c.outline(kInk.withAlpha(0.6), 3);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, fx - 30, fy + 50);
+    cairo_curve_to(cr, fx - 20, fy + 86, fx + 20, fy + 86, fx + 30, fy + 50);
+    cairo_curve_to(cr, fx + 10, fy + 58, fx - 10, fy + 58, fx - 30, fy + 50);
+    cairo_close_path(cr);
+    c.shape(Rgba::hex(0xC2303F), kInk, 3.5);
+    c.ellipse(fx, fy + 70, 12, 6);
+    c.fill(Rgba::hex(0xFF7A8A));
+    c.save(out, "kaichang/ren.png");
+
+    // Open eyes: big and shiny, with lashes.
+    Canvas eyes(kEyesW, kEyesH);
+    for (int side : {-1, 1}) {
+        const double ex = kEyesW / 2.0 + side * kEyeGap, ey = kEyesH / 2.0 + 2;
+        eyes.ellipse(ex, ey, 17, 21);
+        eyes.shape(Rgba::hex(0xFFFFFF), kInk, 3.5);
+        eyes.ellipse(ex + side * 1, ey + 3, 12, 15);
+        eyes.fill(Paint::vertical(ey - 12, ey + 18, Rgba::hex(0x7A4A2A), Rgba::hex(0x3A1E12)));
+        eyes.circle(ex + side * 1, ey + 4, 6.5);
+        eyes.fill(Rgba::hex(0x1A0A06));
+        eyes.circle(ex - 4, ey - 4, 4.5);
+        eyes.fill(Rgba{1, 1, 1, 1});
+        eyes.circle(ex + 5, ey + 9, 2.2);
+        eyes.fill(Rgba{1, 1, 1, 0.9});
+        for (int l = 0; l < 2; ++l) {
+            const double a = -0.35 - l * 0.35;
+            cairo_t* ecr = eyes.cr();
+            const double bx = ex + side * 15 * std::cos(a), by = ey + 19 * std::sin(a) - 2;
+            cairo_move_to(ecr, bx, by);
+            cairo_line_to(ecr, bx + side * 8, by - 6 + l * 2);
+            eyes.outline(kInk, 3);
+        }
+    }
+    eyes.save(out, "kaichang/yanjing.png");
+
+    // Closed eyelids: happy curved lines with lashes.
+    Canvas lids(kEyesW, kEyesH);
+    for (int side : {-1, 1}) {
+        const double ex = kEyesW / 2.0 + side * kEyeGap, ey = kEyesH / 2.0 + 4;
+        cairo_t* lcr = lids.cr();
+        cairo_move_to(lcr, ex - 17, ey - 2);
+        cairo_curve_to(lcr, ex - 9, ey + 10, ex + 9, ey + 10, ex + 17, ey - 2);
+        lids.outline(kInk, 4.5);
+        for (int l = 0; l < 3; ++l) {
+            const double t = 0.25 + l * 0.25;
+            const double x = ex - 17 + 34 * t;
+            const double y = ey - 2 + 12 * 4 * t * (1 - t) * 0.75;
+            cairo_move_to(lcr, x, y);
+            cairo_line_to(lcr, x + (t - 0.5) * 8, y + 7);
+            lids.outline(kInk, 2.5);
+        }
+    }
+    lids.save(out, "kaichang/yanpi.png");
+}
+
+// ---------------------------------------------------------------------------
+// Title, start button and the small pictures of the home screen.
+
+void title(AssetWriter& out, const FontLibrary& fonts) {
+    const int w = 560, h = 220;
+    Canvas c(w, h);
+    cairo_t* cr = c.cr();
+    // A ribbon with folded ends under the lettering.
+    const double top = 112, bottom = 188;
+    for (int side : {-1, 1}) {
+        const double x0 = side < 0 ? 8 : w - 8;
+        const double x1 = side < 0 ? 92 : w - 92;
+        c.polygon({{x0, top + 16}, {x1, top + 16}, {x1, bottom + 16}, {x0, bottom + 16},
+                   {x0 + side * -26, (top + bottom) / 2 + 16}});
+        c.shape(Paint::vertical(top, bottom + 16, Rgba::hex(0xE0314F), Rgba::hex(0xA81E38)), kInk, 4);
+    }
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, 60, top);
+    cairo_curve_to(cr, 200, top - 26, 360, top - 26, w - 60, top);
+    cairo_line_to(cr, w - 60, bottom);
+    cairo_curve_to(cr, 360, bottom - 26, 200, bottom - 26, 60, bottom);
+    cairo_close_path(cr);
+    c.dropShadow(0, 6, 0.25);
+    c.shape(Paint::vertical(top - 20, bottom, Rgba::hex(0xFF7A8A), Rgba::hex(0xE0314F)), kInk, 4);
+    cairo_move_to(cr, 70, top + 10);
+    cairo_curve_to(cr, 200, top - 14, 360, top - 14, w - 70, top + 10);
+    c.outline(Rgba{1, 1, 1, 0.45}, 4);
+    // Little stars on the ribbon.
+    for (int i = 0; i < 5; ++i) {
+        const double x = 130 + i * 75;
+        const double y = bottom - 26 - 20 * std::sin((x - 60) / (w - 120) * kPi) + 10;
+        c.star(x, y, 9, 4, 5, 0, 0.2);
+        c.fill(Rgba::hex(0xFFE45C));
+    }
+    TitlePainter::draw(c, fonts, "Pan Feast", w / 2.0, 116, 94);
+    c.save(out, "kaichang/title.png");
+}
+
+void startButton(AssetWriter& out) {
+    const int w = 300, h = 140;
+    Canvas c(w, h);
+    ButtonPainter::pill(c, 12, 12, w - 24, h - 34, Rgba::hex(0x45C24F));
+    IconPainter::play(c, w / 2.0 + 4, 12 + (h - 34) / 2.0, 84, ButtonPainter::outlineFor(Rgba::hex(0x45C24F)));
+    c.save(out, "kaichang/start.png");
+}
+
+void smallPictures(AssetWriter& out) {
+    {
+        // The comment badge the home screen keeps hidden.
+        Canvas c(96, 96);
+        ButtonPainter::round(c, 48, 46, 42, Rgba::hex(0xFF6FB5));
+        IconPainter::speechStar(c, 48, 47, 48, ButtonPainter::outlineFor(Rgba::hex(0xFF6FB5)));
+        c.save(out, "kaichang/common.png");
+    }
+    {
+        Canvas c(200, 170);
+        DishPainter::noodleBowl(c, 100, 86, 180);
+        c.save(out, "kaichang/wan.png");
+    }
+    {
+        Canvas c(110, 170);
+        DishPainter::juiceGlass(c, 55, 165, 130);
+        c.save(out, "kaichang/bei.png");
+    }
+    {
+        Canvas c(40, 64);
+        DishPainter::steam(c, 2, 2, 36, 60);
+        c.save(out, "kaichang/qi.png");
+    }
+    {
+        Canvas c(48, 44);
+        c.heart(24, 23, 40);
+        c.shape(Paint::vertical(4, 42, Rgba::hex(0xFF9AB5), Rgba::hex(0xF03B6B)), kInk, 3);
+        c.gloss(16, 14, 6, 4, 0.8);
+        c.save(out, "kaichang/xin.png");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The scene files.
+
+void backgroundScene(SceneDocument& doc) { doc.root().sprite("bj", "kaichang/bj.png").at(340, 512); }
+
+void contentScene(SceneDocument& doc) {
+    SceneNode& root = doc.root();
+    using P = SceneTrack::Property;
+
+    // On the worktop: a steaming bowl of noodles and a glass of juice.
+    SceneNode& bowl = root.sprite("wan", "kaichang/wan.png").at(150, 150);
+    const double steamX[3] = {70, 100, 130};
+    for (int i = 0; i < 3; ++i) {
+        bowl.sprite("qi" + std::to_string(i + 1), "kaichang/qi.png").at(steamX[i], 150).opacity(0);
+    }
+    root.sprite("bei", "kaichang/bei.png").at(545, 150).anchor(0.5, 0.08);
+
+    // The girl, standing behind the worktop; she sways about her feet.
+    SceneNode& ren = root.sprite("ren", "kaichang/ren.png").at(340, 392).anchor(0.5, 0);
+    const double eyesY = kGirlH - kEyesCy;
+    ren.sprite("yanjing", "kaichang/yanjing.png").at(kEyesCx, eyesY);
+    ren.sprite("yanpi", "kaichang/yanpi.png").at(kEyesCx, eyesY).hidden();
+    root.sprite("xin1", "kaichang/xin.png").at(210, 640).opacity(0);
+    root.sprite("xin2", "kaichang/xin.png").at(470, 660).opacity(0);
+
+    // Sparkles round the title and the girl.
+    const double sparkles[4][2] = {{90, 800}, {600, 760}, {120, 520}, {580, 470}};
+    for (int i = 0; i < 4; ++i) {
+        root.sprite("xing" + std::to_string(i + 1), "xingxing.png").at(sparkles[i][0], sparkles[i][1]).scale(0);
+    }
+
+    root.sprite("title", "kaichang/title.png").at(340, 880);
+    root.sprite("start", "kaichang/start.png").at(340, 300);
+    root.sprite("common", "kaichang/common.png").at(610, 950);
+
+    // Four seconds of life, looping: the girl sways, steam rises from the
+    // bowl, hearts float up, sparkles twinkle and the juice glass rocks.
+    // Title, start and the eyes are left to the code.
+    SceneTimeline& tl = doc.timeline(60, 240);
+    tl.animation("idle", 0, 240);
+    tl.track("ren", P::Rotation)
+        .key(0, 0, "sineInOut")
+        .key(60, 2, "sineInOut")
+        .key(120, 0, "sineInOut")
+        .key(180, -2, "sineInOut")
+        .key(240, 0);
+    const int steamStart[3] = {0, 75, 150};
+    for (int i = 0; i < 3; ++i) {
+        const std::string target = "wan/qi" + std::to_string(i + 1);
+        const int s = steamStart[i], e = std::min(240, s + 90);
+        tl.track(target, P::Position).key(s, steamX[i], 150, "sineOut").key(e, steamX[i] + (i - 1) * 6.0, 215);
+        tl.track(target, P::Opacity).key(s, 0).key(s + 25, 200, "sineIn").key(e, 0);
+        tl.track(target, P::Scale).key(s, 0.6, 0.6).key(e, 1.3, 1.3);
+        if (s > 0) {
+            tl.track(target, P::Visible).key(0, false).key(s, true);
+        }
+    }
+    const int heartStart[2] = {20, 130};
+    const double heartX[2] = {210, 470}, heartY[2] = {640, 660};
+    for (int i = 0; i < 2; ++i) {
+        const std::string target = "xin" + std::to_string(i + 1);
+        const int s = heartStart[i], e = s + 100;
+        tl.track(target, P::Position).key(s, heartX[i], heartY[i], "sineOut").key(e, heartX[i] + (i ? 20 : -20), heartY[i] + 90);
+        tl.track(target, P::Opacity).key(s, 0).key(s + 20, 255).key(e - 30, 255).key(e, 0);
+        tl.track(target, P::Scale).key(s, 0.4, 0.4, "backOut").key(s + 30, 1, 1);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const std::string target = "xing" + std::to_string(i + 1);
+        const int s = i * 55, m = s + 30, e = s + 60;
+        tl.track(target, P::Scale).key(s, 0.0, 0.0, "backOut").key(m, 0.7, 0.7, "sineIn").key(e, 0.0, 0.0);
+        tl.track(target, P::Rotation).key(s, 0).key(e, 90);
+    }
+    tl.track("bei", P::Rotation).key(0, -3, "sineInOut").key(120, 3, "sineInOut").key(240, -3);
+}
+
+} // namespace
+
+void HomeScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+    kitchen(out);
+    girl(out);
+    title(out, fonts);
+    startButton(out);
+    smallPictures(out);
+    SceneDocument background;
+    backgroundScene(background);
+    background.save(out, "kaichang_bj.csb");
+    SceneDocument content;
+    contentScene(content);
+    content.save(out, "kaichang.csb");
+    ScenePreview::render(out, fonts, {&background, &content}, "home", {0, 40, 100, 170});
+}
+
+} // namespace assetgen

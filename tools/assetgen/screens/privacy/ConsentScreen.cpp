@@ -1,0 +1,129 @@
+#include "tools/assetgen/screens/privacy/ConsentScreen.h"
+
+#include <cairo.h>
+
+#include "tools/assetgen/AssetWriter.h"
+#include "tools/assetgen/ButtonPainter.h"
+#include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/IconPainter.h"
+#include "tools/assetgen/Mp3Encoder.h"
+#include "tools/assetgen/Rng.h"
+#include "tools/assetgen/SceneDocument.h"
+#include "tools/assetgen/ScenePreview.h"
+#include "tools/assetgen/Synth.h"
+
+namespace assetgen {
+
+namespace {
+
+const Rgba kInk = Rgba::hex(0x4A2318);
+constexpr int kPanelW = 580, kPanelH = 720;
+constexpr int kButtonW = 240, kButtonH = 100;
+constexpr double kLinkSize = 28;
+const char* const kLinkText = "Read the Privacy Policy";
+
+// The panel: a cream card with a stitched border, an orange header band
+// for the title and a shield badge.
+void panel(AssetWriter& out) {
+    Canvas c(kPanelW, kPanelH);
+    cairo_t* cr = c.cr();
+    c.roundedRect(8, 40, kPanelW - 16, kPanelH - 52, 44);
+    c.dropShadow(0, 10, 0.3);
+    c.shape(Paint::vertical(40, kPanelH, Rgba::hex(0xFFFDF6), Rgba::hex(0xFFEBCB)), kInk, 6);
+    c.roundedRect(26, 58, kPanelW - 52, kPanelH - 88, 30);
+    const double dash[] = {12, 9};
+    cairo_set_dash(cr, dash, 2, 0);
+    c.outline(Rgba::hex(0xF7A85A), 3);
+    cairo_set_dash(cr, nullptr, 0, 0);
+
+    c.roundedRect(80, 6, kPanelW - 160, 104, 40);
+    c.dropShadow(0, 6, 0.25);
+    c.shape(Paint::vertical(6, 110, Rgba::hex(0xFF9A5C), Rgba::hex(0xE8612C)), kInk, 5);
+    c.roundedRect(104, 16, kPanelW - 208, 30, 15);
+    c.fill(Paint::vertical(16, 46, Rgba{1, 1, 1, 0.45}, Rgba{1, 1, 1, 0.05}));
+
+    IconPainter::shield(c, kPanelW / 2.0, 178, 104, kInk);
+    c.save(out, "yinsizhengce_res/di.png");
+}
+
+void button(AssetWriter& out, const std::string& name, const Rgba& base, bool agree) {
+    Canvas c(kButtonW, kButtonH);
+    ButtonPainter::pill(c, 6, 6, kButtonW - 12, kButtonH - 18, base);
+    const double cy = 6 + (kButtonH - 18) / 2.0;
+    if (agree) {
+        IconPainter::check(c, 48, cy, 48, ButtonPainter::outlineFor(base));
+    } else {
+        IconPainter::cross(c, 48, cy, 52, ButtonPainter::outlineFor(base));
+    }
+    c.save(out, name);
+}
+
+// A short pop-up whoosh, and a softer one going the other way.
+void sounds(AssetWriter& out) {
+    Rng rng(71);
+    {
+        Synth s(0.6);
+        s.noise(0, 0.22, 0.5, 400, 3200, Synth::Envelope{0.08, 0.1, 0.6, 0.12}, rng);
+        s.note(0.18, 0.08, 520, 1040, Synth::Wave::Sine, 0.5, Synth::Envelope{0.005, 0.04, 0.5, 0.12});
+        s.normalize(0.75);
+        Mp3Encoder::save(out, "yinsizhengce_res/tanchukuang.mp3", s);
+    }
+    {
+        Synth s(0.6);
+        s.noise(0, 0.2, 0.5, 3000, 350, Synth::Envelope{0.03, 0.1, 0.6, 0.14}, rng);
+        s.note(0.0, 0.1, 880, 660, Synth::Wave::Triangle, 0.45, Synth::Envelope{0.005, 0.05, 0.5, 0.15});
+        s.note(0.1, 0.12, 990, 990, Synth::Wave::Sine, 0.35, Synth::Envelope{0.005, 0.05, 0.5, 0.2});
+        s.normalize(0.75);
+        Mp3Encoder::save(out, "yinsizhengce_res/tanjinkuang.mp3", s);
+    }
+}
+
+void scene(AssetWriter& out, const FontLibrary& fonts) {
+    SceneDocument doc;
+    SceneNode& root = doc.root();
+    // A dim backdrop three design sizes wide, so that it covers any window
+    // round the fitted dialog.
+    root.sprite("hui", "common/hui.png").at(340, 512).scale(680.0 * 3 / 16, 1024.0 * 3 / 16);
+
+    SceneNode& di = root.sprite("di", "yinsizhengce_res/di.png").at(340, 512);
+    di.text("biaoti", "Privacy Policy", 38).at(kPanelW / 2.0, kPanelH - 58);
+    di.text("neirong",
+            "Welcome to Pan Feast! Before we start cooking, please ask a grown-up to read our Privacy Policy "
+            "with you. Tap Agree to accept it and play.",
+            25)
+        .at(kPanelW / 2.0, 400)
+        .wrap(480)
+        .color(90, 50, 30);
+
+    // The link, underlined with a stretched bar as wide as its text.
+    Canvas measure(1, 1);
+    const double linkWidth = measure.textWidth(fonts, kLinkText, kLinkSize);
+    SceneNode& link = di.text("yinsi_lianjie", kLinkText, kLinkSize).at(kPanelW / 2.0, 285).color(30, 120, 230);
+    link.sprite("xian", "yinsizhengce_res/xian.png").at(linkWidth / 2, 3).scale(linkWidth / 8, 1).color(30, 120, 230);
+
+    SceneNode& disagree = di.sprite("disagree", "yinsizhengce_res/disagree.png").at(155, 130);
+    disagree.text("wenzi", "Disagree", 27).at(148, 56);
+    SceneNode& agree = di.sprite("agree", "yinsizhengce_res/agree.png").at(425, 130);
+    agree.text("wenzi", "Agree", 34).at(148, 56);
+    doc.save(out, "yinsizhengce_res/yinsi_view_shu.csb");
+    ScenePreview::render(out, fonts, {&doc}, "consent", {0});
+}
+
+} // namespace
+
+void ConsentScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+    panel(out);
+    button(out, "yinsizhengce_res/agree.png", Rgba::hex(0x45C24F), true);
+    button(out, "yinsizhengce_res/disagree.png", Rgba::hex(0x9AA6BC), false);
+    {
+        // White so the label's colour tints it.
+        Canvas bar(8, 4);
+        bar.roundedRect(0, 0, 8, 4, 2);
+        bar.fill(Rgba{1, 1, 1, 1});
+        bar.save(out, "yinsizhengce_res/xian.png");
+    }
+    sounds(out);
+    scene(out, fonts);
+}
+
+} // namespace assetgen
