@@ -119,10 +119,25 @@ float circInOut(float t)
     return f((std::sqrt(1 - u * u) + 1) / 2);
 }
 
-float backIn(float t) { double d = t; return f(d * d * ((kBack + 1) * d - kBack)); }
-float backOut(float t) { double u = t - 1.0; return f(u * u * ((kBack + 1) * u + kBack) + 1); }
+// The back constants do not cancel exactly at the ends; pin them.
+float backIn(float t)
+{
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    double d = t;
+    return f(d * d * ((kBack + 1) * d - kBack));
+}
+float backOut(float t)
+{
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
+    double u = t - 1.0;
+    return f(u * u * ((kBack + 1) * u + kBack) + 1);
+}
 float backInOut(float t)
 {
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
     double d = 2.0 * t;
     if (d < 1)
         return f(d * d * ((kBackInOut + 1) * d - kBackInOut) / 2);

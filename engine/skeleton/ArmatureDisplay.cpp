@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -129,6 +130,14 @@ void ArmatureDisplay::draw(Renderer& renderer, const AffineTransform& nodeToWorl
             display->transform.toMatrix().then(armature_->getBoneWorld(data.slots[slot].bone)).then(armatureToWorld);
         std::array<Vec2, 4> corners{toWorld.apply(Vec2{left, bottom}), toWorld.apply(Vec2{right, bottom}),
                                     toWorld.apply(Vec2{right, top}), toWorld.apply(Vec2{left, top})};
+
+        // Absurd but accepted files (huge scales down a long chain) can
+        // overflow; such a picture is not drawn.
+        bool finite = true;
+        for (const Vec2& corner : corners)
+            finite = finite && std::isfinite(corner.x) && std::isfinite(corner.y);
+        if (!finite)
+            continue;
 
         float w = atlas.width > 0 ? atlas.width : float(texture->getPixelsWide());
         float h = atlas.height > 0 ? atlas.height : float(texture->getPixelsHigh());

@@ -137,8 +137,11 @@ void DishPainter::steam(Canvas& c, double x, double y, double w, double h) {
     cairo_move_to(cr, x + w * 0.5, y + h * 0.95);
     cairo_curve_to(cr, x + w * 0.05, y + h * 0.75, x + w * 0.95, y + h * 0.45, x + w * 0.5, y + h * 0.25);
     cairo_curve_to(cr, x + w * 0.25, y + h * 0.15, x + w * 0.45, y + h * 0.08, x + w * 0.55, y + h * 0.05);
-    cairo_set_line_width(cr, w * 0.32);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    cairo_set_line_width(cr, w * 0.36);
+    cairo_set_source_rgba(cr, 0.55, 0.68, 0.82, 0.35);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, w * 0.3);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, w * 0.18);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.85);

@@ -106,6 +106,9 @@ public:
         if (const auto* v = get(SceneTrack::Property::Opacity)) {
             opacity = std::get<double>(*v);
         }
+        if (std::fabs(sx) < 1e-6 || std::fabs(sy) < 1e-6) {
+            return;  // nothing to see, and cairo cannot invert the transform
+        }
         std::string image = node.file();
         if (const auto* v = get(SceneTrack::Property::Image)) {
             image = std::get<std::string>(*v);
@@ -140,7 +143,7 @@ public:
         cairo_rotate(cr, -rotation * kPi / 180);
         cairo_scale(cr, sx, sy);
         cairo_translate(cr, -ax * w, -ay * h);
-        if (picture && std::fabs(sx * sy) > 1e-9) {
+        if (picture) {
             cairo_save(cr);
             cairo_translate(cr, 0, h);
             cairo_scale(cr, 1, -1);

@@ -116,8 +116,9 @@ TEST_F(ActionEaseTest, BackOutPopOvershootsAndSettlesOnTheScale)
         highest = std::max(highest, node->getScale());
         if (frame() > 12)
             lowest = std::min(lowest, node->getScale());
-        if (frame() == 12)
+        if (frame() == 12) {
             EXPECT_FLOAT_EQ(node->getScale(), 0.6f);
+        }
     }
     EXPECT_GT(highest, 0.6f) << "back-out passes its end value";
     EXPECT_LT(lowest, 0.5f);

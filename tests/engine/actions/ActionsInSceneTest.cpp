@@ -108,8 +108,9 @@ TEST_F(ActionsInSceneTest, ACallBackMayRemoveItsOwnNodeMidSequence)
             EXPECT_TRUE(destroyed);
             EXPECT_EQ(scene()->getChildrenCount(), 0u);
             EXPECT_EQ(director().getActionManager().getNumberOfRunningActions(), 0u);
-            if (!byRemoveSelf)
+            if (!byRemoveSelf) {
                 EXPECT_EQ(seen, std::string(64, 'x'));
+            }
         }
     }
 }

@@ -200,10 +200,12 @@ TEST_F(IntervalActionsTest, JumpsPeakAtTheirHeightAndComeBackToTheGround)
             auto has = [&](const std::vector<int>& frames) {
                 return std::find(frames.begin(), frames.end(), frame()) != frames.end();
             };
-            if (has(c.apexFrames))
+            if (has(c.apexFrames)) {
                 EXPECT_NEAR(lift, c.height, 1e-3f) << "apex at frame " << frame();
-            if (has(c.landingFrames))
+            }
+            if (has(c.landingFrames)) {
                 EXPECT_NEAR(lift, 0.0f, 1e-3f) << "landing at frame " << frame();
+            }
         }
         EXPECT_NEAR(farthest, c.jumps > 0 ? c.height : 0.0f, 1e-3f);
         EXPECT_EQ(node->getPosition(), from + c.delta);

@@ -86,12 +86,20 @@ TEST_F(SequenceTest, EachPartStartsFromWhereThePreviousOneLeftTheNode)
     start(Sequence::create({MoveBy::create(0.1f, {10, 0}), Place::create({100, 0}), MoveBy::create(0.1f, {10, 0}),
                             MoveTo::create(0.1f, {0, 50})}),
           node);
-    steps(6);
-    EXPECT_EQ(node->getPosition(), Vec2(15, 5));
+    steps(5);
+    EXPECT_NEAR(node->getPositionX(), 5 + 10 * 5 / 6.0f, 1e-3f);
+    EXPECT_EQ(node->getPositionY(), 5.0f);
+    step(); // the first move ends and the Place runs in this same frame
+    EXPECT_NEAR(node->getPositionX(), 100.0f, 1e-3f);
+    EXPECT_EQ(node->getPositionY(), 0.0f);
     steps(3);
     EXPECT_NEAR(node->getPositionX(), 105.0f, 1e-3f); // halfway along the second move, from the Place
     steps(3);
-    EXPECT_EQ(node->getPosition(), Vec2(110, 0));
+    EXPECT_NEAR(node->getPositionX(), 110.0f, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 0.0f, 1e-3f);
+    steps(3);
+    EXPECT_NEAR(node->getPositionX(), 55.0f, 1e-3f); // the MoveTo started at (110, 0)
+    EXPECT_NEAR(node->getPositionY(), 25.0f, 1e-3f);
     EXPECT_EQ(runToEnd(), 18);
     EXPECT_EQ(node->getPosition(), Vec2(0, 50));
 }

@@ -114,8 +114,9 @@ TEST(TweenTest, OutCurvesMirrorInCurvesAndInOutCurvesJoinBothHalves)
             EXPECT_NEAR(inOut(t), 1.0f - inOut(1.0f - t), 1e-5f) << family.name << " in-out at " << t;
         }
         EXPECT_NEAR(inOut(0.5f), 0.5f, 1e-6f) << family.name;
-        if (family.inOutReusesIn)
+        if (family.inOutReusesIn) {
             EXPECT_NEAR(inOut(0.2f), in(0.4f) / 2, 1e-6f) << family.name;
+        }
     }
 }
 

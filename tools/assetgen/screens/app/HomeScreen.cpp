@@ -23,6 +23,8 @@ const Rgba kInk = Rgba::hex(0x4A2318);
 // Sizes of the pictures, shared by the drawing and the layout.
 constexpr int kGirlW = 300, kGirlH = 380;
 constexpr int kEyesW = 150, kEyesH = 60;
+// The window sill in the background picture (from its top-left corner).
+constexpr double kSillX = 151, kSillY = 670, kSillW = 378;
 // Where the eyes sit in the girl's picture, from its top-left corner.
 constexpr double kEyesCx = 150, kEyesCy = 208;
 constexpr double kEyeGap = 40;  // from the centre to each eye
@@ -95,10 +97,16 @@ void windowWithSky(Canvas& c, double x, double y, double w, double h) {
     c.outline(Rgba::hex(0xFFFFFF), 8);
     arch(18);
     c.outline(kInk, 4);
-    // The sill.
-    c.roundedRect(x - 24, y + h - 10, w + 48, 26, 10);
+}
+
+// The window sill, drawn in the background and again as a separate
+// picture in front of the girl, who leans on it.
+void sill(Canvas& c, double x, double y, double w) {
+    c.roundedRect(x, y, w, 26, 10);
     c.dropShadow(0, 6, 0.2);
-    c.shape(Paint::vertical(y + h - 10, y + h + 16, Rgba::hex(0xFFFFFF), Rgba::hex(0xE2D6CC)), kInk, 4);
+    c.shape(Paint::vertical(y, y + 26, Rgba::hex(0xFFFFFF), Rgba::hex(0xE2D6CC)), kInk, 4);
+    c.roundedRect(x + 12, y + 5, w - 24, 5, 2.5);
+    c.fill(Rgba{1, 1, 1, 0.8});
 }
 
 void curtain(Canvas& c, double x, double y, double w, double h, bool left) {
@@ -207,6 +215,7 @@ void kitchen(AssetWriter& out) {
         }
     }
     windowWithSky(c, 175, 300, 330, 380);
+    sill(c, kSillX, kSillY, kSillW);
     curtain(c, 120, 270, 110, 370, true);
     curtain(c, 450, 270, 110, 370, false);
     c.roundedRect(105, 258, 470, 20, 10);
@@ -421,6 +430,11 @@ void smallPictures(AssetWriter& out) {
         c.save(out, "kaichang/bei.png");
     }
     {
+        Canvas c(static_cast<int>(kSillW) + 8, 40);
+        sill(c, 4, 4, kSillW);
+        c.save(out, "kaichang/chuangtai.png");
+    }
+    {
         Canvas c(40, 64);
         DishPainter::steam(c, 2, 2, 36, 60);
         c.save(out, "kaichang/qi.png");
@@ -451,11 +465,14 @@ void contentScene(SceneDocument& doc) {
     }
     root.sprite("bei", "kaichang/bei.png").at(545, 150).anchor(0.5, 0.08);
 
-    // The girl, standing behind the worktop; she sways about her feet.
-    SceneNode& ren = root.sprite("ren", "kaichang/ren.png").at(340, 392).anchor(0.5, 0);
+    // The girl leans on the window sill (a copy of the background's sill in
+    // front of her hides where her picture ends); she sways a little.
+    const double sillTop = 1024 - kSillY;
+    SceneNode& ren = root.sprite("ren", "kaichang/ren.png").at(340, sillTop - 14).anchor(0.5, 0);
     const double eyesY = kGirlH - kEyesCy;
     ren.sprite("yanjing", "kaichang/yanjing.png").at(kEyesCx, eyesY);
     ren.sprite("yanpi", "kaichang/yanpi.png").at(kEyesCx, eyesY).hidden();
+    root.sprite("chuangtai", "kaichang/chuangtai.png").at(340, sillTop + 4).anchor(0.5, 1);
     root.sprite("xin1", "kaichang/xin.png").at(210, 640).opacity(0);
     root.sprite("xin2", "kaichang/xin.png").at(470, 660).opacity(0);
 
@@ -467,7 +484,7 @@ void contentScene(SceneDocument& doc) {
 
     root.sprite("title", "kaichang/title.png").at(340, 880);
     root.sprite("start", "kaichang/start.png").at(340, 300);
-    root.sprite("common", "kaichang/common.png").at(610, 950);
+    root.sprite("common", "kaichang/common.png").at(624, 690);
 
     // Four seconds of life, looping: the girl sways, steam rises from the
     // bowl, hearts float up, sparkles twinkle and the juice glass rocks.

@@ -54,7 +54,7 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
     DishPainter::steam(c, 285, 0, 34, 70);
     DishPainter::steam(c, 340, 12, 34, 70);
     DishPainter::noodleBowl(c, w / 2.0, 150, 230);
-    TitlePainter::draw(c, fonts, "Pan Feast", w / 2.0, 352, 104);
+    TitlePainter::draw(c, fonts, "Pan Feast", w / 2.0, 350, 92);
     c.save(out, "common/logo_cn.png");
 }
 

@@ -2,6 +2,8 @@
 
 #include "tools/assetgen/AssetWriter.h"
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/SceneDocument.h"
+#include "tools/assetgen/ScenePreview.h"
 
 namespace assetgen {
 
@@ -79,7 +81,7 @@ void tapFrame(AssetWriter& out, const std::string& name, bool pressed) {
 
 } // namespace
 
-void GuideHands::build(AssetWriter& out, const FontLibrary&) {
+void GuideHands::build(AssetWriter& out, const FontLibrary& fonts) {
     tapFrame(out, "common/head_click1.png", false);
     tapFrame(out, "common/head_click2.png", true);
 
@@ -94,6 +96,21 @@ void GuideHands::build(AssetWriter& out, const FontLibrary&) {
     pointingHand(c);
     c.restore();
     c.save(out, "common/head_move.png");
+
+    // Proof: each hand placed with the game's anchor on a small black dot,
+    // which must sit under the fingertip.
+    SceneDocument proof(480, 260);
+    const struct {
+        const char* image;
+        double ax, ay, x;
+    } hands[] = {{"common/head_click1.png", 0.25, 0.7, 60},
+                 {"common/head_click2.png", 0.25, 0.7, 220},
+                 {"common/head_move.png", 0, 1, 350}};
+    for (const auto& hand : hands) {
+        proof.root().sprite("", hand.image).at(hand.x, 200).anchor(hand.ax, hand.ay);
+        proof.root().sprite("", "common/hei.png").at(hand.x, 200).scale(0.5);
+    }
+    ScenePreview::render(out, fonts, {&proof}, "hands", {0});
 }
 
 } // namespace assetgen

@@ -91,19 +91,19 @@ void scene(AssetWriter& out, const FontLibrary& fonts) {
             "Welcome to Pan Feast! Before we start cooking, please ask a grown-up to read our Privacy Policy "
             "with you. Tap Agree to accept it and play.",
             25)
-        .at(kPanelW / 2.0, 400)
+        .at(kPanelW / 2.0, 405)
         .wrap(480)
         .color(90, 50, 30);
 
     // The link, underlined with a stretched bar as wide as its text.
     Canvas measure(1, 1);
     const double linkWidth = measure.textWidth(fonts, kLinkText, kLinkSize);
-    SceneNode& link = di.text("yinsi_lianjie", kLinkText, kLinkSize).at(kPanelW / 2.0, 285).color(30, 120, 230);
-    link.sprite("xian", "yinsizhengce_res/xian.png").at(linkWidth / 2, 3).scale(linkWidth / 8, 1).color(30, 120, 230);
+    SceneNode& link = di.text("yinsi_lianjie", kLinkText, kLinkSize).at(kPanelW / 2.0, 275).color(30, 120, 230);
+    link.sprite("xian", "yinsizhengce_res/xian.png").at(linkWidth / 2, 4).scale(linkWidth / 8, 1);
 
-    SceneNode& disagree = di.sprite("disagree", "yinsizhengce_res/disagree.png").at(155, 130);
+    SceneNode& disagree = di.sprite("disagree", "yinsizhengce_res/disagree.png").at(155, 150);
     disagree.text("wenzi", "Disagree", 27).at(148, 56);
-    SceneNode& agree = di.sprite("agree", "yinsizhengce_res/agree.png").at(425, 130);
+    SceneNode& agree = di.sprite("agree", "yinsizhengce_res/agree.png").at(425, 150);
     agree.text("wenzi", "Agree", 34).at(148, 56);
     doc.save(out, "yinsizhengce_res/yinsi_view_shu.csb");
     ScenePreview::render(out, fonts, {&doc}, "consent", {0});
@@ -116,10 +116,10 @@ void ConsentScreen::build(AssetWriter& out, const FontLibrary& fonts) {
     button(out, "yinsizhengce_res/agree.png", Rgba::hex(0x45C24F), true);
     button(out, "yinsizhengce_res/disagree.png", Rgba::hex(0x9AA6BC), false);
     {
-        // White so the label's colour tints it.
+        // The link's underline, in the link's blue.
         Canvas bar(8, 4);
         bar.roundedRect(0, 0, 8, 4, 2);
-        bar.fill(Rgba{1, 1, 1, 1});
+        bar.fill(Rgba::hex(0x1E78E6));
         bar.save(out, "yinsizhengce_res/xian.png");
     }
     sounds(out);
