@@ -59,10 +59,12 @@ void ActionManager::removeWhere(Predicate matches, bool firstOnly)
                 continue;
             markRemoved(entry);
             found = true;
+            // The action being stepped is stopped at once too, so the
+            // parts of a sequence after a call-back that stopped it do not
+            // run in the rest of this frame; update() then leaves it alone.
             if (entry.action.get() == stepping_)
                 steppingRemoved_ = true;
-            else
-                toStop.push_back(entry.action);
+            toStop.push_back(entry.action);
             if (firstOnly)
                 break;
         }
@@ -188,10 +190,8 @@ void ActionManager::update(float dt)
         steppingRemoved_ = false;
         action->step(dt);
         stepping_ = nullptr;
-        if (steppingRemoved_) {
-            action->stop();
+        if (steppingRemoved_)
             continue;
-        }
         if (!entries_[i].removed && action->isDone()) {
             markRemoved(entries_[i]);
             action->stop();

@@ -41,7 +41,7 @@ auto findNamed(const List& list, const std::string& name) -> decltype(list.front
 const SkeletonData* SkeletonFactory::loadSkeletonData(const std::string& file, const std::string& name)
 {
     FileUtils& files = FileUtils::getInstance();
-    std::string path = files.fullPathForFilename(file);
+    std::string path = files.isFileExist(file) ? files.fullPathForFilename(file) : std::string();
     if (path.empty()) {
         log("skeleton: %s: no such file", file.c_str());
         return nullptr;
@@ -54,7 +54,7 @@ const TextureAtlasData* SkeletonFactory::loadTextureAtlasData(const std::string&
                                                               float scale)
 {
     FileUtils& files = FileUtils::getInstance();
-    std::string path = files.fullPathForFilename(file);
+    std::string path = files.isFileExist(file) ? files.fullPathForFilename(file) : std::string();
     if (path.empty()) {
         log("texture atlas: %s: no such file", file.c_str());
         return nullptr;

@@ -185,7 +185,9 @@ TEST_F(ActionManagerTest, StepThatRemovesItsOwnNodeWithCleanupIsSafe)
     advanceFrames(1);
 
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(journal, (Journal{"killer:step@2", "sibling:stop", "killer:stop"}));
+    // Both stop inside the step, in the order they were added: the killer
+    // is stopped at once rather than after its step returns.
+    EXPECT_EQ(journal, (Journal{"killer:step@2", "killer:stop", "sibling:stop"}));
     EXPECT_EQ(manager().getNumberOfRunningActions(), 0u);
     EXPECT_EQ(killer->getTarget(), nullptr);
     advanceFrames(2);

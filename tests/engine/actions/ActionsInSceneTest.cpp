@@ -15,6 +15,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/scene/Node.h"
 #include "tests/support/EngineTestFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -137,3 +138,23 @@ TEST_F(ActionsInSceneTest, ANodeTakenOutWithoutCleanupCarriesOnWhenAddedBack)
 }
 
 } // namespace
+
+TEST(ActionsStoppedFromInsideTest, ACallBackThatStopsItsNodesActionsEndsTheRestOfTheSequence)
+{
+    testsupport::LogCapture quiet;
+    auto& director = Director::getInstance();
+    director.setOpenGLView(GLView::createWithFrameSize("test", {100, 100}));
+    director.runWithScene(Scene::create());
+    Node* node = Node::create();
+    director.getRunningScene()->addChild(node);
+    int laterParts = 0;
+    node->runAction(Sequence::create({CallFunc::create([node] { node->stopAllActions(); }),
+                                      CallFunc::create([&laterParts] { ++laterParts; }),
+                                      DelayTime::create(0.1f),
+                                      CallFunc::create([&laterParts] { ++laterParts; })}));
+    director.advance(0.5);
+    EXPECT_EQ(laterParts, 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    Director::destroyInstance();
+    AutoreleasePool::getInstance().clear();
+}

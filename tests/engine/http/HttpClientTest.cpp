@@ -42,6 +42,19 @@ using engine::HttpResponse;
 using Failure = HttpResponse::Failure;
 using namespace std::chrono_literals;
 
+// Runs the accept loop of a bound server on its own thread and returns once
+// it is running: stop() before that point would be lost and leave the
+// thread in accept() for ever.
+std::thread startListening(httplib::Server& server, int port)
+{
+    if (port <= 0)
+        return {};  // bind failed; the test's requests fail and say so
+    std::thread thread([&server] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::yield();
+    return thread;
+}
+
 // A server on 127.0.0.1 with one route per way a reply can go wrong. The
 // "slow" route holds its reply until the server is stopped.
 class LoopbackServer {
@@ -103,7 +116,7 @@ public:
                 });
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = startListening(server_, port_);
     }
 
     ~LoopbackServer()
@@ -114,7 +127,8 @@ public:
         }
         released_.notify_all();
         server_.stop();
-        thread_.join();
+        if (thread_.joinable())
+            thread_.join();
     }
 
     std::string url(const std::string& path) const
@@ -186,12 +200,13 @@ public:
             res.set_content("hello", "text/plain");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = startListening(server_, port_);
     }
     ~SelfSignedServer()
     {
         server_.stop();
-        thread_.join();
+        if (thread_.joinable())
+            thread_.join();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }

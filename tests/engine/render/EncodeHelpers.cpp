@@ -40,23 +40,23 @@ int channelsOf(int colourType)
 
 // Packs samples into PNG rows: sub-byte depths fill bytes from the high bit,
 // 16-bit values are big-endian.
-std::vector<std::vector<uint8_t>> packRows(const PngSpec& spec)
+std::vector<std::vector<uint8_t>> packRows(const PngLayout& layout)
 {
-    int perRow = spec.width * channelsOf(spec.colourType);
-    size_t rowBytes = (size_t(perRow) * spec.bitDepth + 7) / 8;
-    std::vector<std::vector<uint8_t>> rows(size_t(spec.height), std::vector<uint8_t>(rowBytes, 0));
-    for (int y = 0; y < spec.height; ++y) {
+    int perRow = layout.width * channelsOf(layout.colourType);
+    size_t rowBytes = (size_t(perRow) * layout.bitDepth + 7) / 8;
+    std::vector<std::vector<uint8_t>> rows(size_t(layout.height), std::vector<uint8_t>(rowBytes, 0));
+    for (int y = 0; y < layout.height; ++y) {
         for (int i = 0; i < perRow; ++i) {
-            unsigned v = unsigned(spec.samples.at(size_t(y * perRow + i)));
+            unsigned v = unsigned(layout.samples.at(size_t(y * perRow + i)));
             auto& row = rows[size_t(y)];
-            if (spec.bitDepth == 16) {
+            if (layout.bitDepth == 16) {
                 row[size_t(i) * 2] = uint8_t(v >> 8);
                 row[size_t(i) * 2 + 1] = uint8_t(v);
-            } else if (spec.bitDepth == 8) {
+            } else if (layout.bitDepth == 8) {
                 row[size_t(i)] = uint8_t(v);
             } else {
-                size_t bit = size_t(i) * spec.bitDepth;
-                row[bit / 8] |= uint8_t(v << (8 - spec.bitDepth - bit % 8));
+                size_t bit = size_t(i) * layout.bitDepth;
+                row[bit / 8] |= uint8_t(v << (8 - layout.bitDepth - bit % 8));
             }
         }
     }
@@ -84,35 +84,35 @@ void putBigEndian32(uint8_t* p, uint32_t v)
 
 } // namespace
 
-std::vector<uint8_t> encodePng(const PngSpec& spec)
+std::vector<uint8_t> encodePng(const PngLayout& layout)
 {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngAbort, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, pngAppend, nullptr);
-    png_set_IHDR(png, info, png_uint_32(spec.width), png_uint_32(spec.height), spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, png_uint_32(layout.width), png_uint_32(layout.height), layout.bitDepth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-        palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (size_t i = 0; i + 2 < layout.palette.size(); i += 3)
+        palette.push_back({layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), int(palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-    if (!spec.transparentColour.empty()) {
+    if (!layout.paletteAlpha.empty())
+        png_set_tRNS(png, info, layout.paletteAlpha.data(), int(layout.paletteAlpha.size()), nullptr);
+    if (!layout.transparentColour.empty()) {
         png_color_16 colour{};
-        if (spec.transparentColour.size() == 1) {
-            colour.gray = png_uint_16(spec.transparentColour[0]);
+        if (layout.transparentColour.size() == 1) {
+            colour.gray = png_uint_16(layout.transparentColour[0]);
         } else {
-            colour.red = png_uint_16(spec.transparentColour[0]);
-            colour.green = png_uint_16(spec.transparentColour[1]);
-            colour.blue = png_uint_16(spec.transparentColour[2]);
+            colour.red = png_uint_16(layout.transparentColour[0]);
+            colour.green = png_uint_16(layout.transparentColour[1]);
+            colour.blue = png_uint_16(layout.transparentColour[2]);
         }
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
     png_write_info(png, info);
-    auto rows = packRows(spec);
+    auto rows = packRows(layout);
     std::vector<png_bytep> pointers;
     for (auto& row : rows)
         pointers.push_back(row.data());

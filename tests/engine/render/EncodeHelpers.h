@@ -9,7 +9,7 @@
 
 namespace rendertest {
 
-struct PngSpec {
+struct PngLayout {
     int width = 0;
     int height = 0;
     int colourType = 0; // PNG_COLOR_TYPE_*
@@ -24,7 +24,7 @@ struct PngSpec {
     std::vector<int> transparentColour;
 };
 
-std::vector<uint8_t> encodePng(const PngSpec& spec);
+std::vector<uint8_t> encodePng(const PngLayout& layout);
 
 // components 1 (grey), 3 (RGB) or 4 (CMYK, stored the Adobe way).
 std::vector<uint8_t> encodeJpeg(int width, int height, int components, const std::vector<uint8_t>& samples,

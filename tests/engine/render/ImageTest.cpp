@@ -44,7 +44,7 @@ Color4B grey(uint8_t v, uint8_t a = 255)
 // sub-byte rows, two rows catch a decoder that turns the picture over.
 struct PngCase {
     const char* name;
-    rendertest::PngSpec spec;
+    rendertest::PngLayout layout;
     std::vector<Color4B> expected;
 };
 
@@ -55,9 +55,9 @@ std::vector<int> times257(std::vector<int> v)
     return v;
 }
 
-rendertest::PngSpec spec(int colourType, int depth, std::vector<int> samples)
+rendertest::PngLayout layout(int colourType, int depth, std::vector<int> samples)
 {
-    rendertest::PngSpec s;
+    rendertest::PngLayout s;
     s.width = 3;
     s.height = 2;
     s.colourType = colourType;
@@ -69,35 +69,35 @@ rendertest::PngSpec spec(int colourType, int depth, std::vector<int> samples)
 std::vector<PngCase> pngCases()
 {
     std::vector<PngCase> cases;
-    cases.push_back({"grey1", spec(PNG_COLOR_TYPE_GRAY, 1, {0, 1, 1, 1, 0, 0}),
+    cases.push_back({"grey1", layout(PNG_COLOR_TYPE_GRAY, 1, {0, 1, 1, 1, 0, 0}),
                      {grey(0), grey(255), grey(255), grey(255), grey(0), grey(0)}});
-    cases.push_back({"grey2", spec(PNG_COLOR_TYPE_GRAY, 2, {0, 1, 2, 3, 2, 1}),
+    cases.push_back({"grey2", layout(PNG_COLOR_TYPE_GRAY, 2, {0, 1, 2, 3, 2, 1}),
                      {grey(0), grey(85), grey(170), grey(255), grey(170), grey(85)}});
-    cases.push_back({"grey4", spec(PNG_COLOR_TYPE_GRAY, 4, {0, 5, 10, 15, 1, 14}),
+    cases.push_back({"grey4", layout(PNG_COLOR_TYPE_GRAY, 4, {0, 5, 10, 15, 1, 14}),
                      {grey(0), grey(85), grey(170), grey(255), grey(17), grey(238)}});
     const std::vector<int> greys = {0, 100, 200, 255, 7, 33};
     const std::vector<Color4B> greyPixels = {grey(0), grey(100), grey(200), grey(255), grey(7), grey(33)};
-    cases.push_back({"grey8", spec(PNG_COLOR_TYPE_GRAY, 8, greys), greyPixels});
-    cases.push_back({"grey16", spec(PNG_COLOR_TYPE_GRAY, 16, times257(greys)), greyPixels});
+    cases.push_back({"grey8", layout(PNG_COLOR_TYPE_GRAY, 8, greys), greyPixels});
+    cases.push_back({"grey16", layout(PNG_COLOR_TYPE_GRAY, 16, times257(greys)), greyPixels});
 
-    PngCase greyKey{"grey8 with transparent value", spec(PNG_COLOR_TYPE_GRAY, 8, {0, 100, 200, 100, 7, 33}),
+    PngCase greyKey{"grey8 with transparent value", layout(PNG_COLOR_TYPE_GRAY, 8, {0, 100, 200, 100, 7, 33}),
                     {grey(0), grey(100, 0), grey(200), grey(100, 0), grey(7), grey(33)}};
-    greyKey.spec.transparentColour = {100};
+    greyKey.layout.transparentColour = {100};
     cases.push_back(greyKey);
 
     const std::vector<int> greyAlpha = {10, 0, 20, 128, 30, 255, 40, 1, 50, 254, 60, 77};
     const std::vector<Color4B> greyAlphaPixels = {grey(10, 0), grey(20, 128), grey(30, 255),
                                                   grey(40, 1), grey(50, 254), grey(60, 77)};
-    cases.push_back({"grey+alpha8", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, greyAlpha), greyAlphaPixels});
-    cases.push_back({"grey+alpha16", spec(PNG_COLOR_TYPE_GRAY_ALPHA, 16, times257(greyAlpha)), greyAlphaPixels});
+    cases.push_back({"grey+alpha8", layout(PNG_COLOR_TYPE_GRAY_ALPHA, 8, greyAlpha), greyAlphaPixels});
+    cases.push_back({"grey+alpha16", layout(PNG_COLOR_TYPE_GRAY_ALPHA, 16, times257(greyAlpha)), greyAlphaPixels});
 
     const std::vector<int> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 20, 40, 60, 250, 128, 3, 9, 99, 199};
     const std::vector<Color4B> rgbPixels = {{255, 0, 0, 255},  {0, 255, 0, 255},   {0, 0, 255, 255},
                                             {20, 40, 60, 255}, {250, 128, 3, 255}, {9, 99, 199, 255}};
-    cases.push_back({"rgb8", spec(PNG_COLOR_TYPE_RGB, 8, rgb), rgbPixels});
-    cases.push_back({"rgb16", spec(PNG_COLOR_TYPE_RGB, 16, times257(rgb)), rgbPixels});
-    PngCase rgbKey{"rgb8 with transparent colour", spec(PNG_COLOR_TYPE_RGB, 8, rgb), rgbPixels};
-    rgbKey.spec.transparentColour = {20, 40, 60};
+    cases.push_back({"rgb8", layout(PNG_COLOR_TYPE_RGB, 8, rgb), rgbPixels});
+    cases.push_back({"rgb16", layout(PNG_COLOR_TYPE_RGB, 16, times257(rgb)), rgbPixels});
+    PngCase rgbKey{"rgb8 with transparent colour", layout(PNG_COLOR_TYPE_RGB, 8, rgb), rgbPixels};
+    rgbKey.layout.transparentColour = {20, 40, 60};
     rgbKey.expected[3].a = 0;
     cases.push_back(rgbKey);
 
@@ -106,10 +106,10 @@ std::vector<PngCase> pngCases()
                                    0, 0, 0, 128, 90, 180, 45, 200, 17, 34, 51, 255};
     const std::vector<Color4B> rgbaPixels = {{200, 100, 50, 0}, {1, 2, 3, 4},      {255, 255, 255, 255},
                                              {0, 0, 0, 128},    {90, 180, 45, 200}, {17, 34, 51, 255}};
-    cases.push_back({"rgba8", spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba), rgbaPixels});
-    cases.push_back({"rgba16", spec(PNG_COLOR_TYPE_RGB_ALPHA, 16, times257(rgba)), rgbaPixels});
-    PngCase interlaced{"rgba8 interlaced", spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba), rgbaPixels};
-    interlaced.spec.interlaced = true;
+    cases.push_back({"rgba8", layout(PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba), rgbaPixels});
+    cases.push_back({"rgba16", layout(PNG_COLOR_TYPE_RGB_ALPHA, 16, times257(rgba)), rgbaPixels});
+    PngCase interlaced{"rgba8 interlaced", layout(PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba), rgbaPixels};
+    interlaced.layout.interlaced = true;
     cases.push_back(interlaced);
 
     const std::vector<uint8_t> palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
@@ -117,10 +117,10 @@ std::vector<PngCase> pngCases()
     const std::vector<Color4B> paletteColours = {{255, 0, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}, {10, 20, 30, 255}};
     for (int depth : {2, 4, 8}) {
         PngCase c{depth == 2 ? "palette2" : depth == 4 ? "palette4" : "palette8",
-                  spec(PNG_COLOR_TYPE_PALETTE, depth, {3, 2, 1, 0, 0, 3}), {}};
-        c.spec.palette = palette;
-        c.spec.paletteAlpha = paletteAlpha;
-        for (int index : c.spec.samples)
+                  layout(PNG_COLOR_TYPE_PALETTE, depth, {3, 2, 1, 0, 0, 3}), {}};
+        c.layout.palette = palette;
+        c.layout.paletteAlpha = paletteAlpha;
+        for (int index : c.layout.samples)
             c.expected.push_back(paletteColours[size_t(index)]);
         cases.push_back(c);
     }
@@ -137,7 +137,7 @@ TEST_F(ImageTest, DecodesEveryPngFormatToStraightRgba)
 {
     for (const PngCase& c : pngCases()) {
         SCOPED_TRACE(c.name);
-        std::vector<uint8_t> file = rendertest::encodePng(c.spec);
+        std::vector<uint8_t> file = rendertest::encodePng(c.layout);
         Image image;
         ASSERT_TRUE(image.initWithImageData(file));
         EXPECT_EQ(image.getWidth(), 3);
@@ -185,7 +185,7 @@ TEST_F(ImageTest, DecodesJpegInEveryColourSpaceTopRowFirst)
 
 TEST_F(ImageTest, BadInputFailsWithALogLineAndKeepsThePicture)
 {
-    rendertest::PngSpec small = spec(PNG_COLOR_TYPE_RGB, 8, std::vector<int>(18, 128));
+    rendertest::PngLayout small = layout(PNG_COLOR_TYPE_RGB, 8, std::vector<int>(18, 128));
     const std::vector<uint8_t> png = rendertest::encodePng(small);
     std::vector<uint8_t> jpegSamples(16 * 16 * 3, 90);
     const std::vector<uint8_t> jpeg = rendertest::encodeJpeg(16, 16, 3, jpegSamples);
