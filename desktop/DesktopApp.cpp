@@ -172,7 +172,7 @@ bool DesktopApp::pumpEvents()
 
 void DesktopApp::runFrame(float dt)
 {
-    engine::HttpClient::getInstance()->poll();
+    engine::HttpClient::getInstance().poll();
     engine::Director::getInstance().mainLoop(dt);
 }
 

@@ -13,11 +13,11 @@ namespace {
 AudioEngine* instance = nullptr;
 } // namespace
 
-AudioEngine* AudioEngine::getInstance()
+AudioEngine& AudioEngine::getInstance()
 {
     if (!instance)
         instance = new AudioEngine();
-    return instance;
+    return *instance;
 }
 
 void AudioEngine::destroyInstance()

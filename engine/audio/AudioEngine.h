@@ -14,7 +14,7 @@ namespace engine {
 
 class AudioEngine {
 public:
-    static AudioEngine* getInstance();
+    static AudioEngine& getInstance();
     // Stops everything and closes the device; for test teardown.
     static void destroyInstance();
 

@@ -113,11 +113,11 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient* HttpClient::getInstance()
+HttpClient& HttpClient::getInstance()
 {
     if (!instance)
         instance = new HttpClient();
-    return instance;
+    return *instance;
 }
 
 void HttpClient::destroyInstance()

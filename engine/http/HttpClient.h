@@ -28,9 +28,10 @@ public:
     static constexpr std::chrono::milliseconds DEFAULT_TOTAL_TIMEOUT{30'000};
     static constexpr std::size_t DEFAULT_MAX_BODY_SIZE = 8u * 1024u * 1024u;
 
-    static HttpClient* getInstance();
+    static HttpClient& getInstance();
     // Drops every request without calling its handler; the next
-    // getInstance() starts afresh. For test teardown and shutdown.
+    // getInstance() starts afresh. For test teardown and shutdown, never
+    // from inside a handler.
     static void destroyInstance();
 
     HttpClient(const HttpClient&) = delete;

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class HttpClient;
+
 class HttpResponse : public Ref {
 public:
     enum class Failure {
@@ -42,11 +44,12 @@ public:
     // Empty on success; otherwise says what went wrong.
     const std::string& getErrorBuffer() const { return errorBuffer_; }
 
+private:
+    friend class HttpClient;
+
+    ~HttpResponse() override = default;
     void setResult(Failure failure, long responseCode, std::string errorText);
     std::vector<char>& mutableData() { return data_; }
-
-private:
-    ~HttpResponse() override = default;
 
     RefPtr<HttpRequest> request_;
     Failure failure_ = Failure::Other;

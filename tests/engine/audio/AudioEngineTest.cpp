@@ -38,7 +38,7 @@ protected:
         engine::FileUtils::destroyInstance();
     }
 
-    static AudioEngine* audio() { return AudioEngine::getInstance(); }
+    static AudioEngine* audio() { return &AudioEngine::getInstance(); }
     std::string sound(const std::string& name) const { return folder_.file("sound/" + name); }
 
     audiotest::SoundFolder folder_;
@@ -186,12 +186,12 @@ TEST(AudioEngineDefaultBackendTest, FallsBackToRecordingWhenNoDeviceOpens)
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         testsupport::LogCapture capture;
-        engine::AudioBackend* backend = AudioEngine::getInstance()->getBackend();
+        engine::AudioBackend* backend = AudioEngine::getInstance().getBackend();
         EXPECT_NE(dynamic_cast<RecordingAudioBackend*>(backend), nullptr);
         EXPECT_TRUE(capture.contains("no sound device"));
         audiotest::SoundFolder folder;
         std::string path = folder.writeBytes("tick.wav", "x");
-        EXPECT_NE(AudioEngine::getInstance()->playEffect(path), 0u);
+        EXPECT_NE(AudioEngine::getInstance().playEffect(path), 0u);
     }
     AudioEngine::destroyInstance();
     engine::FileUtils::destroyInstance();

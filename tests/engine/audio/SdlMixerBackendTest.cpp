@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,14 @@ namespace {
 
 using engine::SdlMixerBackend;
 
-// SDL_mixer on the dummy audio driver (set for every test run): real
-// decoding and channel bookkeeping, no sound card needed.
+// SDL_mixer on the dummy audio driver: real decoding and channel
+// bookkeeping, no sound card needed and nothing heard.
 class SdlMixerBackendTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mixer_.open()) << "SDL_AUDIODRIVER=dummy should always open";
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(mixer_.open()) << "the dummy driver always opens";
         wav_ = folder_.writeWav("tone.wav");
         mp3_ = folder_.writeMp3("silence.mp3");
     }

@@ -254,7 +254,7 @@ protected:
         engine::AutoreleasePool::getInstance().clear();
     }
 
-    HttpClient* client() { return HttpClient::getInstance(); }
+    HttpClient* client() { return &HttpClient::getInstance(); }
 
     HttpRequest* get(const std::string& url, const std::string& tag)
     {

@@ -1,0 +1,32 @@
+#pragma once
+// Checks a scene file against the format the engine reads: the document
+// shape, the root the placement code relies on (a plain node of the design
+// size anchored at its bottom-left corner), node types and the files they
+// use, the timeline's tracks, the node paths the game looks up and, for the
+// nodes a child must see and touch, that they lie inside the design.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace assettest {
+
+class AssetInspector;
+
+class SceneInspector {
+public:
+    explicit SceneInspector(const AssetInspector& files);
+
+    struct Expectations {
+        std::vector<std::string> nodes;     // paths that must exist ("ren/yanpi")
+        std::vector<std::string> onScreen;  // paths whose box lies inside the design
+        bool timeline = false;              // the file must carry a timeline
+    };
+
+    testing::AssertionResult check(const std::string& path, const Expectations& expect) const;
+
+private:
+    const AssetInspector& files_;
+};
+
+} // namespace assettest
