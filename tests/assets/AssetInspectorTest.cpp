@@ -92,6 +92,8 @@ struct BrokenFile {
     const char* expected;  // "" : the file must pass
 };
 
+void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.what; }
+
 class AssetInspectorTest : public testing::TestWithParam<BrokenFile> {
 protected:
     void SetUp() override {
@@ -243,14 +245,15 @@ const BrokenFile kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, AssetInspectorTest, testing::ValuesIn(kCases));
 
-// A child scaled up inside its parent must be measured with that scale.
+// A child scaled up inside its parent must be measured with that scale:
+// at x = 250 it is on screen by itself, at 3 x 250 it is not.
 TEST(SceneInspectorBoxes, ParentScaleCarriesChildOffScreen) {
     const fs::path root = fs::path(testing::TempDir()) / "scene-boxes";
     fs::create_directories(root);
     std::ofstream(root / "pic.png", std::ios::binary) << pngBytes(16, 16, 255);
     std::ofstream(root / "a.csb") << scene(
         "", R"({"type": "Node", "name": "group", "scaleX": 3, "children": [
-               {"type": "Sprite", "name": "start", "image": "pic.png", "position": [200, 300]}]})");
+               {"type": "Sprite", "name": "start", "image": "pic.png", "position": [250, 300]}]})");
     const AssetInspector files(root.string(), {});
     SceneInspector::Expectations expect;
     expect.onScreen = {"group/start"};

@@ -30,6 +30,8 @@ struct AssetCase {
     std::string error;  // set when the manifest itself is broken
 };
 
+void PrintTo(const AssetCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<std::string> stringList(const rapidjson::Value& entry, const char* key) {
     std::vector<std::string> out;
     auto it = entry.FindMember(key);
