@@ -83,7 +83,7 @@ bool DesktopApp::setUp()
         engine::log("desktop: cannot use the data folder %s", dataDir.c_str());
         return false;
     }
-    engine::Settings::getInstance().open(files.getWritablePath() + "/" + engine::Settings::kFileName);
+    engine::Settings::getInstance().open(files.getWritablePath() + engine::Settings::kFileName);
 
     engine::GLView::setDefaultFrameSize(
         engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));

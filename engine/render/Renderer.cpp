@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <SDL2/SDL.h>
@@ -222,6 +223,11 @@ void Renderer::beginFrame(const Color4B& clear)
         targets_.clear();
         applyTarget();
     }
+    if (!clips_.empty()) {
+        log("renderer: %zu clip rectangle(s) left open at the start of a frame", clips_.size());
+        clips_.clear();
+        applyClip();
+    }
     stats_ = {};
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
@@ -392,6 +398,55 @@ void Renderer::applyTarget()
     if (SDL_SetRenderTarget(renderer_, target ? target->getSDLTexture() : nullptr) != 0)
         log("renderer: cannot switch target: %s", SDL_GetError());
     outputHeight_ = getOutputSize().height;
+    applyClip();
+}
+
+// --- Clipping ------------------------------------------------------------
+
+void Renderer::pushClipRect(const Rect& rect)
+{
+    flush();
+    int left = int(std::lround(rect.getMinX()));
+    int right = int(std::lround(rect.getMaxX()));
+    int top = int(std::lround(outputHeight_ - rect.getMaxY()));
+    int bottom = int(std::lround(outputHeight_ - rect.getMinY()));
+    const Texture* target = getCurrentTarget();
+    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
+        if (it->target != target)
+            continue;
+        const SDL_Rect& outer = it->pixels;
+        left = std::max(left, outer.x);
+        right = std::min(right, outer.x + outer.w);
+        top = std::max(top, outer.y);
+        bottom = std::min(bottom, outer.y + outer.h);
+        break;
+    }
+    // An empty rectangle is kept as such: SDL then draws nothing at all.
+    clips_.push_back({target, {left, top, std::max(0, right - left), std::max(0, bottom - top)}});
+    applyClip();
+}
+
+void Renderer::popClipRect()
+{
+    if (clips_.empty()) {
+        log("renderer: popClipRect without a clip rectangle");
+        return;
+    }
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip()
+{
+    const Texture* target = getCurrentTarget();
+    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
+        if (it->target == target) {
+            SDL_RenderSetClipRect(renderer_, &it->pixels);
+            return;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 // --- Read-back -----------------------------------------------------------

@@ -24,6 +24,7 @@
 #include <SDL2/SDL_render.h>
 
 #include "engine/base/Color4B.h"
+#include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -93,6 +94,13 @@ public:
     void endTarget();
     Texture* getCurrentTarget() const { return targets_.empty() ? nullptr : targets_.back().get(); }
 
+    // --- Clipping ----------------------------------------------------------
+    // Limits drawing into the current output to rect (engine space) until the
+    // matching popClipRect(); nested rectangles intersect. A render target
+    // begun meanwhile draws unclipped, and the clip returns with its output.
+    void pushClipRect(const Rect& rect);
+    void popClipRect();
+
     // --- Read-back -------------------------------------------------------
     // What has been drawn into the current output so far (for the window:
     // this frame before endFrame(), alpha forced opaque). Autoreleased.
@@ -131,6 +139,8 @@ private:
     // Starts a new batch when texture or blend differ from the pending one.
     void prepareBatch(Texture* texture, BlendFunc blend);
     void applyTarget();
+    // Sets SDL's clip to the innermost rectangle pushed on the current output.
+    void applyClip();
     int blendModeFor(BlendFunc blend, bool straightIntoPremultiplied) const;
 
     SDL_Window* window_ = nullptr;
@@ -145,6 +155,12 @@ private:
     std::unique_ptr<TextureCache> textureCache_;
     std::unordered_set<Texture*> liveTextures_;
     std::vector<RefPtr<Texture>> targets_;
+    // Clip rectangles in SDL's y-down pixels, with the output they belong to.
+    struct Clip {
+        const Texture* target;
+        SDL_Rect pixels;
+    };
+    std::vector<Clip> clips_;
 
     // The pending batch, already in SDL's y-down pixels.
     std::vector<SDL_Vertex> batchVertices_;

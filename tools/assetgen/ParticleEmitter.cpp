@@ -1,8 +1,15 @@
 #include "tools/assetgen/ParticleEmitter.h"
 
+#include <cmath>
+
 #include "tools/assetgen/PlistWriter.h"
 
 namespace assetgen {
+
+void ParticleEmitter::burst(int count, double seconds) {
+    duration = seconds;
+    maxParticles = static_cast<int>(std::lround(count * lifespan / seconds));
+}
 
 std::string ParticleEmitter::toPlist() const {
     PlistWriter p;
@@ -23,9 +30,6 @@ std::string ParticleEmitter::toPlist() const {
     p.key("configName");
     p.string(configName);
     real("duration", duration);
-    if (emissionRate > 0) {
-        real("emissionRate", emissionRate);
-    }
     integer("emitterType", emitterType);
     real("finishColorAlpha", finishColor.a);
     real("finishColorBlue", finishColor.b);

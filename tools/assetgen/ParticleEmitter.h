@@ -15,8 +15,10 @@ public:
     static constexpr int kSrcAlpha = 770;
     static constexpr int kOneMinusSrcAlpha = 771;
 
+    // Readers emit maxParticles / lifespan particles a second, so a burst
+    // of many short-lived particles needs a pool much larger than the
+    // number alive: use burst() rather than setting these two by hand.
     int maxParticles = 50;
-    double emissionRate = 0;  // 0: not written (maxParticles / lifespan)
     double duration = -1;
     int emitterType = 0;
     int positionType = 0;
@@ -39,6 +41,10 @@ public:
     int blendDestination = kOneMinusSrcAlpha;
     std::string textureFileName;
     std::string configName;
+
+    // About `count` particles thrown out over `seconds`, given the lifespan
+    // already set.
+    void burst(int count, double seconds);
 
     // The emitter as XML property-list text.
     std::string toPlist() const;

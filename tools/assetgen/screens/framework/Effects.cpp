@@ -83,10 +83,8 @@ void emitters(AssetWriter& out) {
     ParticleEmitter stars;
     stars.configName = "xiaoxing";
     stars.textureFileName = "xiaoxing.png";
-    stars.maxParticles = 60;
-    stars.emissionRate = 120;
-    stars.duration = 0.4;
     stars.lifespan = 0.9;
+    stars.burst(50, 0.4);
     stars.lifespanVariance = 0.3;
     stars.angle = 90;
     stars.angleVariance = 180;
@@ -114,10 +112,8 @@ void emitters(AssetWriter& out) {
     ParticleEmitter strips;
     strips.configName = "sanhua1";
     strips.textureFileName = "sanhua1.png";
-    strips.maxParticles = 160;
-    strips.emissionRate = 640;
-    strips.duration = 0.25;
-    strips.lifespan = 2.2;
+    strips.lifespan = 1.8;
+    strips.burst(140, 0.3);
     strips.lifespanVariance = 0.6;
     strips.angle = 90;
     strips.angleVariance = 50;
@@ -141,8 +137,8 @@ void emitters(AssetWriter& out) {
     ParticleEmitter dots = strips;
     dots.configName = "sanhua2";
     dots.textureFileName = "sanhua2.png";
-    dots.maxParticles = 140;
-    dots.emissionRate = 560;
+    dots.lifespan = 2.0;
+    dots.burst(120, 0.25);
     dots.angleVariance = 80;
     dots.speed = 460;
     dots.speedVariance = 160;
@@ -161,10 +157,8 @@ void emitters(AssetWriter& out) {
     ParticleEmitter ring = strips;
     ring.configName = "sanhua3";
     ring.textureFileName = "sanhua3.png";
-    ring.maxParticles = 120;
-    ring.emissionRate = 600;
-    ring.duration = 0.2;
     ring.lifespan = 1.6;
+    ring.burst(100, 0.2);
     ring.lifespanVariance = 0.4;
     ring.angle = 90;
     ring.angleVariance = 180;
