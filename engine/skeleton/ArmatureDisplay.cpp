@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -26,11 +27,19 @@ ArmatureDisplay* ArmatureDisplay::create(std::shared_ptr<const SkeletonData> ske
                                          const SkinData* skin,
                                          std::vector<std::shared_ptr<const TextureAtlasData>> atlases)
 {
-    return createAutoreleased<ArmatureDisplay>(std::move(skeleton), data, skin, std::move(atlases));
+    auto* display = new (std::nothrow) ArmatureDisplay();
+    if (display && display->initWithArmature(std::move(skeleton), data, skin, std::move(atlases))) {
+        display->autorelease();
+        return display;
+    }
+    if (display)
+        display->release();
+    return nullptr;
 }
 
-bool ArmatureDisplay::init(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData* data,
-                           const SkinData* skin, std::vector<std::shared_ptr<const TextureAtlasData>> atlases)
+bool ArmatureDisplay::initWithArmature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData* data,
+                                       const SkinData* skin,
+                                       std::vector<std::shared_ptr<const TextureAtlasData>> atlases)
 {
     if (!Node::init() || !skeleton || !data)
         return false;

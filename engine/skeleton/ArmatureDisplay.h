@@ -35,8 +35,8 @@ public:
     static ArmatureDisplay* create(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData* data,
                                    const SkinData* skin, std::vector<std::shared_ptr<const TextureAtlasData>> atlases);
 
-    bool init(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData* data, const SkinData* skin,
-              std::vector<std::shared_ptr<const TextureAtlasData>> atlases);
+    bool initWithArmature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData* data,
+                          const SkinData* skin, std::vector<std::shared_ptr<const TextureAtlasData>> atlases);
 
     const std::string& getArmatureName() const { return armature_->getData().name; }
     ArmatureAnimation* getAnimation() { return animation_.get(); }
@@ -54,8 +54,6 @@ public:
 protected:
     ArmatureDisplay() = default;
     ~ArmatureDisplay() override = default;
-    template <class T, class... Args>
-    friend T* createAutoreleased(Args&&... args);
 
 private:
     // Where one display's picture lives: null region when no atlas has it.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/PropertyListReader.h"
 #include "tests/assets/AssetInspector.h"
 #include "tests/assets/SceneInspector.h"
 
@@ -118,6 +119,14 @@ const Manifest& manifest() {
     return loaded;
 }
 
+// The game reads property lists with the engine's reader; it must take
+// the file whole, with the root the code expects.
+engine::Value::Type engineRoot(const std::string& path) {
+    std::string bytes;
+    AssetInspector::readFile(path, bytes);
+    return engine::PropertyListReader::parse(bytes, path).getType();
+}
+
 AssetInspector inspector() { return AssetInspector(PANFEAST_ASSET_DIR, manifest().searchPaths); }
 
 class AssetManifestTest : public testing::TestWithParam<AssetCase> {};
@@ -135,12 +144,14 @@ TEST_P(AssetManifestTest, ExistsAndHoldsWhatTheGameExpects) {
         EXPECT_TRUE(SceneInspector(files).check(path, c.scene));
     } else if (c.kind == "particle") {
         EXPECT_TRUE(files.particle(path));
+        EXPECT_EQ(engineRoot(path), engine::Value::Type::Map);
     } else if (c.kind == "mp3") {
         EXPECT_TRUE(files.mp3(path, c.minSeconds, c.maxSeconds));
     } else if (c.kind == "font") {
         EXPECT_TRUE(files.font(path, c.chars));
     } else if (c.kind == "language") {
         EXPECT_TRUE(files.language(path));
+        EXPECT_EQ(engineRoot(path), engine::Value::Type::Vector);
     } else {
         FAIL() << "the manifest gives '" << c.name << "' the unknown kind '" << c.kind << "'";
     }

@@ -45,9 +45,9 @@ protected:
 
     void SetUp() override
     {
-        std::string folder = skeletontest::writeSampleFolder();
-        ASSERT_NE(factory_.loadSkeletonData(folder + "sample_ske.json"), nullptr);
-        ASSERT_NE(factory_.loadTextureAtlasData(folder + "sample_tex.json"), nullptr);
+        folder_ = skeletontest::writeSampleFolder();
+        ASSERT_NE(factory_.loadSkeletonData(folder_ + "sample_ske.json"), nullptr);
+        ASSERT_NE(factory_.loadTextureAtlasData(folder_ + "sample_tex.json"), nullptr);
         display_ = factory_.buildArmatureDisplay("roller");
         ASSERT_NE(display_, nullptr);
         display_->setPosition(kOrigin);
@@ -58,6 +58,7 @@ protected:
         engine::AutoreleasePool::getInstance().clear();
         renderer_.reset();
         engine::FileUtils::destroyInstance();
+        skeletontest::removeSampleFolder(folder_);
     }
 
     // Draws the display alone and reads the frame back.
@@ -79,6 +80,7 @@ protected:
         return display_->getBoneTransform(bone).apply(local) + kOrigin;
     }
 
+    std::string folder_;
     engine::SkeletonFactory factory_;
     engine::ArmatureDisplay* display_ = nullptr;
     std::unique_ptr<engine::Renderer> renderer_;

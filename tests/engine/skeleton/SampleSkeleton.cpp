@@ -1,5 +1,6 @@
 #include "tests/engine/skeleton/SampleSkeleton.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -49,6 +50,12 @@ std::string writeSampleFolder()
     fill(*image, 48, 10, 10, 10, kFlagRight);
     image->saveToPNG(folder + "sample_tex.png");
     return folder;
+}
+
+void removeSampleFolder(const std::string& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 } // namespace skeletontest

@@ -23,5 +23,7 @@ std::string readData(const std::string& name);
 // A fresh folder holding both sample files and sample_tex.png; with a
 // trailing slash.
 std::string writeSampleFolder();
+// Deletes a folder writeSampleFolder() made.
+void removeSampleFolder(const std::string& folder);
 
 } // namespace skeletontest

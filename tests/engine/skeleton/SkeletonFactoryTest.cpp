@@ -28,6 +28,7 @@ protected:
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance().clear();
         FileUtils::destroyInstance();
+        skeletontest::removeSampleFolder(folder_);
     }
     void write(const std::string& name, const std::string& text)
     {

@@ -248,8 +248,6 @@ void girl(AssetWriter& out) {
         c.ellipse(0, 0, 34, 62);
         c.restore();
         c.shape(hairPaint, kInk, 4);
-        c.circle(fx + side * 100, fy + 2, 18);
-        c.shape(Paint::vertical(fy - 16, fy + 20, Rgba::hex(0xFF7A8A), Rgba::hex(0xE0314F)), kInk, 3.5);
     }
     c.ellipse(fx, fy + 5, 112, 112);
     c.shape(hairPaint, kInk, 4);
@@ -289,6 +287,22 @@ void girl(AssetWriter& out) {
     cairo_close_path(cr);
     c.shape(hairPaint, kInk, 4);
     c.gloss(fx - 40, fy - 78, 30, 10, 0.45);
+
+    // A bow on each pigtail.
+    const Paint bowPaint = Paint::vertical(fy + 5, fy + 55, Rgba::hex(0xFF8A9A), Rgba::hex(0xE0314F));
+    for (int side : {-1, 1}) {
+        const double bx = fx + side * 120, by = fy + 42;
+        for (int loop : {-1, 1}) {
+            c.save();
+            c.translate(bx + loop * 13, by);
+            c.rotate(loop * 25);
+            c.ellipse(0, 0, 15, 10);
+            c.restore();
+            c.shape(bowPaint, kInk, 3);
+        }
+        c.circle(bx, by, 7);
+        c.shape(Rgba::hex(0xFF5A7A), kInk, 3);
+    }
 
     // The chef's hat: a puffy top over a band.
     const double hatY = 70;
