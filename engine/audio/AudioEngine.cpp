@@ -61,6 +61,7 @@ std::string AudioEngine::resolve(const std::string& file, const char* what) cons
 
 bool AudioEngine::playBackgroundMusic(const std::string& file, bool loop)
 {
+    ++playJournal_[file];
     std::string path = resolve(file, "music");
     return !path.empty() && getBackend()->playMusic(path, loop);
 }
@@ -99,6 +100,7 @@ bool AudioEngine::preloadBackgroundMusic(const std::string& file)
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
 {
+    ++playJournal_[file];
     std::string path = resolve(file, "effect");
     if (path.empty())
         return 0;
@@ -136,6 +138,12 @@ bool AudioEngine::preloadEffect(const std::string& file)
 {
     std::string path = resolve(file, "effect");
     return !path.empty() && getBackend()->preloadEffect(path);
+}
+
+int AudioEngine::getPlayCount(const std::string& file) const
+{
+    auto found = playJournal_.find(file);
+    return found == playJournal_.end() ? 0 : found->second;
 }
 
 void AudioEngine::unloadEffect(const std::string& file)

@@ -5,6 +5,7 @@
 // normally, or a recording backend when there is no sound device (and in
 // tests, which install their own). A file that cannot be found logs a line
 // and plays nothing; an effect that cannot be played returns id 0.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,14 @@ public:
     bool preloadEffect(const std::string& file);
     void unloadEffect(const std::string& file);
 
+    // --- Play journal ------------------------------------------------------
+    // Every playBackgroundMusic and playEffect call since the engine started,
+    // counted by the file name the game passed, whether or not the backend
+    // could play it: automation scripts check what the game asked to hear.
+    int getPlayCount(const std::string& file) const;
+    const std::map<std::string, int>& getPlayJournal() const { return playJournal_; }
+    void clearPlayJournal() { playJournal_.clear(); }
+
 private:
     AudioEngine() = default;
     ~AudioEngine() = default;
@@ -64,6 +73,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
+    std::map<std::string, int> playJournal_;
 };
 
 } // namespace engine

@@ -378,7 +378,7 @@ bool ScrollView::isTouchInside(const Touch* touch) const
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event)
 {
-    if (!touchEnabled_ || !touch)
+    if (!touch)
         return false;
     if (touch_) {
         // Forwarded by an owner as well as heard by our own listener.

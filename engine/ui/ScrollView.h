@@ -111,6 +111,8 @@ public:
     float getZoomScale() const;
 
     // --- Touch ---------------------------------------------------------------------
+    // Whether the view listens for touches itself; forwarded touches work
+    // either way, so an owner can take all input and pass on what it wants.
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
     void setSwallowTouches(bool swallow);

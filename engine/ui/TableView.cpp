@@ -48,25 +48,29 @@ void TableView::setVerticalFillOrder(VerticalFillOrder order)
 {
     if (order == fillOrder_)
         return;
+    // Measured in the old layout, kept in the new one.
+    float distance = loaded_ ? scrolledFromStart() : 0.0f;
     fillOrder_ = order;
     if (loaded_)
-        reloadData();
+        reload(distance);
 }
 
 void TableView::setDirection(Direction direction)
 {
     if (direction == getDirection())
         return;
+    float distance = loaded_ ? scrolledFromStart() : 0.0f;
     ScrollView::setDirection(direction);
     if (loaded_)
-        reloadData();
+        reload(distance);
 }
 
 void TableView::setViewSize(const Size& size)
 {
+    float distance = loaded_ ? scrolledFromStart() : 0.0f;
     ScrollView::setViewSize(size);
     if (loaded_)
-        reloadData();
+        reload(distance);
 }
 
 Vec2 TableView::startOffset() const
@@ -149,8 +153,12 @@ TableViewCell* TableView::cellAtPoint(const Vec2& worldPoint) const
 
 void TableView::reloadData()
 {
+    reload(loaded_ ? scrolledFromStart() : 0.0f);
+}
+
+void TableView::reload(float distance)
+{
     RefPtr<TableView> guard(this);
-    float distance = loaded_ ? scrolledFromStart() : 0.0f;
     clearTouchedCell();
     std::vector<int> shown;
     for (auto& entry : live_)
@@ -414,6 +422,13 @@ void TableView::onEnter()
     ScrollView::onEnter();
     if (!loaded_)
         reloadData();
+}
+
+void TableView::onExit()
+{
+    // The finger is forgotten with the view's touch; no tap can follow.
+    touchedCell_.reset();
+    ScrollView::onExit();
 }
 
 } // namespace engine

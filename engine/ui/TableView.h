@@ -75,6 +75,7 @@ public:
     void onTouchCancelled(Touch* touch, Event* event) override;
 
     void onEnter() override;
+    void onExit() override;
 
 protected:
     ~TableView() override;
@@ -90,6 +91,8 @@ private:
     // Re-reads the sizes for count cells, sizes the container and puts the
     // offset at distance from the start (clamped).
     void layOut(int count, float distance);
+    // reloadData() at distance from the start.
+    void reload(float distance);
     Vec2 cellPosition(int idx) const;
     // Index whose span holds distance along the list from its start.
     int indexAtDistance(float distance) const;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/files/PropertyListReader.h"
+#include "engine/studio/SceneFileParser.h"
+#include "tests/support/LogCapture.h"
 #include "tests/assets/AssetInspector.h"
 #include "tests/assets/SceneInspector.h"
 
@@ -142,6 +144,12 @@ TEST_P(AssetManifestTest, ExistsAndHoldsWhatTheGameExpects) {
         EXPECT_TRUE(files.png(path, c.png));
     } else if (c.kind == "scene") {
         EXPECT_TRUE(SceneInspector(files).check(path, c.scene));
+        // The engine's reader takes the file whole, without a single complaint.
+        std::string text;
+        ASSERT_TRUE(AssetInspector::readFile(path, text));
+        testsupport::LogCapture log;
+        EXPECT_NE(engine::SceneFileParser::parse(text, c.name), nullptr);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     } else if (c.kind == "particle") {
         EXPECT_TRUE(files.particle(path));
         EXPECT_EQ(engineRoot(path), engine::Value::Type::Map);

@@ -144,10 +144,15 @@ public:
         cairo_scale(cr, sx, sy);
         cairo_translate(cr, -ax * w, -ay * h);
         if (picture) {
+            // Stretched pictures keep their edge pixels, as a GPU's clamped
+            // sampling does.
             cairo_save(cr);
             cairo_translate(cr, 0, h);
             cairo_scale(cr, 1, -1);
+            cairo_rectangle(cr, 0, 0, w, h);
+            cairo_clip(cr);
             cairo_set_source_surface(cr, picture, 0, 0);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_paint_with_alpha(cr, opacity / 255.0);
             cairo_restore(cr);
         }

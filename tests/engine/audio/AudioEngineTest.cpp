@@ -177,6 +177,31 @@ TEST_F(AudioEngineTest, PreloadAndUnloadUseTheResolvedPath)
     EXPECT_EQ(calls[2].file, sound("click_btn.mp3"));
 }
 
+// The journal counts what the game asked to play by the name it used, across
+// a change of backend and for files that could not be played.
+TEST_F(AudioEngineTest, PlayJournalCountsMusicAndEffectsByTheNameGiven)
+{
+    audio()->playBackgroundMusic("bg.mp3");
+    audio()->playEffect("click_btn.mp3");
+    audio()->playEffect("sound/click_btn.mp3");
+    audio()->setBackend(std::make_unique<RecordingAudioBackend>());
+    audio()->playEffect("click_btn.mp3");
+    audio()->playEffect("nope.mp3");
+    audio()->preloadEffect("pour.mp3");  // preloading is not playing
+    audio()->stopAllEffects();
+
+    EXPECT_EQ(audio()->getPlayCount("bg.mp3"), 1);
+    EXPECT_EQ(audio()->getPlayCount("click_btn.mp3"), 2);
+    EXPECT_EQ(audio()->getPlayCount("sound/click_btn.mp3"), 1);
+    EXPECT_EQ(audio()->getPlayCount("nope.mp3"), 1);
+    EXPECT_EQ(audio()->getPlayCount("pour.mp3"), 0);
+    EXPECT_EQ(audio()->getPlayJournal().size(), 4u);
+
+    audio()->clearPlayJournal();
+    EXPECT_EQ(audio()->getPlayCount("click_btn.mp3"), 0);
+    EXPECT_TRUE(audio()->getPlayJournal().empty());
+}
+
 // Without a usable sound device the engine still answers, through the
 // recording backend, and says so once.
 TEST(AudioEngineDefaultBackendTest, FallsBackToRecordingWhenNoDeviceOpens)

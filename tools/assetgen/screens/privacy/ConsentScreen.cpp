@@ -99,7 +99,7 @@ void scene(AssetWriter& out, const FontLibrary& fonts) {
     Canvas measure(1, 1);
     const double linkWidth = measure.textWidth(fonts, kLinkText, kLinkSize);
     SceneNode& link = di.text("yinsi_lianjie", kLinkText, kLinkSize).at(kPanelW / 2.0, 275).color(30, 120, 230);
-    link.sprite("xian", "yinsizhengce_res/xian.png").at(linkWidth / 2, 4).scale(linkWidth / 8, 1);
+    link.sprite("xian", "yinsizhengce_res/xian.png").at(linkWidth / 2, 4).scale(linkWidth / 16, 1);
 
     SceneNode& disagree = di.sprite("disagree", "yinsizhengce_res/disagree.png").at(155, 150);
     disagree.text("wenzi", "Disagree", 27).at(148, 56);
@@ -116,9 +116,10 @@ void ConsentScreen::build(AssetWriter& out, const FontLibrary& fonts) {
     button(out, "yinsizhengce_res/agree.png", Rgba::hex(0x45C24F), true);
     button(out, "yinsizhengce_res/disagree.png", Rgba::hex(0x9AA6BC), false);
     {
-        // The link's underline, in the link's blue.
-        Canvas bar(8, 4);
-        bar.roundedRect(0, 0, 8, 4, 2);
+        // The link's underline, in the link's blue: a plain bar, so that
+        // stretching it keeps square, crisp ends.
+        Canvas bar(16, 4);
+        bar.roundedRect(0, 0, 16, 4, 0);
         bar.fill(Rgba::hex(0x1E78E6));
         bar.save(out, "yinsizhengce_res/xian.png");
     }

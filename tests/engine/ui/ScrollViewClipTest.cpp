@@ -1,0 +1,139 @@
+// What a scroll view draws: its content, cut to the view rectangle, and
+// nothing of it outside; nodes drawn after it are not cut.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/ScrollView.h"
+#include "tests/support/EngineTestFixture.h"
+
+using engine::Color4B;
+using engine::Rect;
+using engine::RefPtr;
+using engine::ScrollView;
+using engine::Vec2;
+
+namespace {
+
+// Paints one opaque rectangle over its content size.
+class Patch : public engine::Node {
+public:
+    static Patch* create(const Rect& rect, const Color4B& colour)
+    {
+        Patch* patch = engine::createAutoreleased<Patch>();
+        patch->setPosition(rect.origin);
+        patch->setContentSize(rect.size);
+        patch->colour_ = colour;
+        return patch;
+    }
+    void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override
+    {
+        const engine::Size& s = getContentSize();
+        std::array<Vec2, 4> corners = {nodeToWorld.apply(Vec2{0, 0}), nodeToWorld.apply(Vec2{s.width, 0}),
+                                       nodeToWorld.apply(Vec2{s.width, s.height}),
+                                       nodeToWorld.apply(Vec2{0, s.height})};
+        static constexpr std::array<Vec2, 4> kUv = {Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}};
+        renderer.drawQuad(nullptr, corners, kUv, colour_);
+    }
+
+private:
+    Color4B colour_;
+};
+
+const Color4B kNone(0, 0, 0, 0);
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kGreen(0, 255, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+
+class ScrollViewClipTest : public testsupport::EngineTestFixture {
+protected:
+    static constexpr int kSize = 64;
+
+    void SetUp() override
+    {
+        EngineTestFixture::SetUp();
+        renderer = engine::Renderer::createHeadless(kSize, kSize);
+        ASSERT_TRUE(renderer);
+    }
+    void TearDown() override
+    {
+        EngineTestFixture::TearDown();
+        renderer.reset();
+    }
+
+    // The scene drawn into a transparent picture, rows from the bottom so
+    // that pixel (x, y) is engine point (x, y).
+    RefPtr<engine::Image> draw()
+    {
+        RefPtr<engine::Texture> target = engine::Texture::createRenderTarget(*renderer, kSize, kSize);
+        EXPECT_TRUE(target);
+        if (!target || !renderer->beginTarget(target.get(), kNone))
+            return {};
+        scene()->visit(*renderer, engine::AffineTransform::identity());
+        renderer->endTarget();
+        return RefPtr<engine::Image>(target->readToImage(engine::RowOrder::BottomFirst));
+    }
+
+    static ::testing::AssertionResult colourAt(const engine::Image& image, int x, int y, const Color4B& want)
+    {
+        Color4B got = image.getPixel(x, y);
+        if (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a)
+            return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") got " << int(got.r) << ","
+                                                 << int(got.g) << "," << int(got.b) << "," << int(got.a);
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther)
+{
+    // The outer view covers (8, 8) to (40, 32); its content is red all over
+    // the window.
+    ScrollView* outer = ScrollView::create({32, 24});
+    outer->setPosition(8, 8);
+    outer->addChild(Patch::create({-100, -100, 300, 300}, kRed));
+    scene()->addChild(outer);
+    // An inner view, half outside the outer one: (28, 12) to (58, 22).
+    ScrollView* inner = ScrollView::create({30, 10});
+    inner->setPosition(20, 4);
+    inner->addChild(Patch::create({-100, -100, 300, 300}, kBlue));
+    outer->addChild(inner);
+    // Drawn after the views, outside them.
+    scene()->addChild(Patch::create({48, 48, 8, 8}, kGreen));
+
+    RefPtr<engine::Image> image = draw();
+    ASSERT_TRUE(image);
+    struct Probe {
+        int x, y;
+        Color4B colour;
+    };
+    const Probe probes[] = {
+        {8, 8, kRed},    {39, 31, kRed},  {20, 20, kRed},  // the outer view
+        {7, 20, kNone},  {40, 20, kNone}, {20, 7, kNone}, {20, 32, kNone},
+        {28, 12, kBlue}, {39, 21, kBlue},                    // inner, within outer
+        {45, 15, kNone}, {57, 21, kNone},                    // inner, beyond outer
+        {50, 50, kGreen},                                    // later nodes are not cut
+    };
+    for (const Probe& p : probes)
+        EXPECT_TRUE(colourAt(*image, p.x, p.y, p.colour));
+
+    // Scrolling moves the content, not the window onto it.
+    outer->getContainer()->removeAllChildren();
+    outer->addChild(Patch::create({0, 0, 4, 4}, kRed));
+    outer->setContentOffset({10, 10});
+    image = draw();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(colourAt(*image, 19, 19, kRed));
+    EXPECT_TRUE(colourAt(*image, 17, 17, kNone));
+}
+
+} // namespace
