@@ -53,7 +53,7 @@ void Menu::onEnter()
 
 void Menu::onExit()
 {
-    release();
+    releaseItem();
     if (listener_) {
         if (Director* director = Director::existingInstance())
             director->getEventDispatcher().removeEventListener(listener_.get());
@@ -123,7 +123,7 @@ void Menu::onTouchEnded(Touch* touch, Event*)
         return;
     RefPtr<MenuItem> item = tracked_;
     bool on = isOn(item.get(), touch->getLocation());
-    release();
+    releaseItem();
     // The call-back may remove the menu; nothing of ours is touched after it.
     if (on)
         item->activate();
@@ -132,10 +132,10 @@ void Menu::onTouchEnded(Touch* touch, Event*)
 void Menu::onTouchCancelled(Touch* touch, Event*)
 {
     if (touch->getId() == trackedTouch_)
-        release();
+        releaseItem();
 }
 
-void Menu::release()
+void Menu::releaseItem()
 {
     RefPtr<MenuItem> item = std::move(tracked_);
     tracked_.reset();

@@ -58,7 +58,7 @@ private:
     bool canClaim() const;
     bool isOn(MenuItem* item, const Vec2& worldPoint) const;
     // Releases the tracked item without running it.
-    void release();
+    void releaseItem();
 
     bool onTouchBegan(Touch* touch, Event* event);
     void onTouchMoved(Touch* touch, Event* event);

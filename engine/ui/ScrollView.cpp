@@ -131,6 +131,10 @@ void ScrollView::removeChild(Node* child, bool cleanup)
 {
     if (!child)
         return;
+    if (child == container_.get()) {
+        engine::log("ScrollView: the container stays; replace it with setContainer");
+        return;
+    }
     if (child->getParent() == container_.get())
         container_->removeChild(child, cleanup);
     else

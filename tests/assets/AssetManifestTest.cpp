@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/files/PropertyListReader.h"
+#include "engine/particles/EmitterConfig.h"
 #include "engine/studio/SceneFileParser.h"
 #include "tests/support/LogCapture.h"
 #include "tests/assets/AssetInspector.h"
@@ -152,7 +153,17 @@ TEST_P(AssetManifestTest, ExistsAndHoldsWhatTheGameExpects) {
         EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     } else if (c.kind == "particle") {
         EXPECT_TRUE(files.particle(path));
-        EXPECT_EQ(engineRoot(path), engine::Value::Type::Map);
+        // The engine's emitter settings take every value as written: a value
+        // it has to correct is logged.
+        std::string bytes;
+        ASSERT_TRUE(AssetInspector::readFile(path, bytes));
+        const engine::Value plist = engine::PropertyListReader::parse(bytes, path);
+        ASSERT_EQ(plist.getType(), engine::Value::Type::Map);
+        testsupport::LogCapture log;
+        engine::EmitterConfig config;
+        EXPECT_TRUE(config.readFrom(plist.asValueMap(), c.name));
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        EXPECT_GT(config.maxParticles, 0);
     } else if (c.kind == "mp3") {
         EXPECT_TRUE(files.mp3(path, c.minSeconds, c.maxSeconds));
     } else if (c.kind == "font") {

@@ -231,6 +231,7 @@ TEST_F(TableViewTest, ReloadKeepsTheScrolledDistanceWithinTheNewList)
     table->reloadData();
     expectRowsInPlace(table);
     EXPECT_EQ(table->getVisibleCells().size(), 3u);
+    ASSERT_NE(table->cellAtIndex(0), nullptr);
     EXPECT_EQ(inView(table, table->cellAtIndex(0)).getMaxY(), 400);
 
     source.count = 0;

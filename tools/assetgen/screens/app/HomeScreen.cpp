@@ -41,7 +41,7 @@ void bunting(Canvas& c, double y, double w) {
     for (int i = 0; i < 11; ++i) {
         const double t = (i + 0.5) / 11.0;
         const double x = -10 + (w + 20) * t;
-        const double sag = 3 * t * (1 - t) * 40 * (4.0 / 3.0) * 0.75;
+        const double sag = 120 * t * (1 - t);  // the rope dips 30 at the middle
         const double top = y + sag;
         c.polygon({{x - 22, top}, {x + 22, top}, {x, top + 46}});
         c.shape(Paint::vertical(top, top + 46, Rgba::hex(flags[i % 6]).lighter(0.25), Rgba::hex(flags[i % 6])), kInk,

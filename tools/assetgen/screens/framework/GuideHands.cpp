@@ -47,30 +47,34 @@ void pointingHand(Canvas& c) {
     // Thumb.
     c.capsule(-6, 86, -22, 62, 10);
     c.shape(skin, kOutline, line);
-    // Warm cheeks of the knuckles.
+    // A shine along the finger.
     c.gloss(-2, 30, 4, 9, 0.5);
 }
 
+// The hands are drawn at this scale of the hand's own frame.
+constexpr double kHandScale = 0.85;
+
 void tapFrame(AssetWriter& out, const std::string& name, bool pressed) {
-    // Fingertip at (0.25 w, 0.7 h from the bottom) = (35, 54) from the top left.
-    const int w = 140, h = 180;
+    // Fingertip at (0.25 w, 0.7 h from the bottom) = (30, 46.2) from the top left.
+    const int w = 120, h = 154;
     const double tipX = w * 0.25, tipY = h * 0.3;
     Canvas c(w, h);
     if (pressed) {
         // Rings and sparks round the fingertip: the tap.
-        for (double r : {20.0, 31.0}) {
+        for (double r : {17.0, 26.5}) {
             c.circle(tipX, tipY, r);
             c.outline(kOutline.withAlpha(0.55), 6.5);
             c.circle(tipX, tipY, r);
             c.outline(Rgba::hex(0xFFE45C), 3.5);
         }
     } else {
-        c.circle(tipX, tipY, 9);
+        c.circle(tipX, tipY, 8);
         c.fill(Rgba{1, 1, 1, 0.55});
     }
     c.save();
     c.translate(tipX, tipY);
     c.rotate(-18);
+    c.scale(kHandScale, kHandScale);
     if (pressed) {
         c.scale(0.94, 0.94);
     }
@@ -88,11 +92,12 @@ void GuideHands::build(AssetWriter& out, const FontLibrary& fonts) {
     // The gliding hand: pointing up and to the left with the hand trailing
     // behind. The round fingertip (and its outline) touches both the top and
     // the left edge, so the tip sits as close to the corner as a round
-    // finger can (about 7 pixels along the diagonal).
-    Canvas c(140, 150);
+    // finger can (about 6 pixels along the diagonal).
+    Canvas c(120, 128);
     c.save();
-    c.translate(5.25, 5.25);
+    c.translate(5.25 * kHandScale, 5.25 * kHandScale);
     c.rotate(-45);
+    c.scale(kHandScale, kHandScale);
     pointingHand(c);
     c.restore();
     c.save(out, "common/head_move.png");

@@ -1,0 +1,24 @@
+// pan-feast: the desktop program. See README.md for the options.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "desktop/CommandLine.h"
+#include "desktop/DemoApplication.h"
+#include "desktop/DesktopApp.h"
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    desktop::ParseResult parsed = desktop::parseCommandLine(arguments);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "pan-feast: %s\n%s", parsed.error.c_str(), desktop::usageText().c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(desktop::usageText().c_str(), stdout);
+        return 0;
+    }
+    desktop::DesktopApp app(parsed.options, [] { return std::make_unique<desktop::DemoApplication>(); });
+    return app.run();
+}
