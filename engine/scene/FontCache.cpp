@@ -102,7 +102,7 @@ TTF_Font* FontCache::open(const std::string& file, int pixelSize)
     TTF_Font* font = nullptr;
     if (started_ && !file.empty()) {
         font = TTF_OpenFontIndex(file.c_str(), pixelSize, 0);
-        if (!font)
+        if (!font && reported_.insert(file).second)
             log("font: cannot open %s: %s", file.c_str(), SDL_GetError());
     }
     // Failures are remembered too, so a missing font is reported once.

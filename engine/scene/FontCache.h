@@ -10,6 +10,7 @@
 // font the scene file asked for.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,7 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::pair<std::string, int>, std::vector<TTF_Font*>> chains_;
     std::map<const TTF_Font*, std::string> files_;
+    std::set<std::string> reported_; // files that failed to open, logged once
 };
 
 } // namespace engine

@@ -68,6 +68,11 @@ SceneTimeline* SceneTimeline::create(std::shared_ptr<const TimelineData> data, c
     return createAutoreleased<SceneTimeline>(std::move(data), fileName);
 }
 
+SceneTimeline* SceneTimeline::findOn(const Node* node)
+{
+    return node ? dynamic_cast<SceneTimeline*>(node->getActionByTag(kActionTag)) : nullptr;
+}
+
 bool SceneTimeline::init(std::shared_ptr<const TimelineData> data, const std::string& fileName)
 {
     data_ = data ? std::move(data) : std::make_shared<const TimelineData>();

@@ -40,12 +40,15 @@ public:
     // Autoreleased; a null data gives an empty timeline (no frames, no
     // tracks). fileName is used in log lines.
     static SceneTimeline* create(std::shared_ptr<const TimelineData> data, const std::string& fileName);
+    // The timeline running on node (the first, if several); null when none.
+    static SceneTimeline* findOn(const Node* node);
     bool init(std::shared_ptr<const TimelineData> data, const std::string& fileName);
 
     // --- Playing -------------------------------------------------------------
     // Plays from startFrame to the last frame of the timeline.
     void gotoFrameAndPlay(int startFrame, bool loop);
-    // Plays the frames startFrame..endFrame (clamped into the timeline).
+    // Plays the frames startFrame..endFrame (clamped into the timeline). A
+    // range of a single frame shows it and ends, even when looping.
     void gotoFrameAndPlay(int startFrame, int endFrame, bool loop);
     // Plays a named animation's range; false (and a log line) for an
     // unknown name, which leaves the timeline as it was.

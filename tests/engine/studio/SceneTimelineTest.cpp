@@ -90,7 +90,7 @@ TEST_F(SceneTimelineTest, SinglePlayLandsOnEveryKeyAndStopsOnTheLastFrame)
     EXPECT_EQ(timeline->getCurrentFrame(), 20);
     EXPECT_EQ(box->getPosition(), engine::Vec2(100, 50));
     EXPECT_EQ(lastFrames, 1);
-    EXPECT_EQ(root->getActionByTag(SceneTimeline::kActionTag), timeline.get());
+    EXPECT_EQ(SceneTimeline::findOn(root.get()), timeline.get());
 }
 
 TEST_F(SceneTimelineTest, LoopWrapsToTheStartWithoutShowingTheEndTwice)

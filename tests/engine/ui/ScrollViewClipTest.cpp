@@ -136,4 +136,53 @@ TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther
     EXPECT_TRUE(colourAt(*image, 17, 17, kNone));
 }
 
+// Content that draws into a picture of its own while a view clips (a render
+// texture inside a scroll view) is not cut by the view; the view's clip is
+// back when drawing returns to the output it was set on, be that the window
+// or a picture the whole scene is drawn into.
+TEST_F(ScrollViewClipTest, AClipBelongsToTheOutputItWasSetOn)
+{
+    auto fill = [&](const Rect& r, const Color4B& colour) {
+        static constexpr std::array<Vec2, 4> kUv = {Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}};
+        renderer->drawQuad(nullptr,
+                           {Vec2{r.getMinX(), r.getMinY()}, Vec2{r.getMaxX(), r.getMinY()},
+                            Vec2{r.getMaxX(), r.getMaxY()}, Vec2{r.getMinX(), r.getMaxY()}},
+                           kUv, colour);
+    };
+    const Color4B kBlack(0, 0, 0, 255);
+    for (bool intoPicture : {false, true}) {
+        SCOPED_TRACE(intoPicture ? "scene drawn into a picture" : "scene drawn into the window");
+        RefPtr<engine::Texture> page = engine::Texture::createRenderTarget(*renderer, kSize, kSize);
+        RefPtr<engine::Texture> inner = engine::Texture::createRenderTarget(*renderer, 16, 16);
+        ASSERT_TRUE(page && inner);
+
+        renderer->beginFrame(kBlack);
+        if (intoPicture) {
+            ASSERT_TRUE(renderer->beginTarget(page.get(), kBlack));
+        }
+        renderer->pushClipRect({4, 4, 8, 8});
+        ASSERT_TRUE(renderer->beginTarget(inner.get(), kNone));
+        fill({0, 0, 16, 16}, kBlue);
+        renderer->endTarget();
+        fill({0, 0, 64, 64}, kRed);
+        RefPtr<engine::Image> clipped(renderer->readPixels(engine::RowOrder::BottomFirst));
+        renderer->popClipRect();
+        fill({0, 0, 64, 64}, kGreen);
+        RefPtr<engine::Image> after(renderer->readPixels(engine::RowOrder::BottomFirst));
+        if (intoPicture)
+            renderer->endTarget();
+        renderer->endFrame();
+        RefPtr<engine::Image> drawn(inner->readToImage(engine::RowOrder::BottomFirst));
+
+        ASSERT_TRUE(clipped && after && drawn);
+        EXPECT_TRUE(colourAt(*drawn, 0, 0, kBlue));
+        EXPECT_TRUE(colourAt(*drawn, 15, 15, kBlue));
+        EXPECT_TRUE(colourAt(*clipped, 4, 4, kRed));
+        EXPECT_TRUE(colourAt(*clipped, 11, 11, kRed));
+        EXPECT_TRUE(colourAt(*clipped, 12, 12, kBlack));
+        EXPECT_TRUE(colourAt(*clipped, 3, 8, kBlack));
+        EXPECT_TRUE(colourAt(*after, 40, 40, kGreen)) << "popping ends the clip";
+    }
+}
+
 } // namespace
