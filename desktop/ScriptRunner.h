@@ -126,8 +126,12 @@ private:
     Pending pending_;
     bool fingerIsDown_ = false;
     engine::Vec2 fingerAt_;
+    // The line that put the finger down, for messages.
+    int fingerLine_ = 0;
     std::optional<int> lastShotScene_;
     int shotCount_ = 0;
+    // A screenshot failed: take no more (the run has failed already).
+    bool shotsBroken_ = false;
 };
 
 } // namespace desktop

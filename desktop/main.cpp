@@ -6,6 +6,7 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DemoApplication.h"
 #include "desktop/DesktopApp.h"
+#include "desktop/ScriptRunner.h"
 
 int main(int argc, char** argv)
 {
@@ -20,5 +21,7 @@ int main(int argc, char** argv)
         return 0;
     }
     desktop::DesktopApp app(parsed.options, [] { return std::make_unique<desktop::DemoApplication>(); });
+    if (int code = desktop::ScriptRunner::attach(app); code != 0)
+        return code;
     return app.run();
 }

@@ -9,7 +9,7 @@ PACKAGES=(
   libegl1 libgles2 libgl1-mesa-dri libegl-mesa0
   libcurl4-openssl-dev rapidjson-dev libpugixml-dev libpng-dev libjpeg-dev
   libcairo2-dev libfreetype-dev libmp3lame-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-ttf
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
   xvfb xauth

@@ -12,7 +12,8 @@ cmake --build build-test -j "$JOBS"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Mesa without worker or shader-cache threads: they trip LeakSanitizer at exit.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 ctest --test-dir build-test --output-on-failure -j "$JOBS"
 
 # Fuzz targets built with clang's libFuzzer, each run briefly on its seeds.

@@ -59,12 +59,8 @@ float perFrame(float factor, float dt)
 
 ScrollView::ScrollView() = default;
 
-ScrollView::~ScrollView()
-{
-    if (Director* director = Director::existingInstance())
-        if (listener_ && listener_->isRegistered())
-            director->getEventDispatcher().removeEventListener(listener_.get());
-}
+// The node's own destructor unregisters the listener.
+ScrollView::~ScrollView() = default;
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container)
 {

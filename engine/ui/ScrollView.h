@@ -134,7 +134,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
-    // Clips the subtree to the view rectangle.
+    // Clips the subtree to the view rectangle (its upright bounding box in
+    // the window, should the view be turned).
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 protected:
