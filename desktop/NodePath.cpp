@@ -186,7 +186,8 @@ NodePath::Resolution NodePath::resolve(engine::Node* root) const
             else if (found.empty())
                 result.error = "no node " + what + (where.empty() ? " in " : " under ") + place;
             else
-                result.error = "only " + std::to_string(found.size()) + " matches for " + what +
+                result.error = "only " + std::to_string(found.size()) + (found.size() == 1 ? " match" : " matches") +
+                               " for " + what +
                                (where.empty() ? " in " : " under ") + place + ", not #" +
                                std::to_string(step.index);
             return result;

@@ -443,10 +443,18 @@ void Renderer::applyClip()
     for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
         if (it->target == target) {
             SDL_RenderSetClipRect(renderer_, &it->pixels);
+            clipInSdl_ = true;
             return;
         }
     }
+    // Frames that never clip leave SDL's clip alone.
+    if (!clipInSdl_)
+        return;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // SDL keeps the window's clip while a target is drawn into, so only
+    // back on the window is every clip really gone.
+    if (clips_.empty() && targets_.empty())
+        clipInSdl_ = false;
 }
 
 // --- Read-back -----------------------------------------------------------

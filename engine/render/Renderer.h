@@ -161,6 +161,8 @@ private:
         SDL_Rect pixels;
     };
     std::vector<Clip> clips_;
+    // Whether SDL may still hold a clip we set, on any output.
+    bool clipInSdl_ = false;
 
     // The pending batch, already in SDL's y-down pixels.
     std::vector<SDL_Vertex> batchVertices_;
