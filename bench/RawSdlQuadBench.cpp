@@ -11,6 +11,8 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
@@ -19,10 +21,11 @@
 
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
+using bench::kHeight;
+using bench::kSide;
+using bench::kWidth;
+using bench::syncOnePixel;
 constexpr int kQuads = 500;
-constexpr int kSide = 128;
 constexpr uint8_t kOpacity = 160;
 
 struct Placement {
@@ -43,30 +46,7 @@ std::vector<Placement> placements()
     return out;
 }
 
-// A soft disc: opaque in the middle, fading out to the edge.
-std::vector<uint8_t> discPixels()
-{
-    std::vector<uint8_t> pixels(size_t(kSide) * kSide * 4);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
-            float d = std::sqrt(dx * dx + dy * dy);
-            uint8_t* p = &pixels[(size_t(y) * kSide + x) * 4];
-            p[0] = uint8_t(255 - x);
-            p[1] = uint8_t(80 + y);
-            p[2] = 200;
-            p[3] = uint8_t(d >= 1 ? 0 : 255 * (1 - d * d));
-        }
-    return pixels;
-}
 
-void syncOnePixel(SDL_Renderer* renderer)
-{
-    SDL_Rect one{0, 0, 1, 1};
-    uint32_t pixel = 0;
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-    benchmark::DoNotOptimize(pixel);
-}
 
 void BM_RawSdlQuads(benchmark::State& state)
 {
@@ -91,7 +71,7 @@ void BM_RawSdlQuads(benchmark::State& state)
     SDL_GetRendererInfo(renderer, &info);
     state.SetLabel(info.name);
 
-    std::vector<uint8_t> pixels = discPixels();
+    std::vector<uint8_t> pixels = bench::discPixels();
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), kSide * 4);
@@ -132,7 +112,7 @@ void BM_RendererDrawQuad(benchmark::State& state)
     }
     state.SetLabel(renderer->getBackendName());
     {
-        std::vector<uint8_t> pixels = discPixels();
+        std::vector<uint8_t> pixels = bench::discPixels();
         engine::Image image;
         image.initWithRawData(kSide, kSide, pixels.data());
         engine::RefPtr<engine::Texture> texture = engine::Texture::create(*renderer, image);

@@ -11,6 +11,8 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSupport.h"
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -23,40 +25,21 @@
 
 namespace {
 
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
+using bench::kHeight;
+using bench::kSide;
+using bench::kWidth;
+using bench::syncOnePixel;
 constexpr int kSprites = 500;
-constexpr int kSide = 128;
 constexpr uint8_t kOpacity = 160;
 
 using Clock = std::chrono::steady_clock;
 
 engine::Image* discImage()
 {
-    std::vector<uint8_t> pixels(size_t(kSide) * kSide * 4);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            float dx = (x + 0.5f) / kSide * 2 - 1, dy = (y + 0.5f) / kSide * 2 - 1;
-            float d = std::sqrt(dx * dx + dy * dy);
-            uint8_t* p = &pixels[(size_t(y) * kSide + x) * 4];
-            p[0] = uint8_t(255 - x);
-            p[1] = uint8_t(80 + y);
-            p[2] = 200;
-            p[3] = uint8_t(d >= 1 ? 0 : 255 * (1 - d * d));
-        }
-    auto* image = new engine::Image();
-    image->initWithRawData(kSide, kSide, pixels.data());
-    image->autorelease();
-    return image;
+    std::vector<uint8_t> pixels = bench::discPixels();
+    return engine::Image::createWithRawData(kSide, kSide, pixels.data());
 }
 
-void syncOnePixel(SDL_Renderer* renderer)
-{
-    SDL_Rect one{0, 0, 1, 1};
-    uint32_t pixel = 0;
-    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-    benchmark::DoNotOptimize(pixel);
-}
 
 void BM_SpriteSceneVsRawSdl(benchmark::State& state)
 {

@@ -69,15 +69,14 @@ std::string times(long long count)
     return count == 1 ? "once" : std::to_string(count) + " times";
 }
 
-// "a Sprite named "x" with tag 3", for messages about a node.
+// A node as messages name it: "target" (Node, tag 12), an unnamed Sprite.
 std::string describeNode(const engine::Node& node)
 {
-    std::string text = "a " + SceneDump::typeName(node);
-    if (!node.getName().empty())
-        text += " named " + quote(node.getName());
-    if (node.getTag() != engine::Node::INVALID_TAG)
-        text += " with tag " + std::to_string(node.getTag());
-    return text;
+    std::string type = SceneDump::typeName(node);
+    std::string tag = node.getTag() == engine::Node::INVALID_TAG ? "" : "tag " + std::to_string(node.getTag());
+    if (node.getName().empty())
+        return "an unnamed " + type + (tag.empty() ? "" : " with " + tag);
+    return quote(node.getName()) + " (" + type + (tag.empty() ? "" : ", " + tag) + ")";
 }
 
 // The first of node and its ancestors that is not visible, or null.
@@ -144,11 +143,14 @@ std::unique_ptr<ScriptRunner> ScriptRunner::fromText(const std::string& text, Co
 
 std::unique_ptr<ScriptRunner> ScriptRunner::fromFile(const std::string& path, Config config)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec))
+        in.open(path, std::ios::binary);
     std::ostringstream text;
     if (in)
         text << in.rdbuf();
-    if (!in || in.bad()) {
+    if (!in.is_open() || in.bad()) {
         (config.out ? *config.out : std::cerr) << "cannot read the script " << path << "\n";
         return nullptr;
     }
@@ -459,8 +461,8 @@ bool ScriptRunner::expect(const ScriptCommand& command)
             return fail(command, error);
         const engine::Node* hidden = firstHidden(node);
         if (command.kind == Kind::ExpectVisible && hidden) {
-            std::string why = hidden == node ? "it is hidden" : "its ancestor " + describeNode(*hidden) + " is hidden";
-            return fail(command, "expected visible, found " + why);
+            std::string who = hidden == node ? "it" : "its ancestor " + describeNode(*hidden);
+            return fail(command, "expected visible, found " + who + " hidden");
         }
         if (command.kind == Kind::ExpectHidden && !hidden)
             return fail(command, "expected hidden, found it and all its ancestors visible");

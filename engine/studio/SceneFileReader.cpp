@@ -6,6 +6,9 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/BitmapLabel.h"
+#include "engine/scene/FontCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/studio/SceneFileParser.h"
@@ -30,16 +33,53 @@ Node* makeSprite(const SceneNodeData& data, const std::string& file)
     return sprite;
 }
 
-Node* makeText(const SceneNodeData& data, const std::string& file)
+TextHAlignment alignmentOf(SceneNodeData::Align align)
 {
-    log("TEMP %s %s", file.c_str(), data.name.c_str());
-    return Node::create();
+    switch (align) {
+    case SceneNodeData::Align::Left: return TextHAlignment::Left;
+    case SceneNodeData::Align::Center: return TextHAlignment::Center;
+    case SceneNodeData::Align::Right: return TextHAlignment::Right;
+    }
+    return TextHAlignment::Center;
 }
 
+// A system-font label; a font that cannot be found falls back to the
+// default font of scene files.
+Node* makeText(const SceneNodeData& data, const std::string& file)
+{
+    const Size area(data.wrapWidth, 0);
+    const TextHAlignment align = alignmentOf(data.align);
+    Label* label = nullptr;
+    if (!data.file.empty()) {
+        label = Label::createWithTTF(data.text, data.file, data.fontSize, area, align);
+        if (!label)
+            log("scene file %s: node \"%s\": font \"%s\" could not be loaded; using the default font", file.c_str(),
+                data.name.c_str(), data.file.c_str());
+    }
+    if (!label)
+        label = Label::createWithTTF(data.text, FontCache::kDefaultBoldFontFile, data.fontSize, area, align);
+    if (!label) {
+        log("scene file %s: node \"%s\": no font for the text; a plain node stands in", file.c_str(),
+            data.name.c_str());
+        return Node::create();
+    }
+    return label;
+}
+
+// A bitmap-font label; without its font a plain node stands in.
 Node* makeBitmapText(const SceneNodeData& data, const std::string& file)
 {
-    log("TEMP %s %s", file.c_str(), data.name.c_str());
-    return Node::create();
+    BitmapLabel* label = data.file.empty() ? nullptr : BitmapLabel::create(data.text, data.file);
+    if (!label) {
+        log("scene file %s: node \"%s\": bitmap font \"%s\" could not be loaded; a plain node stands in",
+            file.c_str(), data.name.c_str(), data.file.c_str());
+        return Node::create();
+    }
+    // Bitmap labels lay out left aligned and unwrapped only.
+    if (data.align != SceneNodeData::Align::Left || data.wrapWidth > 0)
+        log("scene file %s: node \"%s\": bitmap text is laid out left aligned without wrapping", file.c_str(),
+            data.name.c_str());
+    return label;
 }
 
 Node* makeParticle(const SceneNodeData& data, const std::string& file)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
@@ -140,6 +143,7 @@ protected:
         GameProbe::reset();
         engine::AudioEngine::destroyInstance();
         engine::Settings::destroyInstance();
+        engine::FileUtils::destroyInstance();
         director().setRenderer(nullptr);
         EngineTestFixture::TearDown();
         renderer.reset();
@@ -363,22 +367,22 @@ TEST_F(ScriptRunnerTest, ExpectationsHoldOrFailWithWhatWasExpectedAndFound)
         {"expect visible box/target", nullptr},
         {"expect hidden group/inside", nullptr},
         {"expect hidden group", nullptr},
-        {"expect visible group/inside", "expected visible, found its ancestor a Node named \"group\" is hidden"},
-        {"expect visible group", "expected visible, found it is hidden"},
+        {"expect visible group/inside", "expected visible, found its ancestor \"group\" (Node) hidden"},
+        {"expect visible group", "expected visible, found it hidden"},
         {"expect hidden button", "expected hidden, found it and all its ancestors visible"},
         {"expect visible nothing", "no node \"nothing\" in the running scene"},
         {"expect hidden nothing", "no node \"nothing\""},
         {"expect exists box>target", nullptr},
         {"expect exists target/box", "no node \"box\" under \"target\""},
         {"expect missing box/button", nullptr},
-        {"expect missing target", "expected no such node, found a Node named \"target\" with tag 12"},
+        {"expect missing target", "expected no such node, found \"target\" (Node, tag 12)"},
         {"expect opacity target 128", nullptr},
         {"expect opacity button 255", nullptr},
         {"expect opacity target 255", "expected 255, found 128"},
         {"expect tag target 12", nullptr},
         {"expect tag button -1", nullptr},
         {"expect tag target 13", "expected 13, found 12"},
-        {"expect text button \"x\"", "expected a label, found a Node named \"button\""},
+        {"expect text button \"x\"", "expected a label, found \"button\" (Node)"},
         {"expect setting music true", nullptr},
         {"expect setting level 4", nullptr},
         {"expect setting language \"fr\"", nullptr},
@@ -518,9 +522,8 @@ TEST_F(ScriptRunnerTest, ShotsFolderGetsEverySceneTheGameShowsAndTheEnd)
     GameProbe::current().currentScene = [&] { return scene; };
     // The scene changes twice (to 2, then 5) and comes back to 2.
     Node* switcher = Node::create();
-    scene_->addChild(switcher);
+    scene()->addChild(switcher);
     int frames = 0;
-    switcher->scheduleUpdate();
     switcher->schedule(
         [&](float) {
             ++frames;

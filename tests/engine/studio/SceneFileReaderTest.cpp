@@ -8,6 +8,9 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/BitmapLabel.h"
+#include "engine/scene/FontCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/studio/SceneFileParser.h"
@@ -298,6 +301,67 @@ TEST_F(SceneFileReaderTest, SpritesTakeTheirPictureSize)
     EXPECT_TRUE(root->getChildByName("lost")->getChildByName("child"));
     EXPECT_TRUE(logs.contains("none.png"));
     EXPECT_TRUE(logs.contains("\"image\" is missing"));
+}
+
+TEST_F(SceneFileReaderTest, TextNodesBecomeLabels)
+{
+    RefPtr<Node> root = SceneFileReader::createNodeFromText(
+        sceneFile(R"({"type": "Text", "name": "hello", "text": "Hello!", "fontSize": 30, "color": [90, 50, 20]},
+                     {"type": "Text", "name": "wrapped", "text": "a few short words to wrap", "align": "right",
+                      "wrapWidth": 100, "font": "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"},
+                     {"type": "Text", "name": "fallback", "text": "x", "font": "fonts/none.ttf"})"),
+        "texts.csb");
+    ASSERT_TRUE(root);
+    auto* hello = dynamic_cast<engine::Label*>(root->getChildByName("hello"));
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->getString(), "Hello!");
+    EXPECT_EQ(hello->getSystemFontSize(), 30);
+    EXPECT_EQ(hello->getFontFile(), engine::FontCache::kDefaultBoldFontFile);
+    EXPECT_EQ(hello->getHorizontalAlignment(), engine::TextHAlignment::Center);
+    EXPECT_EQ(hello->getColor(), Color3B(90, 50, 20));
+    EXPECT_EQ(hello->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_GT(hello->getContentSize().width, 0);
+    EXPECT_EQ(hello->getStringNumLines(), 1);
+
+    auto* wrapped = dynamic_cast<engine::Label*>(root->getChildByName("wrapped"));
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(wrapped->getHorizontalAlignment(), engine::TextHAlignment::Right);
+    EXPECT_EQ(wrapped->getContentSize().width, 100);
+    EXPECT_GT(wrapped->getStringNumLines(), 1);
+    EXPECT_EQ(wrapped->getFontFile(), "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+
+    auto* fallback = dynamic_cast<engine::Label*>(root->getChildByName("fallback"));
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->getFontFile(), engine::FontCache::kDefaultBoldFontFile);
+    EXPECT_TRUE(logs.contains("none.ttf"));
+}
+
+TEST_F(SceneFileReaderTest, BitmapTextNodesUseTheirFont)
+{
+    attachRenderer();
+    writePicture("fonts/page.png", 32, 32);
+    write("fonts/score.fnt", "info face=\"Score\" size=16\n"
+                             "common lineHeight=18 base=14 scaleW=32 scaleH=32 pages=1\n"
+                             "page id=0 file=\"page.png\"\n"
+                             "chars count=2\n"
+                             "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=2 xadvance=10 page=0 chnl=15\n"
+                             "char id=66 x=10 y=0 width=9 height=10 xoffset=0 yoffset=2 xadvance=12 page=0 chnl=15\n");
+    RefPtr<Node> root = SceneFileReader::createNodeFromText(
+        sceneFile(R"({"type": "BitmapText", "name": "score", "text": "AB\nA", "font": "fonts/score.fnt"},
+                     {"type": "BitmapText", "name": "lost", "text": "A", "font": "fonts/none.fnt", "tag": 9})"),
+        "bitmap.csb");
+    ASSERT_TRUE(root);
+    auto* score = dynamic_cast<engine::BitmapLabel*>(root->getChildByName("score"));
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score->getString(), "AB\nA");
+    EXPECT_EQ(score->getContentSize(), Size(22, 36));
+    EXPECT_EQ(score->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    // Without its font, a plain node keeps the place and the name.
+    Node* lost = root->getChildByName("lost");
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(dynamic_cast<engine::BitmapLabel*>(lost), nullptr);
+    EXPECT_EQ(lost->getTag(), 9);
+    EXPECT_TRUE(logs.contains("none.fnt"));
 }
 
 TEST_F(SceneFileReaderTest, ParticleNodesReadTheirEmitterFile)
