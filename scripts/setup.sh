@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-ttf
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
+  default-jdk-headless
   xvfb xauth
 )
 

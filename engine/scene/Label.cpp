@@ -45,9 +45,19 @@ bool isCombining(char32_t c)
            (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
-bool isRightToLeft(char32_t c)
+// Scripts that need their own shaping: joined letters (Arabic), written
+// right to left (Arabic, Hebrew), marks stacked on their letter (Thai).
+enum Script : uint8_t { kCommon, kArabic, kHebrew, kThai };
+
+Script scriptOf(char32_t c)
 {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+    if ((c >= 0x0600 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+        return kArabic;
+    if ((c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F))
+        return kHebrew;
+    if (c >= 0x0E00 && c <= 0x0E7F)
+        return kThai;
+    return kCommon;
 }
 
 // Characters that take the font and direction of their neighbour.
@@ -59,34 +69,41 @@ bool isNeutral(char32_t c)
 struct Glyph {
     char32_t c;
     uint16_t font;
-    bool rightToLeft;
+    uint8_t script;
 };
 
-// Sets the shaping direction of a font for one call and puts it back.
-class DirectionScope {
+// Sets the script and direction a font shapes with for one call and puts
+// the defaults back (SDL_ttf does not guess them).
+class ShapingScope {
 public:
-    DirectionScope(TTF_Font* font, bool rightToLeft) : font_(rightToLeft ? font : nullptr)
+    ShapingScope(TTF_Font* font, uint8_t script) : font_(script == kCommon ? nullptr : font)
     {
-        if (font_)
+        if (!font_)
+            return;
+        static const char* const kTags[] = {"Zzzz", "Arab", "Hebr", "Thai"};
+        TTF_SetFontScriptName(font_, kTags[script]);
+        if (script == kArabic || script == kHebrew)
             TTF_SetFontDirection(font_, TTF_DIRECTION_RTL);
     }
-    ~DirectionScope()
+    ~ShapingScope()
     {
-        if (font_)
-            TTF_SetFontDirection(font_, TTF_DIRECTION_LTR);
+        if (!font_)
+            return;
+        TTF_SetFontScriptName(font_, "Zzzz");
+        TTF_SetFontDirection(font_, TTF_DIRECTION_LTR);
     }
-    DirectionScope(const DirectionScope&) = delete;
-    DirectionScope& operator=(const DirectionScope&) = delete;
+    ShapingScope(const ShapingScope&) = delete;
+    ShapingScope& operator=(const ShapingScope&) = delete;
 
 private:
     TTF_Font* font_;
 };
 
-float measure(const std::vector<TTF_Font*>& chain, const std::string& text, uint16_t font, bool rightToLeft)
+float measure(const std::vector<TTF_Font*>& chain, const std::string& text, uint16_t font, uint8_t script)
 {
     if (text.empty())
         return 0;
-    DirectionScope direction(chain[font], rightToLeft);
+    ShapingScope shaping(chain[font], script);
     int w = 0, h = 0;
     if (TTF_SizeUTF8(chain[font], text.c_str(), &w, &h) != 0)
         return 0;
@@ -100,22 +117,22 @@ void forEachRun(const std::vector<Glyph>& glyphs, size_t begin, size_t end, Visi
     size_t start = begin;
     std::string text;
     for (size_t i = begin; i < end; ++i) {
-        if (i > start && (glyphs[i].font != glyphs[start].font || glyphs[i].rightToLeft != glyphs[start].rightToLeft)) {
-            visit(text, glyphs[start].font, glyphs[start].rightToLeft);
+        if (i > start && (glyphs[i].font != glyphs[start].font || glyphs[i].script != glyphs[start].script)) {
+            visit(text, glyphs[start].font, glyphs[start].script);
             text.clear();
             start = i;
         }
         Utf8::append(text, glyphs[i].c);
     }
     if (end > begin)
-        visit(text, glyphs[start].font, glyphs[start].rightToLeft);
+        visit(text, glyphs[start].font, glyphs[start].script);
 }
 
 float measureRange(const std::vector<TTF_Font*>& chain, const std::vector<Glyph>& glyphs, size_t begin, size_t end)
 {
     float width = 0;
-    forEachRun(glyphs, begin, end, [&](const std::string& text, uint16_t font, bool rtl) {
-        width += measure(chain, text, font, rtl);
+    forEachRun(glyphs, begin, end, [&](const std::string& text, uint16_t font, uint8_t script) {
+        width += measure(chain, text, font, script);
     });
     return width;
 }
@@ -126,17 +143,27 @@ std::vector<Glyph> assignFonts(const std::vector<TTF_Font*>& chain, std::u32stri
     std::vector<Glyph> glyphs;
     glyphs.reserve(text.size());
     for (char32_t c : text) {
-        Glyph g{c, 0, false};
+        Glyph g{c, 0, kCommon};
         bool follows = !glyphs.empty() && (isCombining(c) || isNeutral(c)) &&
                        TTF_GlyphIsProvided32(chain[glyphs.back().font], Uint32(c));
         if (follows) {
             g.font = glyphs.back().font;
-            g.rightToLeft = glyphs.back().rightToLeft;
+            g.script = glyphs.back().script;
         } else {
             g.font = uint16_t(FontCache::pickFont(chain, c));
-            g.rightToLeft = isRightToLeft(c);
+            g.script = scriptOf(c);
         }
         glyphs.push_back(g);
+    }
+    // Spaces and punctuation after the last letter of a script run belong
+    // to what follows, or a right-to-left run would carry them to its far
+    // (left) side.
+    uint8_t nextScript = kCommon;
+    for (auto it = glyphs.rbegin(); it != glyphs.rend(); ++it) {
+        if (!isNeutral(it->c))
+            nextScript = it->script;
+        else if (it->script != nextScript)
+            it->script = kCommon;
     }
     return glyphs;
 }
@@ -368,8 +395,8 @@ void Label::relayout()
         std::vector<Glyph> glyphs = assignFonts(chain, paragraph);
         for (const auto& [begin, end] : breakLines(chain, glyphs, dimensions_.width)) {
             Line line;
-            forEachRun(glyphs, begin, end, [&](const std::string& piece, uint16_t font, bool rtl) {
-                Run run{piece, font, rtl, line.width, measure(chain, piece, font, rtl)};
+            forEachRun(glyphs, begin, end, [&](const std::string& piece, uint16_t font, uint8_t script) {
+                Run run{piece, font, script, line.width, measure(chain, piece, font, script)};
                 line.width += run.width;
                 used[font] = true;
                 line.runs.push_back(std::move(run));
@@ -504,7 +531,7 @@ void Label::renderStrips(Renderer& renderer)
             TTF_Font* font = chain[run.font];
             SDL_Surface* rendered = nullptr;
             {
-                DirectionScope direction(font, run.rightToLeft);
+                ShapingScope shaping(font, run.script);
                 rendered = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
             }
             if (!rendered)

@@ -98,11 +98,11 @@ protected:
     ~Label() override = default;
 
 private:
-    // A piece of one line drawn with one font, in one direction.
+    // A piece of one line drawn with one font, in one script.
     struct Run {
         std::string text;
         uint16_t font = 0;
-        bool rightToLeft = false;
+        uint8_t script = 0;
         float x = 0;
         float width = 0;
     };

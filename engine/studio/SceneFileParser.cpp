@@ -385,11 +385,9 @@ public:
         if (const Json* v = member(json, "tracks")) {
             if (v->IsArray()) {
                 for (const Json& track : v->GetArray()) {
-                    TimelineTrackData parsed;
-                    if (keyframes_ >= SceneFileParser::kMaxKeyframes) {
-                        warn("timeline: more than %zu keyframes; the rest are dropped", SceneFileParser::kMaxKeyframes);
+                    if (!keyframesLeft())
                         break;
-                    }
+                    TimelineTrackData parsed;
                     if (this->track(track, parsed))
                         data->tracks.push_back(std::move(parsed));
                 }
@@ -471,7 +469,7 @@ public:
             return false;
         }
         for (const Json& key : keys->GetArray()) {
-            if (keyframes_ >= SceneFileParser::kMaxKeyframes)
+            if (!keyframesLeft())
                 break;
             Keyframe parsed;
             if (keyframe(key, out, parsed)) {
@@ -485,6 +483,17 @@ public:
         }
         sortKeyframes(out);
         return true;
+    }
+
+    // False once the file has used up its keyframes (logged once).
+    bool keyframesLeft()
+    {
+        if (keyframes_ < SceneFileParser::kMaxKeyframes)
+            return true;
+        if (!keyframesReported_)
+            warn("timeline: more than %zu keyframes; the rest are dropped", SceneFileParser::kMaxKeyframes);
+        keyframesReported_ = true;
+        return false;
     }
 
     bool keyframe(const Json& json, const TimelineTrackData& track, Keyframe& out)
@@ -587,6 +596,7 @@ private:
     size_t keyframes_ = 0;
     bool nodesReported_ = false;
     bool depthReported_ = false;
+    bool keyframesReported_ = false;
 };
 
 } // namespace

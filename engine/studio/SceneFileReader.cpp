@@ -26,8 +26,10 @@ Node* makeSprite(const SceneNodeData& data, const std::string& file)
 {
     Sprite* sprite = data.file.empty() ? nullptr : Sprite::create(data.file);
     if (!sprite) {
-        log("scene file %s: node \"%s\": picture \"%s\" could not be loaded; the sprite stays empty", file.c_str(),
-            data.name.c_str(), data.file.c_str());
+        // A missing "image" member was reported by the parser.
+        if (!data.file.empty())
+            log("scene file %s: node \"%s\": picture \"%s\" could not be loaded; the sprite stays empty",
+                file.c_str(), data.name.c_str(), data.file.c_str());
         sprite = Sprite::create();
     }
     return sprite;
@@ -71,8 +73,9 @@ Node* makeBitmapText(const SceneNodeData& data, const std::string& file)
 {
     BitmapLabel* label = data.file.empty() ? nullptr : BitmapLabel::create(data.text, data.file);
     if (!label) {
-        log("scene file %s: node \"%s\": bitmap font \"%s\" could not be loaded; a plain node stands in",
-            file.c_str(), data.name.c_str(), data.file.c_str());
+        if (!data.file.empty())
+            log("scene file %s: node \"%s\": bitmap font \"%s\" could not be loaded; a plain node stands in",
+                file.c_str(), data.name.c_str(), data.file.c_str());
         return Node::create();
     }
     // Bitmap labels lay out left aligned and unwrapped only.
@@ -86,8 +89,9 @@ Node* makeParticle(const SceneNodeData& data, const std::string& file)
 {
     ParticleSystem* particles = data.file.empty() ? nullptr : ParticleSystem::create(data.file);
     if (!particles) {
-        log("scene file %s: node \"%s\": emitter \"%s\" could not be loaded; a plain node stands in", file.c_str(),
-            data.name.c_str(), data.file.c_str());
+        if (!data.file.empty())
+            log("scene file %s: node \"%s\": emitter \"%s\" could not be loaded; a plain node stands in",
+                file.c_str(), data.name.c_str(), data.file.c_str());
         return Node::create();
     }
     if (!data.autoStart)

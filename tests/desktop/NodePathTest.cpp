@@ -78,8 +78,8 @@ TEST(NodePathParseTest, MalformedPathsAreRefusedWithAReason)
 //     p (z -1, hidden)   p (z 0, tag 5)   p (z 0, tag 5)   p (z 2, tag 6)
 //     mianfen            the item
 //     wan                > mianfen (the layer) > inner
-//     first (z 1)        > c                    > deep > x
-//     second (z -1)      > c
+//     first (z 1)        > c
+//     second (z -1)      > c                    > deep > x
 //     third (z 0)        > c (z -3)             > x
 //     a                  (nothing below)
 //     a                  > b
@@ -98,10 +98,10 @@ protected:
         Node* wan = add(scene(), "wan");
         layer = add(wan, "mianfen");
         inner = add(layer, "inner");
-        Node* first = add(scene(), "first", 1);
-        cFirst = add(first, "c");
-        deepX = add(add(first, "deep"), "x");
-        cSecond = add(add(scene(), "second", -1), "c");
+        cFirst = add(add(scene(), "first", 1), "c");
+        Node* second = add(scene(), "second", -1);
+        cSecond = add(second, "c");
+        deepX = add(add(second, "deep"), "x");
         Node* third = add(scene(), "third");
         cThird = add(third, "c", -3);
         shallowX = add(third, "x");
@@ -167,7 +167,7 @@ TEST_F(NodePathResolveTest, FindsTheNodeThatBreadthFirstDrawingOrderPutsFirst)
         // The shallowest match wins, though a deeper one is drawn earlier.
         {"x", shallowX},
         {"x#2", deepX},
-        {"first/x", deepX},
+        {"second/x", deepX},
         // Same depth: negative z before zero, ties in the order of adding,
         // and an invisible node keeps its place.
         {"p", hiddenP},

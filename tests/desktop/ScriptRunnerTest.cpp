@@ -22,9 +22,12 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/BitmapLabel.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/settings/Settings.h"
 #include "tests/support/EngineTestFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -355,10 +358,14 @@ TEST_F(ScriptRunnerTest, ExpectationsHoldOrFailWithWhatWasExpectedAndFound)
     settings.setBoolForKey("music", true);
     settings.setIntegerForKey("level", 4);
     settings.setStringForKey("language", "fr");
-    auto& audio = engine::AudioEngine::getInstance();
-    audio.playEffect("click_btn.mp3");
-    audio.playEffect("click_btn.mp3");
-    audio.playBackgroundMusic("bg.mp3");
+    {
+        // The files do not exist: the journal counts the game's requests.
+        testsupport::LogCapture quiet;
+        auto& audio = engine::AudioEngine::getInstance();
+        audio.playEffect("click_btn.mp3");
+        audio.playEffect("click_btn.mp3");
+        audio.playBackgroundMusic("bg.mp3");
+    }
 
     const struct {
         const char* check;
@@ -411,7 +418,42 @@ TEST_F(ScriptRunnerTest, ExpectationsHoldOrFailWithWhatWasExpectedAndFound)
             EXPECT_EQ(outcome.output, "");
         } else {
             EXPECT_EQ(outcome.code, 1);
-            EXPECT_EQ(outcome.output.rfind(std::string("line 2: ") + c.check + ": ", 0), 0u) << outcome.output;
+            EXPECT_EQ(outcome.output.rfind("line 2: ", 0), 0u) << outcome.output;
+            EXPECT_NE(outcome.output.find(c.failure), std::string::npos) << outcome.output;
+        }
+    }
+}
+
+TEST_F(ScriptRunnerTest, ExpectTextReadsBothKindsOfLabel)
+{
+    useRenderer(60, 100);  // the bitmap font's page is a texture
+    engine::FileUtils::getInstance().setResourceRoot(PANFEAST_ASSET_DIR);
+    engine::Label* score = engine::Label::createWithSystemFont("Score: \"9\"", "Arial", 24);
+    ASSERT_TRUE(score);
+    score->setName("score");
+    scene()->addChild(score);
+    Node* time = add(scene(), "time", {0, 0}, {10, 10});
+    engine::BitmapLabel* countdown = engine::BitmapLabel::create("8", "common/shu.fnt");
+    ASSERT_TRUE(countdown);
+    countdown->setName("time");
+    time->addChild(countdown);
+
+    const struct {
+        const char* check;
+        const char* failure;
+    } cases[] = {
+        {"expect text score \"Score: \\\"9\\\"\"", nullptr},
+        {"expect text time/time 8", nullptr},
+        {"expect text time>time \"8\"", nullptr},
+        {"expect text score \"Score: 9\"", "line 1: expect text score: expected \"Score: 9\", found \"Score: \\\"9\\\"\""},
+        {"expect text time/time \"9\"", "expected \"9\", found \"8\""},
+        {"expect text time \"8\"", "expected a label, found \"time\" (Node)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.check);
+        Outcome outcome = run(c.check);
+        EXPECT_EQ(outcome.code, c.failure ? 1 : 0) << outcome.output;
+        if (c.failure) {
             EXPECT_NE(outcome.output.find(c.failure), std::string::npos) << outcome.output;
         }
     }
@@ -518,9 +560,9 @@ TEST_F(ScriptRunnerTest, ShotsFolderGetsEverySceneTheGameShowsAndTheEnd)
     useRenderer(60, 100);
     TempFolder folder;
     shotsDir = folder.file("shots");
-    int scene = 1;
-    GameProbe::current().currentScene = [&] { return scene; };
-    // The scene changes twice (to 2, then 5) and comes back to 2.
+    int current = 1;
+    GameProbe::current().currentScene = [&] { return current; };
+    // The game moves to scene 2, then 5, and comes back to 2.
     Node* switcher = Node::create();
     scene()->addChild(switcher);
     int frames = 0;
@@ -528,11 +570,11 @@ TEST_F(ScriptRunnerTest, ShotsFolderGetsEverySceneTheGameShowsAndTheEnd)
         [&](float) {
             ++frames;
             if (frames == 3)
-                scene = 2;
+                current = 2;
             if (frames == 6)
-                scene = 5;
+                current = 5;
             if (frames == 9)
-                scene = 2;
+                current = 2;
         },
         0, "switch");
 

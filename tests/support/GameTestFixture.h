@@ -33,6 +33,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCode.h"
 #include "engine/files/FileUtils.h"
+#include "engine/host/HostBridge.h"
+#include "engine/host/HostMethodRegistry.h"
 #include "engine/http/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
@@ -62,6 +64,9 @@ protected:
         ASSERT_TRUE(files.setWritablePath(folder_.string()));
         engine::Settings::getInstance().open(settingsPath());
 
+        host_ = std::make_shared<engine::HostMethodRegistry>();
+        engine::HostBridge::setCurrent(host_);
+
         auto backend = std::make_unique<engine::RecordingAudioBackend>();
         audio_ = backend.get();
         engine::AudioEngine::getInstance().setBackend(std::move(backend));
@@ -83,6 +88,8 @@ protected:
         engine::HttpClient::destroyInstance();
         engine::Settings::destroyInstance();
         engine::FileUtils::destroyInstance();
+        engine::HostBridge::setCurrent(nullptr);
+        host_.reset();
         engine::GLView::setDefaultFrameSize(oldDefaultFrame_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
@@ -93,6 +100,8 @@ protected:
     static engine::EventDispatcher& events() { return director().getEventDispatcher(); }
     static engine::Settings& settings() { return engine::Settings::getInstance(); }
     engine::RecordingAudioBackend& audio() const { return *audio_; }
+    // The host: starts with no methods, records every call the game makes.
+    engine::HostMethodRegistry& host() const { return *host_; }
 
     // A headless renderer of the window's size, for tests that draw or take
     // snapshots. False when no renderer could be made.
@@ -191,6 +200,7 @@ private:
 
     std::filesystem::path folder_;
     engine::RecordingAudioBackend* audio_ = nullptr;
+    std::shared_ptr<engine::HostMethodRegistry> host_;
     std::unique_ptr<engine::Renderer> renderer_;
     engine::Size oldDefaultFrame_;
 };

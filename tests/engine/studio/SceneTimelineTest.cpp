@@ -1,6 +1,7 @@
 #include "engine/studio/SceneTimeline.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -190,8 +191,8 @@ TEST_F(SceneTimelineTest, EaseOfTheStartingKeyShapesEachSegment)
     const Case cases[] = {
         {"linear", 0.5},
         {"constant", 0.0},
-        {"sineIn", 1 - std::cos(M_PI / 4)},
-        {"sineOut", std::sin(M_PI / 4)},
+        {"sineIn", 1 - std::cos(std::numbers::pi / 4)},
+        {"sineOut", std::sin(std::numbers::pi / 4)},
         {"sineInOut", 0.5},
         {"quadIn", 0.25},
         {"quadOut", 0.75},
@@ -199,7 +200,7 @@ TEST_F(SceneTimelineTest, EaseOfTheStartingKeyShapesEachSegment)
         {"cubicOut", 0.875},
         {"backIn", 2.70158 * 0.125 - 1.70158 * 0.25},
         {"backOut", 1 - 2.70158 * 0.125 + 1.70158 * 0.25},
-        {"elasticOut", std::pow(2.0, -5) * std::sin(4.25 * 2 * M_PI / 3) + 1},
+        {"elasticOut", std::pow(2.0, -5) * std::sin(4.25 * 2 * std::numbers::pi / 3) + 1},
         {"bounceOut", 7.5625 * std::pow(0.5 - 1.5 / 2.75, 2) + 0.75},
         {"noSuchEase", 0.5},
     };

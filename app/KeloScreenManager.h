@@ -1,0 +1,85 @@
+#pragma once
+// The screen manager: one process-wide object that knows which of the
+// game's scenes is on show and how the 680 x 1024 design fits the window.
+//
+// Two halves live here. The scale operations answer from the director's
+// window size on every call and keep no state, so views may call them at
+// any time (before a scene runs, during a curtain). The scene changes
+// (current scene, changeScene, the curtain's call-back) have a section of
+// their own below.
+#include <cstdint>
+
+namespace engine {
+class Node;
+}
+
+// How a loaded scene file is scaled to the window. Values outside 2..6
+// leave the node's scale as the file gave it.
+enum SCALETYPE : int32_t {
+    SCALE_NONE = 1,
+    SCALE_COVER = 2,       // uniform, the larger of the two ratios: fills, crops one side
+    SCALE_FIT = 3,         // uniform, the smaller ratio: everything visible, bars on one side
+    SCALE_STRETCH = 4,     // x and y separately to the window
+    SCALE_FULL_WIDTH = 5,  // uniform, window width / design width
+    SCALE_FULL_HEIGHT = 6, // uniform, window height / design height
+};
+
+// Where a loaded (and scaled) scene file is placed in the window. Values
+// outside 2..10 leave it at (0, 0).
+enum ALIGNTYPE : int32_t {
+    ALIGN_NONE = 1,
+    ALIGN_CENTER = 2,
+    ALIGN_LEFT_BOTTOM = 3,
+    ALIGN_LEFT_TOP = 4,
+    ALIGN_LEFT_CENTER = 5,
+    ALIGN_TOP_CENTER = 6,
+    ALIGN_RIGHT_BOTTOM = 7,
+    ALIGN_RIGHT_TOP = 8,
+    ALIGN_RIGHT_CENTER = 9,
+    ALIGN_BOTTOM_CENTER = 10,
+};
+
+// ==== scene changes: types ===================================================
+// (the scene enumeration goes here)
+// ==== end of scene changes: types ============================================
+
+class KeloScreenManager {
+public:
+    // Created on first use.
+    static KeloScreenManager* getInstance();
+    // Deletes the instance so the next getInstance() starts afresh; for
+    // test teardown and shutdown only (GameSingletons).
+    static void destroyInstance();
+
+    KeloScreenManager(const KeloScreenManager&) = delete;
+    KeloScreenManager& operator=(const KeloScreenManager&) = delete;
+
+    // --- Screen scaling ------------------------------------------------------
+    // W and H are the window size; w and h a design size.
+    // max(W / w, H / h): the design covers the window.
+    float getScreenBigScale(float w, float h) const;
+    // min(W / w, H / h): the design fits inside the window.
+    float getScreenSmallScale(float w, float h) const;
+    float getScreenFullScaleX(float w) const;
+    float getScreenFullScaleY(float h) const;
+    float getScreenBigScale680_1024() const;
+    float getScreenSmallScale680_1024() const;
+    float getScreenFullScaleX680_1024() const;
+    float getScreenFullScaleY680_1024() const;
+    // The node's effective scale on screen: its own times every ancestor's.
+    float getScreenNodeScaleX(engine::Node* node) const;
+    float getScreenNodeScaleY(engine::Node* node) const;
+    // True when every ancestor is visible; the node's own flag does not count.
+    bool getScreenNodeVisible(engine::Node* node) const;
+
+    // ==== scene changes =====================================================
+    // (current scene, changeScene, loadingCallBack and their helpers go here)
+    // ==== end of scene changes ==============================================
+
+private:
+    KeloScreenManager() = default;
+    ~KeloScreenManager() = default;
+
+    // ==== scene changes: state ==============================================
+    // ==== end of scene changes: state =======================================
+};

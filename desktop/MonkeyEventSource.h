@@ -1,0 +1,51 @@
+#pragma once
+// The monkey's stream of events: seeded, so a run that found something can
+// be played again exactly with the same seed. It draws taps, drags, second
+// fingers, back keys and pauses; start points are random over the window
+// or, for a good share, the centres of nodes that look touchable (the
+// caller passes them in), so buttons actually get pressed.
+//
+// The mapping from random numbers to events is our own (not the standard
+// library's distributions, whose results differ between libraries), so a
+// seed means the same events wherever the program was built.
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "desktop/MonkeyEvent.h"
+#include "engine/base/Size.h"
+#include "engine/base/Vec2.h"
+
+namespace desktop {
+
+class MonkeyEventSource {
+public:
+    MonkeyEventSource(uint64_t seed, const engine::Size& window);
+
+    // The next event; targets are the centres of touchable-looking nodes
+    // now on screen (may be empty). Every position is inside the window.
+    MonkeyEvent next(const std::vector<engine::Vec2>& targets);
+
+private:
+    uint64_t raw() { return generator_(); }
+    // Uniform in [low, high], both included.
+    int between(int low, int high);
+    // Percent chance.
+    bool chance(int percent) { return between(0, 99) < percent; }
+    engine::Vec2 randomPoint();
+    engine::Vec2 clampToWindow(engine::Vec2 p) const;
+    // A target (aimed set) or a random point.
+    engine::Vec2 startPoint(const std::vector<engine::Vec2>& targets, int aimPercent, bool& aimed);
+    engine::Vec2 dragEnd(const engine::Vec2& from, const std::vector<engine::Vec2>& targets);
+
+    MonkeyEvent tap(const std::vector<engine::Vec2>& targets);
+    MonkeyEvent drag(const std::vector<engine::Vec2>& targets);
+    MonkeyEvent secondFinger(const std::vector<engine::Vec2>& targets);
+    MonkeyEvent back();
+    MonkeyEvent wait();
+
+    std::mt19937_64 generator_;
+    engine::Size window_;
+};
+
+} // namespace desktop

@@ -1,0 +1,109 @@
+#include "desktop/MonkeyRunner.h"
+
+#include <iostream>
+
+#include "desktop/GameProbe.h"
+#include "desktop/MonkeyTally.h"
+#include "desktop/MonkeyTargetFinder.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+
+namespace desktop {
+
+MonkeyRunner::MonkeyRunner(Config config, MonkeyTally& tally, std::function<void()> beat)
+    : config_(std::move(config)), tally_(tally), beat_(std::move(beat)), source_(config_.seed, config_.window),
+      deadEnd_(config_.deadEnd, config_.finalScenes)
+{
+}
+
+std::ostream& MonkeyRunner::out() const
+{
+    return config_.out ? *config_.out : std::cout;
+}
+
+void MonkeyRunner::trackScene()
+{
+    const auto& probe = GameProbe::current();
+    if (!probe.currentScene)
+        return;
+    const int scene = probe.currentScene();
+    tally_.sceneTracked = true;
+    tally_.currentScene = scene;
+    if (!scene_ || *scene_ != scene) {
+        scene_ = scene;
+        tally_.countArrival(scene);
+    }
+}
+
+void MonkeyRunner::dispatch(const std::vector<MonkeyEvent::Input>& inputs)
+{
+    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+    using Type = MonkeyEvent::Input::Type;
+    for (const auto& input : inputs) {
+        switch (input.type) {
+        case Type::Down:
+            dispatcher.dispatchTouchBegan(input.id, input.at);
+            break;
+        case Type::Move:
+            dispatcher.dispatchTouchMoved(input.id, input.at);
+            break;
+        case Type::Up:
+            dispatcher.dispatchTouchEnded(input.id, input.at);
+            break;
+        case Type::BackPressed:
+            dispatcher.dispatchKeyPressed(engine::KeyCode::KEY_BACK);
+            break;
+        case Type::BackReleased:
+            dispatcher.dispatchKeyReleased(engine::KeyCode::KEY_BACK);
+            break;
+        }
+    }
+}
+
+void MonkeyRunner::startNextEvent()
+{
+    auto& director = engine::Director::getInstance();
+    event_ = source_.next(MonkeyTargetFinder::find(director.getRunningScene(), config_.window));
+    nextFrame_ = 0;
+    ++eventsStarted_;
+    ++tally_.events[static_cast<int>(event_->kind)];
+    if (event_->aimed)
+        ++tally_.aimed;
+    tally_.setLastEvent(event_->describe());
+}
+
+bool MonkeyRunner::step(int& exitCode)
+{
+    if (beat_)
+        beat_();
+    if (finished_) {
+        exitCode = 0;
+        return false;
+    }
+    trackScene();
+
+    if (!event_ || nextFrame_ >= event_->frames.size()) {
+        if (event_ && scene_) {
+            const double gameSeconds = static_cast<double>(tally_.frames) / 60.0;
+            if (auto finding = deadEnd_.observe(*scene_, eventsStarted_, gameSeconds)) {
+                tally_.setFinding(*finding);
+                out() << "monkey: FINDING " << *finding << std::endl;
+                exitCode = kFindingExit;
+                return false;
+            }
+        }
+        if (eventsStarted_ >= config_.events) {
+            finished_ = true;
+            tally_.finished = true;
+            exitCode = 0;
+            return false;
+        }
+        startNextEvent();
+    }
+    dispatch(event_->frames[nextFrame_++]);
+    ++tally_.frames;
+    return true;
+}
+
+} // namespace desktop
