@@ -51,6 +51,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         {"--script", [&](const std::string& v) { o.scriptFile = v; return !v.empty(); }},
         {"--shots", [&](const std::string& v) { o.shotsDir = v; return !v.empty(); }},
         {"--app-list", [&](const std::string& v) { o.appList = v; return true; }},
+        {"--monkey", [&](const std::string& v) { return parseNumber(v, o.monkeyEvents) && o.monkeyEvents > 0; }},
     };
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless},
@@ -81,6 +82,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
     }
     if (o.notch >= o.height)
         result.error = "the notch must be smaller than the window height";
+    else if (o.monkeyEvents > 0 && (!o.scriptFile.empty() || o.autoplay))
+        result.error = "--monkey cannot be combined with --script or --autoplay";
     return result;
 }
 
@@ -97,7 +100,8 @@ std::string usageText()
            "  --script FILE     run an automation script, exit with its status\n"
            "  --autoplay        play the game through by itself\n"
            "  --shots DIR       with --autoplay: a screenshot of each scene\n"
-           "  --app-list TEXT   the installed-app list handed to the game\n";
+           "  --app-list TEXT   the installed-app list handed to the game\n"
+           "  --monkey N        N random events at the game, headless (see docs/monkey.md)\n";
 }
 
 } // namespace desktop

@@ -23,6 +23,8 @@ struct Options {
     std::string shotsDir;
     // The installed-app list handed to the game, as the host would.
     std::string appList;
+    // Random events for the monkey test (--monkey N); 0: no monkey.
+    int64_t monkeyEvents = 0;
     bool help = false;
 };
 

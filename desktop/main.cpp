@@ -6,6 +6,7 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DemoApplication.h"
 #include "desktop/DesktopApp.h"
+#include "desktop/MonkeySupervisor.h"
 #include "desktop/ScriptRunner.h"
 
 int main(int argc, char** argv)
@@ -20,7 +21,10 @@ int main(int argc, char** argv)
         std::fputs(desktop::usageText().c_str(), stdout);
         return 0;
     }
-    desktop::DesktopApp app(parsed.options, [] { return std::make_unique<desktop::DemoApplication>(); });
+    desktop::DesktopApp::ApplicationFactory factory = [] { return std::make_unique<desktop::DemoApplication>(); };
+    if (parsed.options.monkeyEvents > 0)
+        return desktop::MonkeySupervisor::runDesktop(parsed.options, factory);
+    desktop::DesktopApp app(parsed.options, factory);
     if (int code = desktop::ScriptRunner::attach(app); code != 0)
         return code;
     return app.run();

@@ -181,6 +181,8 @@ void Director::drawScene()
     renderer_->beginFrame(clearColour_);
     if (runningScene_)
         runningScene_->visit(*renderer_, AffineTransform::identity());
+    if (overlayDrawer_)
+        overlayDrawer_(*renderer_);
     renderer_->endFrame();
 }
 

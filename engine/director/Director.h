@@ -13,6 +13,7 @@
 // interval; destroyInstance() tears everything down so the next test starts
 // from nothing.
 #include <cstdint>
+#include <functional>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Color4B.h"
@@ -98,6 +99,9 @@ public:
     void advance(double seconds);
     // Draws the running scene now (part of every animated frame).
     void drawScene();
+    // Draws over every frame after the running scene, before the frame is
+    // shown: the desktop host's stand-ins for the phone's ads and dialogs.
+    void setOverlayDrawer(std::function<void(Renderer&)> drawer) { overlayDrawer_ = std::move(drawer); }
 
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
@@ -117,6 +121,7 @@ private:
     RefPtr<GLView> view_;
     RefPtr<Scene> runningScene_;
     Renderer* renderer_ = nullptr;
+    std::function<void(Renderer&)> overlayDrawer_;
     Color4B clearColour_{0, 0, 0, 255};
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;

@@ -250,6 +250,11 @@ std::vector<std::pair<size_t, size_t>> breakLines(const std::vector<TTF_Font*>& 
 
 // --- Creation --------------------------------------------------------------
 
+Label* Label::create()
+{
+    return createAutoreleased<Label>();
+}
+
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment)
 {

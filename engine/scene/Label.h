@@ -34,6 +34,8 @@ enum class TextVAlignment { Top, Center, Bottom };
 
 class Label : public Node {
 public:
+    // Empty, in the default font at 12 points.
+    static Label* create();
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                        const Size& dimensions = Size(),
                                        TextHAlignment hAlignment = TextHAlignment::Left,

@@ -1,5 +1,6 @@
 #include "app/KeloData.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,11 @@ struct SplitCase {
     const char* delimiter;
     Pieces expected;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << "\" at \"" << c.delimiter << '"';
+}
 
 class StringVectorTest : public ::testing::TestWithParam<SplitCase> {};
 

@@ -1,6 +1,7 @@
 #include "host/KeloSDKManager.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,11 @@ struct HeightCase {
     const char* answer;
     float height;
 };
+
+void PrintTo(const HeightCase& c, std::ostream* out)
+{
+    *out << '"' << c.answer << "\" -> " << c.height;
+}
 
 class BannerHeightTest : public KeloSDKManagerTest, public ::testing::WithParamInterface<HeightCase> {};
 

@@ -51,6 +51,7 @@ protected:
 
     void SetUp() override
     {
+        oldDefaultFrame_ = engine::GLView::getDefaultFrameSize();
         engine::Random::getInstance().seed(20240601);
 
         std::string pattern = (std::filesystem::temp_directory_path() / "pf-game-XXXXXX").string();
@@ -72,7 +73,6 @@ protected:
         engine::AudioEngine::getInstance().setBackend(std::move(backend));
 
         // A launch that makes its own view gets the same window.
-        oldDefaultFrame_ = engine::GLView::getDefaultFrameSize();
         engine::GLView::setDefaultFrameSize({kWinWidth, kWinHeight});
         startDirector();
     }

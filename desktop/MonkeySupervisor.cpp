@@ -1,0 +1,286 @@
+#include "desktop/MonkeySupervisor.h"
+
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <new>
+
+#include "desktop/MonkeyRunner.h"
+#include "engine/base/Size.h"
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define PANFEAST_SANITIZER_STACK 1
+#else
+#include <execinfo.h>
+#endif
+
+namespace desktop {
+
+namespace {
+
+int64_t steadyNanos()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double toSeconds(int64_t nanos)
+{
+    return static_cast<double>(nanos) / 1e9;
+}
+
+// Each life gets its own seed, spread out so neighbouring lives differ.
+uint64_t lifeSeed(uint64_t seed, int life)
+{
+    uint64_t z = seed + 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(life + 1);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// The watchdog's signal to a hung life: show where the main thread is
+// stuck, then end.
+void onHangSignal(int)
+{
+    static const char line[] = "monkey: the stack of the hung frame:\n";
+    ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)written;
+#ifdef PANFEAST_SANITIZER_STACK
+    __sanitizer_print_stack_trace();
+#else
+    void* frames[64];
+    int count = backtrace(frames, 64);
+    backtrace_symbols_fd(frames, count, STDERR_FILENO);
+#endif
+    _exit(MonkeySupervisor::kHangExit);
+}
+
+void nap(double seconds)
+{
+    timespec wait{static_cast<time_t>(seconds), static_cast<long>((seconds - static_cast<double>(
+                                                                       static_cast<time_t>(seconds))) * 1e9)};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+MonkeySupervisor::MonkeySupervisor(Config config, LifeFunction life)
+    : config_(std::move(config)), life_(std::move(life))
+{
+}
+
+std::ostream& MonkeySupervisor::out() const
+{
+    return config_.out ? *config_.out : std::cout;
+}
+
+void MonkeySupervisor::finding(const std::string& text)
+{
+    findings_.push_back(text);
+    out() << "monkey: FINDING " << text << std::endl;
+}
+
+int MonkeySupervisor::run()
+{
+    void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        finding(std::string("cannot share memory with the lives: ") + std::strerror(errno));
+        printSummary(0);
+        return 1;
+    }
+    Shared* shared = new (memory) Shared;
+    out() << "monkey: " << config_.events << " events, seed " << config_.seed << std::endl;
+
+    const int64_t started = steadyNanos();
+    while (total_.totalEvents() < config_.events && runLife(*shared, config_.events - total_.totalEvents())) {
+    }
+    shared->~Shared();
+    munmap(memory, sizeof(Shared));
+
+    printSummary(toSeconds(steadyNanos() - started));
+    return findings_.empty() ? 0 : 1;
+}
+
+bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
+{
+    shared.tally = MonkeyTally();
+    shared.beatFrames.store(0);
+    shared.beatNanos.store(steadyNanos());
+    const int index = lives_++;
+
+    Life life;
+    life.index = index;
+    life.events = events;
+    life.seed = lifeSeed(config_.seed, index);
+    life.tally = &shared.tally;
+    life.beat = [&shared] {
+        // The time first: whoever sees the new frame count sees its time too.
+        shared.beatNanos.store(steadyNanos(), std::memory_order_relaxed);
+        shared.beatFrames.fetch_add(1, std::memory_order_release);
+    };
+
+    // Nothing buffered may be written twice by the two processes.
+    out().flush();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        finding(std::string("cannot start life ") + std::to_string(index) + ": " + std::strerror(errno));
+        return false;
+    }
+    if (pid == 0) {
+        // The life dies with its supervisor (a test timeout kills only us).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        std::signal(SIGUSR1, onHangSignal);
+        const int code = life_(life);
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::exit(code);
+    }
+
+    const MonkeyTally& tally = shared.tally;
+    auto where = [&] {
+        std::string text = " in life " + std::to_string(index) + ", frame " + std::to_string(tally.frames);
+        if (tally.sceneTracked)
+            text += ", scene " + std::to_string(tally.currentScene);
+        if (tally.lastEvent[0])
+            text += std::string(", during ") + tally.lastEvent;
+        return text;
+    };
+
+    MonkeyHangDetector hang(config_.hang);
+    hang.start(toSeconds(steadyNanos()));
+    bool hung = false;
+    double killAt = 0;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR) {
+            finding(std::string("lost life ") + std::to_string(index) + ": " + std::strerror(errno));
+            return false;
+        }
+        const uint64_t frames = shared.beatFrames.load(std::memory_order_acquire);
+        hang.observe(frames, toSeconds(shared.beatNanos.load(std::memory_order_relaxed)));
+        const double now = toSeconds(steadyNanos());
+        if (!hung) {
+            if (auto overdue = hang.check(now)) {
+                hung = true;
+                finding("hang: " + *overdue + where());
+                // The main thread's id is the process id.
+                syscall(SYS_tgkill, pid, pid, SIGUSR1);
+                killAt = now + 10;
+            }
+        } else if (now > killAt) {
+            kill(pid, SIGKILL);
+            killAt = now + 3600;
+        }
+        nap(config_.pollSeconds);
+    }
+
+    total_.add(tally);
+    if (hung)
+        return false;
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        finding("crash: killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")" + where());
+        return false;
+    }
+    const int code = WEXITSTATUS(status);
+    if (code == MonkeyRunner::kFindingExit && tally.finding[0]) {
+        findings_.push_back(std::string(tally.finding) + where());
+        return false;
+    }
+    if (code != 0) {
+        finding("crash: exit code " + std::to_string(code) + " (a sanitizer report or an error, printed above)" +
+                where());
+        return false;
+    }
+    if (tally.finished)
+        return false;
+    // The game closed the program: the end of this life, not of the run.
+    ++livesEndedByGame_;
+    if (tally.totalEvents() == 0) {
+        finding("the game closed the program before the first event" + where());
+        return false;
+    }
+    out() << "monkey: life " << index << " ended by the game after " << tally.totalEvents() << " events"
+          << std::endl;
+    return true;
+}
+
+void MonkeySupervisor::printSummary(double wallSeconds)
+{
+    std::ostream& o = out();
+    char line[200];
+    o << "monkey: summary\n";
+    o << "monkey:   events " << total_.totalEvents() << ": " << total_.eventsByKind() << " (" << total_.aimed
+      << " aimed at nodes)\n";
+    std::snprintf(line, sizeof line, "monkey:   frames %llu (%.0f s of game time), wall time %.1f s\n",
+                  static_cast<unsigned long long>(total_.frames), static_cast<double>(total_.frames) / 60.0,
+                  wallSeconds);
+    o << line;
+    o << "monkey:   lives " << lives_ << " (" << livesEndedByGame_ << " ended by the game)\n";
+    if (total_.sceneTracked)
+        o << "monkey:   scenes visited: " << total_.scenesVisited() << "\n";
+    else
+        o << "monkey:   scenes: not tracked (the game probe has no current scene), so only crashes and hangs "
+             "are detected, no dead ends\n";
+    o << "monkey:   findings: " << (findings_.empty() ? "none" : std::to_string(findings_.size())) << "\n";
+    for (const std::string& text : findings_)
+        o << "monkey:     " << text << "\n";
+    if (!findings_.empty())
+        o << "monkey: replay with --monkey " << config_.events << " --seed " << config_.seed << "\n";
+    o.flush();
+}
+
+int MonkeySupervisor::runDesktop(const Options& options, DesktopApp::ApplicationFactory factory)
+{
+    Config config;
+    config.events = static_cast<uint64_t>(options.monkeyEvents);
+    // Without --seed, a seed from the clock, printed so a finding can be replayed.
+    config.seed = options.seed ? *options.seed : static_cast<uint64_t>(steadyNanos());
+    const std::string dataDir = options.dataDir.empty() ? DesktopApp::defaultDataDir() : options.dataDir;
+    std::cout << "monkey: data folder " << dataDir << " (kept from life to life)" << std::endl;
+
+    MonkeySupervisor supervisor(config, [&](const Life& life) {
+        Options lifeOptions = options;
+        lifeOptions.headless = true;
+        lifeOptions.frames = 0;
+        lifeOptions.shotFile.clear();
+        lifeOptions.dataDir = dataDir;
+        lifeOptions.seed = life.seed;
+        DesktopApp app(lifeOptions, factory);
+
+        MonkeyRunner::Config runnerConfig;
+        runnerConfig.events = life.events;
+        runnerConfig.seed = life.seed;
+        runnerConfig.window = engine::Size(static_cast<float>(options.width), static_cast<float>(options.height));
+        MonkeyRunner runner(runnerConfig, *life.tally, life.beat);
+        app.setFrameHook([&runner](int& exitCode) { return runner.step(exitCode); });
+        const int code = app.run();
+        if (code == 0 && !runner.isFinished())
+            life.tally->endedByGame = true;
+        return code;
+    });
+    return supervisor.run();
+}
+
+} // namespace desktop

@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "desktop/CommandLine.h"
+
+using desktop::parseCommandLine;
+
+TEST(MonkeyCommandLineTest, TakesAnEventCountAndRefusesBadOnesAndScripts)
+{
+    auto result = parseCommandLine({"--monkey", "3000", "--seed", "9"});
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.options.monkeyEvents, 3000);
+    EXPECT_EQ(parseCommandLine({}).options.monkeyEvents, 0);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--monkey", "0"},  {"--monkey", "-5"}, {"--monkey", "lots"}, {"--monkey"},
+        {"--monkey", "10", "--script", "s.txt"}, {"--autoplay", "--monkey", "10"},
+    };
+    for (const auto& arguments : bad)
+        EXPECT_NE(parseCommandLine(arguments).error, "") << arguments.size() << " " << arguments.back();
+}
