@@ -19,5 +19,5 @@ ctest --test-dir build-test --output-on-failure -j "$JOBS"
 # Fuzz targets built with clang's libFuzzer, each run briefly on its seeds.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DPANFEAST_FUZZ=ON -DPANFEAST_TESTS=OFF -DPANFEAST_BENCH=OFF
-cmake --build build-fuzz -j "$JOBS"
+cmake --build build-fuzz -j "$JOBS" --target fuzz_targets
 ctest --test-dir build-fuzz --output-on-failure -j "$JOBS"

@@ -18,6 +18,7 @@ protected:
     T* add(engine::Node* parent, float x, float y, float w, float h)
     {
         T* node = T::create();
+        node->setAnchorPoint({0, 0});
         node->setContentSize({w, h});
         node->setPosition(x, y);
         parent->addChild(node);

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "desktop/MonkeyRunner.h"
+#include "desktop/MonkeySupervisor.h"
+
+using desktop::MonkeySupervisor;
+using desktop::MonkeyTally;
+using Life = MonkeySupervisor::Life;
+
+namespace {
+
+// The supervisor forks a process for every life; these lives are made up
+// and tell what they saw through their tally, which is all that comes back.
+struct Run {
+    int exitCode = -1;
+    MonkeyTally total;
+    int lives = 0;
+    std::string output;
+    std::vector<std::string> findings;
+};
+
+Run supervise(uint64_t events, MonkeySupervisor::LifeFunction life, double hangSeconds = 2.0)
+{
+    std::ostringstream out;
+    MonkeySupervisor::Config config;
+    config.events = events;
+    config.seed = 5;
+    config.hang = {hangSeconds, 60.0};
+    config.pollSeconds = 0.01;
+    config.out = &out;
+    MonkeySupervisor supervisor(config, std::move(life));
+    Run run;
+    run.exitCode = supervisor.run();
+    run.total = supervisor.total();
+    run.lives = supervisor.lives();
+    run.findings = supervisor.findings();
+    run.output = out.str();
+    return run;
+}
+
+// Spends n events of its budget (all of them when n is 0), one frame each.
+void spend(const Life& life, uint64_t n)
+{
+    uint64_t count = n ? std::min(n, life.events) : life.events;
+    for (uint64_t i = 0; i < count; ++i) {
+        life.beat();
+        ++life.tally->events[0];
+        ++life.tally->frames;
+    }
+    life.tally->finished = count == life.events;
+}
+
+} // namespace
+
+TEST(MonkeySupervisorTest, OneLifeThatSpendsTheBudgetIsAPass)
+{
+    Run run = supervise(500, [](const Life& life) {
+        spend(life, 0);
+        return 0;
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.lives, 1);
+    EXPECT_EQ(run.total.totalEvents(), 500u);
+    EXPECT_TRUE(run.findings.empty());
+    EXPECT_NE(run.output.find("events 500: tap 500"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("findings: none"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("scenes: not tracked"), std::string::npos) << run.output;
+}
+
+TEST(MonkeySupervisorTest, AGameThatClosesTheProgramStartsANewLifeWithTheRestOfTheBudget)
+{
+    Run run = supervise(100, [](const Life& life) {
+        // Each life reports its budget and seed through counters nobody else uses.
+        life.tally->aimed = life.events;
+        life.tally->sceneTracked = true;
+        life.tally->countArrival(static_cast<int>(life.seed % 60));
+        spend(life, 40);
+        return 0;
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.lives, 3);
+    EXPECT_EQ(run.total.totalEvents(), 100u);
+    EXPECT_EQ(run.total.aimed, 100u + 60u + 20u) << "budgets 100, 60, 20";
+    EXPECT_NE(run.output.find("lives 3 (2 ended by the game)"), std::string::npos) << run.output;
+    int seedsSeen = 0;
+    for (uint64_t count : run.total.sceneArrivals)
+        seedsSeen += count > 0;
+    EXPECT_GE(seedsSeen, 2) << "lives have different seeds";
+}
+
+TEST(MonkeySupervisorTest, EveryWayALifeGoesWrongIsAFinding)
+{
+    struct Case {
+        const char* name;
+        MonkeySupervisor::LifeFunction life;
+        const char* finding;
+    };
+    const Case cases[] = {
+        {"crash", [](const Life& life) { spend(life, 3); std::abort(); return 0; }, "killed by signal 6"},
+        {"error exit", [](const Life& life) { spend(life, 3); return 1; }, "exit code 1"},
+        {"dead end",
+         [](const Life& life) {
+             spend(life, 3);
+             life.tally->setFinding("dead end: scene 9 for 20000 events");
+             return desktop::MonkeyRunner::kFindingExit;
+         },
+         "dead end: scene 9"},
+        {"closed before any event", [](const Life&) { return 0; }, "before the first event"},
+        {"hang",
+         [](const Life& life) {
+             spend(life, 3);
+             for (;;)
+                 ::pause(); // until the watchdog's signal ends the life
+             return 0;
+         },
+         "hang: frame 3 has run for"},
+    };
+    for (const Case& c : cases) {
+        Run run = supervise(10, c.life, 0.2);
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        ASSERT_EQ(run.findings.size(), 1u) << c.name << "\n" << run.output;
+        EXPECT_NE(run.findings[0].find(c.finding), std::string::npos) << c.name << ": " << run.findings[0];
+        EXPECT_NE(run.output.find("replay with --monkey 10 --seed 5"), std::string::npos) << c.name;
+        EXPECT_EQ(run.lives, 1) << c.name << ": no life after a finding";
+    }
+}
