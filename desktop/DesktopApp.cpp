@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "desktop/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -91,6 +92,18 @@ bool DesktopApp::setUp()
     auto& director = engine::Director::getInstance();
     director.setRenderer(renderer_.get());
 
+    // The host first: the game asks it for things while it launches.
+    DesktopHost::Config host;
+    host.window = engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    host.dataDir = files.getWritablePath();
+    host.appList = options_.appList;
+    host.headless = options_.headless;
+    host.quit = [this] { requestQuit(); };
+    host.seed = static_cast<uint32_t>(options_.seed ? *options_.seed : SDL_GetPerformanceCounter());
+    host_ = std::make_unique<DesktopHost>(std::move(host));
+    host_->install();
+    director.setOverlayDrawer([this](engine::Renderer& renderer) { host_->draw(renderer); });
+
     application_ = factory_();
     if (!application_) {
         engine::log("desktop: no application to run");
@@ -101,12 +114,16 @@ bool DesktopApp::setUp()
         engine::log("desktop: the application refused to launch");
         return false;
     }
+    host_->start();
     return true;
 }
 
 void DesktopApp::tearDown()
 {
     application_.reset();
+    if (engine::Director* director = engine::Director::existingInstance())
+        director->setOverlayDrawer(nullptr);
+    host_.reset();
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();
     engine::AudioEngine::destroyInstance();
@@ -121,6 +138,8 @@ bool DesktopApp::pumpEvents()
     const float height = static_cast<float>(options_.height);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (host_ && host_->filterEvent(event))
+            continue;
         switch (event.type) {
         case SDL_QUIT:
             return false;
@@ -225,6 +244,8 @@ int DesktopApp::run()
                 exitCode = 1;
             break;
         }
+        if (quitRequested_)
+            break;
         if (!options_.headless) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
             if (spent < kFrameSeconds)

@@ -20,6 +20,8 @@ class Renderer;
 
 namespace desktop {
 
+class DesktopHost;
+
 class DesktopApp {
 public:
     using ApplicationFactory = std::function<std::unique_ptr<engine::Application>()>;
@@ -37,6 +39,11 @@ public:
     int run();
 
     void setFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
+    // The phone's host as played by the desktop; made when the run starts
+    // (before the application), null outside run().
+    DesktopHost* getHost() const { return host_.get(); }
+    // Ends the run after the current frame (the host's onExit).
+    void requestQuit() { quitRequested_ = true; }
     engine::Renderer* getRenderer() const { return renderer_.get(); }
     const Options& getOptions() const { return options_; }
 
@@ -59,6 +66,8 @@ private:
     FrameHook frameHook_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::Application> application_;
+    std::unique_ptr<DesktopHost> host_;
+    bool quitRequested_ = false;
     bool mouseDown_ = false;
     bool minimized_ = false;
 };

@@ -34,8 +34,9 @@ TEST(MonkeyHangDetectorTest, TripsOnlyWhenAFrameOrTheStartUpRunsOverItsLimit)
             detector.observe(c.frames, c.frameStartedAt);
         std::optional<std::string> finding = detector.check(c.now);
         EXPECT_EQ(finding.has_value(), c.hung) << c.name;
-        if (finding && c.frames)
+        if (finding && c.frames) {
             EXPECT_NE(finding->find("frame " + std::to_string(c.frames)), std::string::npos) << *finding;
+        }
     }
 }
 

@@ -10,7 +10,7 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Sprite.h"
-#include "support/EngineTestFixture.h"
+#include "tests/support/EngineTestFixture.h"
 
 using desktop::GameProbe;
 using desktop::MonkeyRunner;

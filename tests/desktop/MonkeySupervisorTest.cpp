@@ -18,7 +18,7 @@ namespace {
 
 // The supervisor forks a process for every life; these lives are made up
 // and tell what they saw through their tally, which is all that comes back.
-struct Run {
+struct Outcome {
     int exitCode = -1;
     MonkeyTally total;
     int lives = 0;
@@ -26,7 +26,7 @@ struct Run {
     std::vector<std::string> findings;
 };
 
-Run supervise(uint64_t events, MonkeySupervisor::LifeFunction life, double hangSeconds = 2.0)
+Outcome supervise(uint64_t events, MonkeySupervisor::LifeFunction life, double hangSeconds = 2.0)
 {
     std::ostringstream out;
     MonkeySupervisor::Config config;
@@ -36,7 +36,7 @@ Run supervise(uint64_t events, MonkeySupervisor::LifeFunction life, double hangS
     config.pollSeconds = 0.01;
     config.out = &out;
     MonkeySupervisor supervisor(config, std::move(life));
-    Run run;
+    Outcome run;
     run.exitCode = supervisor.run();
     run.total = supervisor.total();
     run.lives = supervisor.lives();
@@ -61,7 +61,7 @@ void spend(const Life& life, uint64_t n)
 
 TEST(MonkeySupervisorTest, OneLifeThatSpendsTheBudgetIsAPass)
 {
-    Run run = supervise(500, [](const Life& life) {
+    Outcome run = supervise(500, [](const Life& life) {
         spend(life, 0);
         return 0;
     });
@@ -76,7 +76,7 @@ TEST(MonkeySupervisorTest, OneLifeThatSpendsTheBudgetIsAPass)
 
 TEST(MonkeySupervisorTest, AGameThatClosesTheProgramStartsANewLifeWithTheRestOfTheBudget)
 {
-    Run run = supervise(100, [](const Life& life) {
+    Outcome run = supervise(100, [](const Life& life) {
         // Each life reports its budget and seed through counters nobody else uses.
         life.tally->aimed = life.events;
         life.tally->sceneTracked = true;
@@ -123,7 +123,7 @@ TEST(MonkeySupervisorTest, EveryWayALifeGoesWrongIsAFinding)
          "hang: frame 3 has run for"},
     };
     for (const Case& c : cases) {
-        Run run = supervise(10, c.life, 0.2);
+        Outcome run = supervise(10, c.life, 0.2);
         EXPECT_EQ(run.exitCode, 1) << c.name;
         ASSERT_EQ(run.findings.size(), 1u) << c.name << "\n" << run.output;
         EXPECT_NE(run.findings[0].find(c.finding), std::string::npos) << c.name << ": " << run.findings[0];

@@ -6,7 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
-#include "support/EngineTestFixture.h"
+#include "tests/support/EngineTestFixture.h"
 
 using desktop::MonkeyTargetFinder;
 

@@ -222,12 +222,13 @@ TEST_F(BaseViewTest, OneByOneOverlayPopsChildrenInTurn)
         advance(c.at - now);
         now = c.at;
         float scale = overlay->child(c.child)->getScale();
-        if (c.settled)
+        if (c.settled) {
             EXPECT_FLOAT_EQ(scale, 0.8f) << "child " << c.child << " at " << c.at;
-        else if (c.started)
+        } else if (c.started) {
             EXPECT_GT(scale, 0) << "child " << c.child << " at " << c.at;
-        else
+        } else {
             EXPECT_FLOAT_EQ(scale, 0) << "child " << c.child << " at " << c.at;
+        }
     }
 }
 
@@ -247,8 +248,9 @@ TEST_F(BaseViewTest, OneByOneOverlayLeavesInReverseAndGoesAtTheEnd)
         // The last child goes first, in 0.3 s; the first one last.
         advance(0.3);
         EXPECT_FLOAT_EQ(overlay->child(c.children)->getScale(), 0) << c.children;
-        if (c.children > 1)
+        if (c.children > 1) {
             EXPECT_GT(overlay->child(1)->getScale(), 0) << c.children;
+        }
         advance(c.removedAt - 0.3 - kFrame);
         EXPECT_EQ(calls, 0) << c.children;
         advanceFrames(1);
