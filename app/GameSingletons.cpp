@@ -7,6 +7,7 @@
 #include "app/KeloScreenManager.h"
 #include "app/MapManager.h"
 #include "framework/KeloBgLayer.h"
+#include "framework/KeloButtonLayer.h"
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloHeadManager.h"
@@ -21,6 +22,7 @@ void GameSingletons::destroyAll()
     // The layers first: they are nodes, and their subtrees may still point
     // at the managers below.
     KeloEffectLayer::destroyInstance();
+    KeloButtonLayer::destroyInstance();
     KeloMiniGameLayer::destroyInstance();
     KeloUiLayer::destroyInstance();
     KeloMainLayer::destroyInstance();

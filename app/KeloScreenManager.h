@@ -40,7 +40,25 @@ enum ALIGNTYPE : int32_t {
 };
 
 // ==== scene changes: types ===================================================
-// (the scene enumeration goes here)
+// The game's scenes. Each is a view the manager builds into the main layer;
+// the map (3) and the trophy room (14) are reserved and build nothing.
+enum CURRENTSCENE : int32_t {
+    SCENE_NONE = 0,
+    SCENE_LOGO = 1,
+    SCENE_HOME = 2,
+    SCENE_MAP = 3,
+    SCENE_MAKE_DOUGH = 4,
+    SCENE_SELECT_NOODLE = 5,
+    SCENE_MAKE_NOODLE = 6,
+    SCENE_TAKE_MATERIAL = 7,
+    SCENE_COOK_NOODLE = 8,
+    SCENE_MAKE_SAUCE = 9,
+    SCENE_USE_SAUCE = 10,
+    SCENE_MAKE_DESSERT = 11,
+    SCENE_DRESS_UP = 12,
+    SCENE_SHOW = 13,
+    SCENE_TROPHY = 14,
+};
 // ==== end of scene changes: types ============================================
 
 class KeloScreenManager {
@@ -73,7 +91,17 @@ public:
     bool getScreenNodeVisible(engine::Node* node) const;
 
     // ==== scene changes =====================================================
-    // (current scene, changeScene, loadingCallBack and their helpers go here)
+    // Switches to scene: at once, or behind the loading curtain (old view
+    // gone at 0.3 s, caches purged at 0.6 s, new view at 0.9 s, curtain
+    // dissolving from 1.1 s). Hides the banner and the next button first.
+    void changeScene(CURRENTSCENE scene, bool withLoading);
+    // Adapts the button bar and builds the view of currentScene into the
+    // main layer; run by changeScene, directly or from the curtain.
+    void loadingCallBack();
+
+    // The scene on show, or being built behind the curtain; 0 until the
+    // first change. Read directly by the bar and the host bridge.
+    CURRENTSCENE currentScene = SCENE_NONE;
     // ==== end of scene changes ==============================================
 
 private:

@@ -1,5 +1,12 @@
 #include "host/KeloSDKManager.h"
 
+#include "app/KeloData.h"
+#include "app/KeloScreenManager.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Scene.h"
+#include "framework/KeloButtonLayer.h"
+#include "framework/KeloMainLayer.h"
+
 #include <cctype>
 #include <climits>
 
@@ -88,4 +95,83 @@ void KeloSDKManager::onCommon()
 void KeloSDKManager::onApp(std::string link)
 {
     callHost("onApp", "(Ljava/lang/String;)V", {link});
+}
+
+// ==== Banner and interstitial ================================================
+// The game wants a banner only from the make-dough scene on; while one is
+// shown the whole main layer moves up by the strip, so the banner covers
+// nothing of the game.
+namespace {
+// Shows or hides the two banner placeholders of the root scene.
+void setPlaceholdersVisible(bool visible)
+{
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene)
+        return;
+    for (const char* name : {"banner_bg", "__ads"})
+        if (engine::Node* node = scene->getChildByName(name))
+            node->setVisible(visible);
+}
+
+void setMainLayerY(float y)
+{
+    if (KeloMainLayer* main = KeloMainLayer::getInstance())
+        main->setPositionY(y);
+}
+} // namespace
+
+void KeloSDKManager::showBanner()
+{
+    if (KeloScreenManager::getInstance()->currentScene < SCENE_MAKE_DOUGH)
+        return;
+    KeloData* data = KeloData::getInstance();
+    if (data->getBannerClose())
+        return;
+    if (data->getBannerSuccess())
+        changeBanner();
+    data->setBannerVisible(true);
+    callHost("showBanner", "()V");
+}
+
+void KeloSDKManager::hideBanner()
+{
+    setPlaceholdersVisible(false);
+    KeloData::getInstance()->setBannerVisible(false);
+    setMainLayerY(0);
+    callHost("hideBanner", "()V");
+}
+
+void KeloSDKManager::changeBanner()
+{
+    setPlaceholdersVisible(true);
+    setMainLayerY(getBannerHeight());
+}
+
+void KeloSDKManager::showInterstial()
+{
+    KeloButtonLayer* bar = KeloButtonLayer::getInstance();
+    if (!bar || !bar->getCanBeShowFull())
+        return;
+    KeloData::getInstance()->setInterstitialSuccess(false);
+    callHost("showInterstitial", "()V");
+}
+
+void KeloSDKManager::onBannerSuccess()
+{
+    KeloData* data = KeloData::getInstance();
+    data->setBannerSuccess(true);
+    if (data->getBannerVisible())
+        changeBanner();
+}
+
+void KeloSDKManager::onBannerClose()
+{
+    setPlaceholdersVisible(false);
+    KeloData* data = KeloData::getInstance();
+    data->setBannerVisible(false);
+    data->setBannerSuccess(false);
+    data->setBannerClose(true);
+    if (KeloButtonLayer* bar = KeloButtonLayer::getInstance())
+        bar->setBannerClose();
+    setMainLayerY(0);
 }

@@ -39,6 +39,21 @@ public:
     // (spaces and a sign first, clamped to the int range); 0 without digits.
     static int readLeadingInteger(const std::string& text);
 
+    // --- Banner and interstitial -------------------------------------------
+    // Asks for a banner from the make-dough scene on, unless the player
+    // closed one less than 120 s ago; a banner already loaded is laid out
+    // at once.
+    static void showBanner();
+    // Hides the strip, drops the main layer back to 0 and tells the host.
+    static void hideBanner();
+    // Shows the strip and lifts the main layer by the banner height.
+    static void changeBanner();
+    // One interstitial per 10 s at most (the button bar's gate).
+    static void showInterstial();
+    // The host's banner reports, also reached by the exported callbacks.
+    static void onBannerSuccess();
+    static void onBannerClose();
+
 private:
     // Looks the method up and calls it; a missing method does nothing and
     // logs nothing. True when the host ran it.

@@ -182,6 +182,11 @@ bool BitmapFont::init(std::string_view text, const std::string& folder, const st
         }
         Fields f(line, problem);
         if (line.tag == "common") {
+            // A second one could shrink the page under glyphs already read.
+            if (sawCommon) {
+                problem = "common given twice";
+                break;
+            }
             lineHeight_ = float(f.integer("lineHeight", 1, kMaxSize));
             base_ = float(f.integer("base", 0, kMaxSize, int(lineHeight_)));
             scaleW_ = f.integer("scaleW", 1, kMaxSize);

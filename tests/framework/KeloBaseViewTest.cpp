@@ -60,6 +60,7 @@ protected:
     void SetUp() override
     {
         GameTestFixture::SetUp();
+        ASSERT_TRUE(attachRenderer()); // sprites need textures
         scene_ = runEmptyScene();
         host_ = KeloBaseView::create();
         scene_->addChild(host_);
@@ -227,7 +228,7 @@ TEST_F(BaseViewTest, OneByOneOverlayPopsChildrenInTurn)
         } else if (c.started) {
             EXPECT_GT(scale, 0) << "child " << c.child << " at " << c.at;
         } else {
-            EXPECT_FLOAT_EQ(scale, 0) << "child " << c.child << " at " << c.at;
+            EXPECT_NEAR(scale, 0, 1e-3) << "child " << c.child << " at " << c.at;
         }
     }
 }

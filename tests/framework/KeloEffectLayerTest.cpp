@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         GameTestFixture::SetUp();
+        ASSERT_TRUE(attachRenderer()); // sprites, labels and particles need textures
         scene_ = runEmptyScene();
         layer_ = KeloEffectLayer::getInstance();
         ASSERT_NE(layer_, nullptr);

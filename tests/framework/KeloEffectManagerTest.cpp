@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         GameTestFixture::SetUp();
+        ASSERT_TRUE(attachRenderer()); // sprites, labels and particles need textures
         scene_ = runEmptyScene();
         scene_->addChild(KeloEffectLayer::getInstance());
     }

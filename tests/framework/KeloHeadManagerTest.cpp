@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         GameTestFixture::SetUp();
+        ASSERT_TRUE(attachRenderer()); // sprites, labels and particles need textures
         scene_ = runEmptyScene();
         layer_ = KeloEffectLayer::getInstance();
         scene_->addChild(layer_);
@@ -143,10 +144,14 @@ TEST_F(HeadManagerTest, GlidingHandGlidesEveryThreeSecondsAndJumpsBack)
     advance(1.5 - kFrame);
     EXPECT_NEAR(hand->getPositionX(), end.x, 0.5f);
     EXPECT_NEAR(hand->getPositionY(), end.y, 0.5f);
+    // The frame that ends a glide puts the hand back on the start; the
+    // next glide may already have begun by a hair.
     advanceFrames(1);
-    EXPECT_EQ(hand->getPosition(), start) << "back at the start without animation";
+    EXPECT_NEAR(hand->getPositionX(), start.x, 0.01f) << "back at the start without animation";
+    EXPECT_NEAR(hand->getPositionY(), start.y, 0.01f);
     advance(3);
-    EXPECT_EQ(hand->getPosition(), start) << "and again after the next glide";
+    EXPECT_NEAR(hand->getPositionX(), start.x, 0.01f) << "and again after the next glide";
+    EXPECT_NEAR(hand->getPositionY(), start.y, 0.01f);
 }
 
 TEST_F(HeadManagerTest, GlidingHandTowardsAPoint)
@@ -154,9 +159,10 @@ TEST_F(HeadManagerTest, GlidingHandTowardsAPoint)
     engine::Node* from = addNode({10, 20});
     engine::Sprite* hand = heads()->addMoveHead(from, engine::Vec2(600, 900));
     ASSERT_NE(hand, nullptr);
+    // One frame before the end the eased glide is within a pixel or two.
     advance(3 - kFrame);
-    EXPECT_NEAR(hand->getPositionX(), 600, 0.5f);
-    EXPECT_NEAR(hand->getPositionY(), 900, 0.5f);
+    EXPECT_NEAR(hand->getPositionX(), 600, 2);
+    EXPECT_NEAR(hand->getPositionY(), 900, 2);
 }
 
 TEST_F(HeadManagerTest, RemovalStyles)

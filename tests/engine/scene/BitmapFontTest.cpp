@@ -78,6 +78,7 @@ TEST_F(BitmapFontTest, RefusesDamagedFilesWithALogLine)
         {"char on a missing page", replaced("xadvance=10    page=0", "xadvance=10    page=3"), "page 3"},
         {"pages miscounted", replaced("pages=1", "pages=2"), "2 pages"},
         {"char before common", "char id=65 x=0 y=0 width=1 height=1 xadvance=1\n" + good, "before the common"},
+        {"second common shrinking the page", good + "common lineHeight=20 scaleW=4 scaleH=4\n", "common given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

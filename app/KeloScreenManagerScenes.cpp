@@ -1,0 +1,131 @@
+// The scene-change half of KeloScreenManager: which scene is current, how
+// the old one is cleared away and the new one built, at once or behind the
+// loading curtain. The scale operations live in KeloScreenManager.cpp.
+#include "app/KeloScreenManager.h"
+
+#include "app/HomeView.h"
+#include "app/KeloData.h"
+#include "app/LoadingView.h"
+#include "app/LogoView.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "framework/KeloBgLayer.h"
+#include "framework/KeloButtonLayer.h"
+#include "framework/KeloEffectLayer.h"
+#include "framework/KeloHeadManager.h"
+#include "framework/KeloMainLayer.h"
+#include "framework/KeloSoundManager.h"
+#include "framework/KeloUiLayer.h"
+#include "host/KeloSDKManager.h"
+
+namespace {
+// The curtain sits above everything else in the effect layer.
+constexpr int kCurtainZOrder = 200;
+// Steps of the curtain, measured from the call.
+constexpr float kClearAfter = 0.3f;   // old view goes
+constexpr float kPurgeAfter = 0.3f;   // caches freed at 0.6 s
+constexpr float kBuildAfter = 0.3f;   // new view at 0.9 s
+constexpr float kDissolveAfter = 0.2f; // curtain melts from 1.1 s
+
+void clearChildren(engine::Node* layer)
+{
+    if (layer)
+        layer->removeAllChildren();
+}
+} // namespace
+
+void KeloScreenManager::changeScene(CURRENTSCENE scene, bool withLoading)
+{
+    KeloSDKManager::hideBanner();
+    // Leaving the dress-up scene photographs the dish first; that step
+    // joins here together with the dress-up view.
+    currentScene = scene;
+    if (KeloButtonLayer* bar = KeloButtonLayer::getInstance())
+        bar->setNextVisible(false);
+    clearChildren(KeloEffectLayer::getInstance());
+
+    LoadingView* curtain = withLoading ? LoadingView::create() : nullptr;
+    if (withLoading && !curtain)
+        engine::log("scene change: no loading curtain, changing to scene %d at once", static_cast<int>(scene));
+    if (!curtain) {
+        clearChildren(KeloMainLayer::getInstance());
+        clearChildren(KeloBgLayer::getInstance());
+        loadingCallBack();
+        return;
+    }
+
+    if (KeloEffectLayer* effects = KeloEffectLayer::getInstance())
+        effects->addChild(curtain, kCurtainZOrder);
+    curtain->runAction(engine::Sequence::create({
+        engine::DelayTime::create(kClearAfter),
+        engine::CallFunc::create([] {
+            clearChildren(KeloMainLayer::getInstance());
+            clearChildren(KeloBgLayer::getInstance());
+            clearChildren(KeloUiLayer::getInstance());
+            KeloSoundManager::getInstance()->onStopAllEffect();
+            KeloHeadManager::getInstance()->removeClickHead();
+            KeloHeadManager::getInstance()->removeMoveHead(MOVEHEAD_REMOVE);
+        }),
+        engine::DelayTime::create(kPurgeAfter),
+        engine::CallFunc::create([] { engine::Director::getInstance().purgeCachedData(); }),
+        engine::DelayTime::create(kBuildAfter),
+        engine::CallFunc::create([] { KeloScreenManager::getInstance()->loadingCallBack(); }),
+        engine::DelayTime::create(kDissolveAfter),
+        engine::CallFunc::create([curtain] { curtain->onClear(); }),
+    }));
+}
+
+void KeloScreenManager::loadingCallBack()
+{
+    if (KeloButtonLayer* bar = KeloButtonLayer::getInstance())
+        bar->changeScene();
+
+    engine::Node* view = nullptr;
+    switch (currentScene) {
+    case SCENE_LOGO:
+        KeloSDKManager::onAllInit();
+        view = LogoView::create();
+        break;
+    case SCENE_HOME: {
+        KeloData* data = KeloData::getInstance();
+        if (!data->getFirstHome()) {
+            // The first arrival in this process starts the music. The
+            // policy-text request starts here too once its service exists.
+            KeloSoundManager::getInstance()->onPlayBgSound("sound/bg.mp3");
+            data->setFirstHome(true);
+        }
+        if (KeloEffectLayer* effects = KeloEffectLayer::getInstance())
+            effects->addScreenStar();
+        view = HomeView::create();
+        break;
+    }
+    case SCENE_SELECT_NOODLE:
+        // The rating prompt's check comes first once the prompt exists.
+        KeloSDKManager::showBanner();
+        break;
+    case SCENE_SHOW:
+        KeloSDKManager::showBanner();
+        break;
+    case SCENE_MAKE_DOUGH:
+    case SCENE_MAKE_NOODLE:
+    case SCENE_TAKE_MATERIAL:
+    case SCENE_COOK_NOODLE:
+    case SCENE_MAKE_SAUCE:
+    case SCENE_USE_SAUCE:
+    case SCENE_MAKE_DESSERT:
+    case SCENE_DRESS_UP:
+        KeloSDKManager::showBanner();
+        KeloSDKManager::showInterstial();
+        break;
+    default:
+        // None, the map, the trophy room and unknown values build nothing.
+        return;
+    }
+    // The cooking views are not written yet: those scenes stay empty under
+    // the button bar until they are.
+    if (KeloMainLayer* main = KeloMainLayer::getInstance())
+        main->addUINode(view);
+}
