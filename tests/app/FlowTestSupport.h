@@ -14,6 +14,8 @@
 #include "framework/KeloButtonLayer.h"
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloMainLayer.h"
+#include "engine/host/HostBridge.h"
+#include "engine/host/HostMethodRegistry.h"
 #include "host/KeloSDKManager.h"
 #include "tests/support/GameTestFixture.h"
 
@@ -33,15 +35,20 @@ protected:
             answerHost(name, "");
     }
 
+    // Void methods record their turn; "getBannerHeight" answers text.
     void answerHost(const std::string& name, const std::string& answer)
     {
-        KeloSDKManager::methods()[name] = [this, name, answer] {
-            hostOrder.push_back(name);
-            return answer;
-        };
+        if (name == "getBannerHeight") {
+            host().defineString(name, [answer] { return answer; });
+            return;
+        }
+        host().defineVoid(name, [this, name] { hostOrder.push_back(name); });
     }
-    void removeHost(const std::string& name) { KeloSDKManager::methods().erase(name); }
-    static int hostCalls(const std::string& name) { return KeloSDKManager::calls()[name]; }
+    void removeHost(const std::string& name)
+    {
+        host().remove(name, name == "getBannerHeight" ? engine::HostBridge::kReturnsString : engine::HostBridge::kVoid);
+    }
+    int hostCalls(const std::string& name) const { return static_cast<int>(host().callCount(name)); }
 
     // The game as the platform starts it; consent stored or not.
     void launch(bool agreed)

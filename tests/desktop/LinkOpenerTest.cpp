@@ -36,7 +36,7 @@ TEST(LinkOpenerTest, OnlyWholeHttpAndHttpsLinksMayLeaveTheGame)
     const Refused refused[] = {
         {"javascript:alert(1)", "only http and https"},
         {"file:///etc/passwd", "only http and https"},
-        {"intent://details#Intent;scheme=market;end", "only http and https"},
+        {"intent://scan/#Intent", "only http and https"},
         {"data:text/html,<b>hi</b>", "shell metacharacters"},
         {"data:text/plain,hello", "only http and https"},
         {"mailto:someone@example.org", "only http and https"},

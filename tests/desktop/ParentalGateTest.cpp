@@ -6,6 +6,7 @@
 #include <set>
 
 #include "desktop/ParentalGate.h"
+#include "engine/base/AutoreleasePool.h"
 #include "tests/desktop/DesktopHostTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -13,7 +14,13 @@ using desktop::ParentalGate;
 
 namespace {
 
-TEST(ParentalGateTest, AsksASumWithOneRightAnswerAmongFourOnButtonsInsideThePanel)
+// The gates' drawings are autoreleased nodes; the frame loop would drain them.
+class ParentalGateTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
+};
+
+TEST_F(ParentalGateTest, AsksASumWithOneRightAnswerAmongFourOnButtonsInsideThePanel)
 {
     const engine::Size windows[] = {{540, 960}, {1080, 1920}, {1280, 720}};
     std::mt19937 random(5);
@@ -39,14 +46,15 @@ TEST(ParentalGateTest, AsksASumWithOneRightAnswerAmongFourOnButtonsInsideThePane
                 engine::Rect button = gate.getAnswerRect(i);
                 EXPECT_TRUE(panel.containsPoint(button.origin) &&
                             panel.containsPoint({button.getMaxX(), button.getMaxY()}));
-                if (i > 0)
+                if (i > 0) {
                     EXPECT_LT(gate.getAnswerRect(i - 1).getMaxX(), button.getMinX());
+                }
             }
         }
     }
 }
 
-TEST(ParentalGateTest, TheRightAnswerIsNotAlwaysInTheSamePlace)
+TEST_F(ParentalGateTest, TheRightAnswerIsNotAlwaysInTheSamePlace)
 {
     std::mt19937 random(9);
     std::set<size_t> places;

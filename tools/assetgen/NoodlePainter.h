@@ -1,0 +1,23 @@
+#pragma once
+// Noodles of the six kinds the child chooses from: 1 thin, 2 wide ribbons,
+// 3 thick round, 4 wavy, 5 shells and 6 bows (the two mould shapes). The
+// strand kinds are drawn as nests, as bundles hanging from the machine and
+// as heaps on a plate; each kind keeps its own width, outline and curl so
+// the kinds never look alike.
+namespace assetgen {
+
+class Canvas;
+
+class NoodlePainter {
+public:
+    // The choice card of one kind (1 to 6): a coloured disc with the noodles.
+    static void choice(Canvas& c, int kind);
+    // Strands of a strand kind (1 to 4) hanging from the top edge.
+    static void hanging(Canvas& c, int kind);
+    // A heap of a strand kind (1 to 4) filling the canvas, seen from the side.
+    static void heap(Canvas& c, int kind);
+    // The small picture of a kind on the machine's nozzle plate.
+    static void badge(Canvas& c, double cx, double cy, double r, int kind);
+};
+
+} // namespace assetgen
