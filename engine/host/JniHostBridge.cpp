@@ -22,8 +22,36 @@ struct AttachedThread {
 };
 thread_local AttachedThread attachedThread;
 
-// The text of a Java string; "" for null. Deletes nothing.
-std::optional<std::string> readString(JNIEnv* env, jstring text)
+// The pending exception as text ("java.lang.X: message"), and clears it.
+std::string takeException(JNIEnv* env)
+{
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    if (!thrown)
+        return "unknown exception";
+    std::string description = "an exception";
+    jclass type = env->GetObjectClass(thrown);
+    jmethodID toString = type ? env->GetMethodID(type, "toString", "()Ljava/lang/String;") : nullptr;
+    if (toString) {
+        auto text = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
+        if (env->ExceptionCheck())
+            env->ExceptionClear();
+        else if (std::optional<std::string> read = JniHostBridge::readString(env, text))
+            description = *read;
+        if (text)
+            env->DeleteLocalRef(text);
+    } else {
+        env->ExceptionClear();
+    }
+    if (type)
+        env->DeleteLocalRef(type);
+    env->DeleteLocalRef(thrown);
+    return description;
+}
+
+} // namespace
+
+std::optional<std::string> JniHostBridge::readString(JNIEnv* env, jstring text)
 {
     if (!text)
         return std::string();
@@ -39,35 +67,6 @@ std::optional<std::string> readString(JNIEnv* env, jstring text)
         log("host: replaced %zu malformed characters in a string from the host", replaced);
     return converted;
 }
-
-// The pending exception as text ("java.lang.X: message"), and clears it.
-std::string takeException(JNIEnv* env)
-{
-    jthrowable thrown = env->ExceptionOccurred();
-    env->ExceptionClear();
-    if (!thrown)
-        return "unknown exception";
-    std::string description = "an exception";
-    jclass type = env->GetObjectClass(thrown);
-    jmethodID toString = type ? env->GetMethodID(type, "toString", "()Ljava/lang/String;") : nullptr;
-    if (toString) {
-        auto text = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
-        if (env->ExceptionCheck())
-            env->ExceptionClear();
-        else if (std::optional<std::string> read = readString(env, text))
-            description = *read;
-        if (text)
-            env->DeleteLocalRef(text);
-    } else {
-        env->ExceptionClear();
-    }
-    if (type)
-        env->DeleteLocalRef(type);
-    env->DeleteLocalRef(thrown);
-    return description;
-}
-
-} // namespace
 
 JniHostBridge::JniHostBridge(JavaVM* vm, std::string helperClass) : vm_(vm), helperClass_(std::move(helperClass))
 {

@@ -20,6 +20,12 @@
 // the app's classes only from threads started by Java: keep the calls on
 // the game-loop thread.
 //
+// The game installs it when the host loads the library:
+//     jint JNI_OnLoad(JavaVM* vm, void*) {
+//         engine::HostBridge::setCurrent(std::make_shared<engine::JniHostBridge>(vm));
+//         return JNI_VERSION_1_6;
+//     }
+//
 // The host-to-game direction (the banner, interstitial and app-list
 // callbacks) is not here: those are native functions the game exports
 // with JNI names under kPackage, e.g.
@@ -27,6 +33,7 @@
 //     Java_org_panfeast_game_ADBannerManager_onBannerSuccess(JNIEnv*, jclass);
 // and the Java host calls them on the game-loop thread.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <jni.h>
@@ -51,6 +58,11 @@ public:
                               const std::vector<std::string>& stringArgs) override;
 
     const std::string& getHelperClass() const { return helperClass_; }
+
+    // The UTF-8 text of a Java string: what a native callback such as
+    // setAppList(JNIEnv*, jclass, jstring) receives. "" for null; null when
+    // the VM cannot hand the characters over. Deletes no reference.
+    static std::optional<std::string> readString(JNIEnv* env, jstring text);
 
 private:
     // The calling thread's environment; attaches the thread when needed.

@@ -9,6 +9,7 @@
 // hidden the moment its pouring starts, so no stage can run twice and the
 // step never goes back.
 #include <cstdint>
+#include <string>
 
 #include "interaction/KeloDropView.h"
 
@@ -67,6 +68,7 @@ public:
 
 private:
     struct Item;
+    static const Item kItems[6];
     static const Item* itemForStep(int32_t step);
     static const Item* itemNamed(const std::string& name);
     static const Item* itemHeldNamed(const std::string& name);

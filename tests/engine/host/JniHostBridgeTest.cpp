@@ -227,6 +227,19 @@ TEST_F(JniHostBridgeTest, NonAsciiTextArrivesIntactBothWays)
     EXPECT_EQ(output.finish(), "");
 }
 
+// What a native callback gets: a Java string made here from UTF-16, so the
+// conversion is checked against the VM's own idea of the characters.
+TEST_F(JniHostBridgeTest, ReadsTheJavaStringsThatNativeCallbacksReceive)
+{
+    JNIEnv* env = testEnv();
+    const jchar units[] = {'a', ',', 0x4E2D, 0xD83C, 0xDF5C, 0, ','};
+    jstring list = env->NewString(units, 7);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(JniHostBridge::readString(env, list), std::string("a,\xE4\xB8\xAD\xF0\x9F\x8D\x9C") + '\0' + ",");
+    env->DeleteLocalRef(list);
+    EXPECT_EQ(JniHostBridge::readString(env, nullptr), "");
+}
+
 TEST_F(JniHostBridgeTest, ArgumentsThatDoNotMatchTheSignatureAreRefusedBeforeJava)
 {
     testsupport::LogCapture log;
