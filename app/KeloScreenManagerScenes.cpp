@@ -20,6 +20,9 @@
 #include "framework/KeloSoundManager.h"
 #include "framework/KeloUiLayer.h"
 #include "host/KeloSDKManager.h"
+#include "steps/noodle/MakeDoughView.h"
+#include "steps/noodle/MakeNoodleView.h"
+#include "steps/noodle/SelectNoodleView.h"
 
 namespace {
 // The curtain sits above everything else in the effect layer.
@@ -105,12 +108,25 @@ void KeloScreenManager::loadingCallBack()
     case SCENE_SELECT_NOODLE:
         // The rating prompt's check comes first once the prompt exists.
         KeloSDKManager::showBanner();
+        view = SelectNoodleView::create();
         break;
+    case SCENE_MAKE_DOUGH:
+        KeloSDKManager::showBanner();
+        KeloSDKManager::showInterstial();
+        view = MakeDoughView::create();
+        break;
+    case SCENE_MAKE_NOODLE: {
+        KeloSDKManager::showBanner();
+        KeloSDKManager::showInterstial();
+        // Kinds 5 and 6 are shaped in moulds; their view comes later.
+        int kind = KeloData::getInstance()->getSelectNoodle();
+        if (kind != 5 && kind != 6)
+            view = MakeNoodleView::create();
+        break;
+    }
     case SCENE_SHOW:
         KeloSDKManager::showBanner();
         break;
-    case SCENE_MAKE_DOUGH:
-    case SCENE_MAKE_NOODLE:
     case SCENE_TAKE_MATERIAL:
     case SCENE_COOK_NOODLE:
     case SCENE_MAKE_SAUCE:

@@ -232,8 +232,9 @@ TEST_F(DropViewTest, AcceptedDropHidesTheCopyAndLandsInvisibly)
     touchMove(overBowl);
     EXPECT_FALSE(copy->isVisible());
     EXPECT_EQ(view_->egg->getOpacity(), 0);
-    touchMove(overBowl + engine::Vec2{10, 10});
-    EXPECT_NE(copy->getPosition(), overBowl + engine::Vec2{10, 10}) << "a hidden copy no longer follows";
+    engine::Vec2 further = overBowl + engine::Vec2{10, 10};
+    touchMove(further);
+    EXPECT_NE(copy->getPosition(), further) << "a hidden copy no longer follows";
 
     touchUp(overBowl);
     EXPECT_EQ(copy->getParent(), layer_) << "the copy still flies back, unseen";
@@ -249,8 +250,8 @@ TEST_F(DropViewTest, AcceptedDropHidesTheCopyAndLandsInvisibly)
 TEST_F(DropViewTest, CopyFollowsTheFingerInTheLayersSpaceAndPops)
 {
     layer_->setPosition(30, -40); // so a missing conversion shows
-    engine::Sprite* copy = beginDrag(view_->egg, {300, 500});
-    ASSERT_NE(copy, nullptr);
+    engine::RefPtr<engine::Sprite> copy(beginDrag(view_->egg, {300, 500}));
+    ASSERT_TRUE(copy);
     EXPECT_EQ(copy->getPosition(), (engine::Vec2{270, 540}));
 
     view_->onDropMove(finger({400, 700}));
@@ -506,8 +507,9 @@ TEST_P(RedragTest, NewDragWhileTheEarlierCopyFliesBackContinuesUndisturbed)
     EXPECT_EQ(view_->getDropNode(), item);
     EXPECT_EQ(view_->getDropingView(), second.get());
     EXPECT_FALSE(item->isVisible()) << "the item being dragged stays hidden";
-    if (!GetParam().sameItem)
+    if (!GetParam().sameItem) {
         EXPECT_TRUE(view_->egg->isVisible()) << "the first item is back";
+    }
 
     view_->onDropMove(finger({650, 950}));
     EXPECT_EQ(second->getPosition(), (engine::Vec2{650, 950}));
