@@ -104,7 +104,7 @@ bool DesktopApp::setUp()
     host_->install();
     director.setOverlayDrawer([this](engine::Renderer& renderer) { host_->draw(renderer); });
 
-    application_ = factory_();
+    application_ = factory_(*this);
     if (!application_) {
         engine::log("desktop: no application to run");
         return false;
@@ -121,6 +121,9 @@ bool DesktopApp::setUp()
 void DesktopApp::tearDown()
 {
     application_.reset();
+    for (auto& step : teardownSteps_)
+        step();
+    teardownSteps_.clear();
     if (engine::Director* director = engine::Director::existingInstance())
         director->setOverlayDrawer(nullptr);
     host_.reset();

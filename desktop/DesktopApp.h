@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/CommandLine.h"
 
@@ -24,7 +25,9 @@ class DesktopHost;
 
 class DesktopApp {
 public:
-    using ApplicationFactory = std::function<std::unique_ptr<engine::Application>()>;
+    // Makes the application object once the window, files and host are up;
+    // it may wire itself to the program (host callbacks, script probes).
+    using ApplicationFactory = std::function<std::unique_ptr<engine::Application>(DesktopApp& app)>;
     // Called once per frame before the frame runs; returns false to stop
     // with the exit code it set (scripts use it).
     using FrameHook = std::function<bool(int& exitCode)>;
@@ -39,6 +42,9 @@ public:
     int run();
 
     void setFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
+    // Runs at teardown after the application object is gone and before the
+    // engine's services are (in the order added).
+    void addTeardownStep(std::function<void()> step) { teardownSteps_.push_back(std::move(step)); }
     // The phone's host as played by the desktop; made when the run starts
     // (before the application), null outside run().
     DesktopHost* getHost() const { return host_.get(); }
@@ -64,6 +70,7 @@ private:
     Options options_;
     ApplicationFactory factory_;
     FrameHook frameHook_;
+    std::vector<std::function<void()>> teardownSteps_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::Application> application_;
     std::unique_ptr<DesktopHost> host_;

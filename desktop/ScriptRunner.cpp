@@ -10,6 +10,7 @@
 
 #include "desktop/AutoplayScript.h"
 #include "desktop/DesktopApp.h"
+#include "engine/settings/Settings.h"
 #include "desktop/GameProbe.h"
 #include "desktop/SceneDump.h"
 #include "desktop/ScriptParser.h"
@@ -165,9 +166,25 @@ int ScriptRunner::attach(DesktopApp& app)
     Config config;
     config.clock = options.headless ? Clock::FixedFrames : Clock::RealTime;
     config.shotsDir = options.shotsDir;
-    std::unique_ptr<ScriptRunner> runner = options.scriptFile.empty()
-                                               ? fromText(autoplayScript(), config)
-                                               : fromFile(options.scriptFile, config);
+    if (options.scriptFile.empty()) {
+        // The self-play depends on what the device remembers (a first run
+        // starts with the consent dialog), so it is made on the first
+        // frame, once the settings are open.
+        std::shared_ptr<ScriptRunner> shared;
+        app.setFrameHook([shared, config](int& exitCode) mutable {
+            if (!shared) {
+                bool consentPending = !engine::Settings::getInstance().getBoolForKey("yinsi_agree");
+                shared = fromText(autoplayScript(consentPending), config);
+                if (!shared) {
+                    exitCode = kBadScript;
+                    return false;
+                }
+            }
+            return shared->step(exitCode);
+        });
+        return kPassed;
+    }
+    std::unique_ptr<ScriptRunner> runner = fromFile(options.scriptFile, config);
     if (!runner)
         return kBadScript;
     std::shared_ptr<ScriptRunner> shared(std::move(runner));

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "desktop/CommandLine.h"
-#include "desktop/DemoApplication.h"
 #include "desktop/DesktopApp.h"
+#include "desktop/GameWiring.h"
+#include "engine/director/Application.h"
 #include "desktop/MonkeySupervisor.h"
 #include "desktop/ScriptRunner.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
         std::fputs(desktop::usageText().c_str(), stdout);
         return 0;
     }
-    desktop::DesktopApp::ApplicationFactory factory = [] { return std::make_unique<desktop::DemoApplication>(); };
+    desktop::DesktopApp::ApplicationFactory factory = desktop::GameWiring::createGame;
     if (parsed.options.monkeyEvents > 0)
         return desktop::MonkeySupervisor::runDesktop(parsed.options, factory);
     desktop::DesktopApp app(parsed.options, factory);

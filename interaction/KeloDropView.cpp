@@ -78,12 +78,9 @@ KeloDropView* KeloDropView::create()
 
 KeloDropView::KeloDropView() : self_(std::make_shared<KeloDropView*>(this)) {}
 
-KeloDropView::~KeloDropView()
-{
-    // A flight may still be under way on the effect layer; it sees the
-    // handle expire and no longer touches this view.
-    *self_ = nullptr;
-}
+// A flight still under way on the effect layer sees self_ expire with us
+// and no longer touches this view.
+KeloDropView::~KeloDropView() = default;
 
 // --- Making the copy ---------------------------------------------------------
 

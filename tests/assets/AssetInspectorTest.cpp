@@ -264,4 +264,51 @@ TEST(SceneInspectorBoxes, ParentScaleCarriesChildOffScreen) {
     fs::remove_all(root, ec);
 }
 
+// Shadows and choice cards are found by tag: a card group whose second card
+// repeats the first one's tag (so one kind can never be chosen), or a shadow
+// left without a tag, must be caught; the order of the children is free.
+TEST(SceneInspectorTags, ChildrenOfOneNameCarryTheExpectedTags) {
+    const fs::path root = fs::path(testing::TempDir()) / "scene-tags";
+    fs::create_directories(root);
+    std::ofstream(root / "pic.png", std::ios::binary) << pngBytes(16, 16, 255);
+    const AssetInspector files(root.string(), {});
+    auto card = [](const std::string& name, const std::string& tag) {
+        return R"({"type": "Sprite", "name": ")" + name + R"(", "image": "pic.png", "position": [340, 300])" +
+               (tag.empty() ? "" : ", \"tag\": " + tag) + "}";
+    };
+    struct Case {
+        const char* what;
+        std::string children;
+        std::string expectedPath;
+        std::vector<int> tags;
+        const char* message;  // empty: the check passes
+    };
+    const Case cases[] = {
+        {"tags in another order", R"({"type": "Node", "name": "group", "children": [)" + card("m", "2") + ", " +
+                                      card("m", "1") + "]}",
+         "group/m", {1, 2}, ""},
+        {"a repeated tag", R"({"type": "Node", "name": "group", "children": [)" + card("m", "1") + ", " +
+                               card("m", "1") + "]}",
+         "group/m", {1, 2}, "carry the tags [1, 1], not [1, 2]"},
+        {"a shadow without a tag", card("yingzi", "") + ", " + card("yingzi", "2"), "yingzi", {1, 2},
+         "carry the tags [-1, 2]"},
+        {"a card missing", R"({"type": "Node", "name": "group", "children": [)" + card("m", "1") + "]}", "group/m",
+         {1, 2}, "carry the tags [1], not [1, 2]"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(root / "a.csb") << scene("", c.children);
+        SceneInspector::Expectations expect;
+        expect.tags[c.expectedPath] = c.tags;
+        const auto result = SceneInspector(files).check((root / "a.csb").string(), expect);
+        if (std::string(c.message).empty()) {
+            EXPECT_TRUE(result) << c.what;
+        } else {
+            ASSERT_FALSE(result) << c.what;
+            EXPECT_NE(std::string(result.message()).find(c.message), std::string::npos) << c.what << ": " << result.message();
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
 } // namespace

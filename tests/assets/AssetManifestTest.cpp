@@ -85,6 +85,19 @@ const Manifest& manifest() {
             base.scene.nodes = stringList(entry, "nodes");
             base.scene.onScreen = stringList(entry, "onScreen");
             base.scene.timeline = flag("timeline");
+            auto tags = entry.FindMember("tags");
+            if (tags != entry.MemberEnd() && tags->value.IsObject()) {
+                for (const auto& member : tags->value.GetObject()) {
+                    std::vector<int>& list = base.scene.tags[member.name.GetString()];
+                    if (member.value.IsArray()) {
+                        for (const auto& t : member.value.GetArray()) {
+                            if (t.IsInt()) {
+                                list.push_back(t.GetInt());
+                            }
+                        }
+                    }
+                }
+            }
             base.minSeconds = real("minSeconds");
             base.maxSeconds = real("maxSeconds");
             base.chars = entry.HasMember("chars") && entry["chars"].IsString() ? entry["chars"].GetString() : "";

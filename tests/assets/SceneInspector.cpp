@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -188,6 +189,40 @@ testing::AssertionResult SceneInspector::check(const std::string& path, const Ex
     for (const std::string& wanted : expect.nodes) {
         if (!findPath(root, wanted)) {
             return testing::AssertionFailure() << path << " has no node '" << wanted << "'";
+        }
+    }
+
+    // Items and their shadows, and choice lists, are found by tag.
+    for (const auto& [wanted, expectedTags] : expect.tags) {
+        const std::size_t slash = wanted.rfind('/');
+        const std::string parentPath = slash == std::string::npos ? "" : wanted.substr(0, slash);
+        const std::string name = slash == std::string::npos ? wanted : wanted.substr(slash + 1);
+        const Value* parent = findPath(root, parentPath);
+        if (!parent) {
+            return testing::AssertionFailure() << path << " has no node '" << parentPath << "'";
+        }
+        std::vector<int> found;
+        auto children = parent->FindMember("children");
+        if (children != parent->MemberEnd() && children->value.IsArray()) {
+            for (const Value& child : children->value.GetArray()) {
+                if (child.IsObject() && text(child, "name") == name) {
+                    found.push_back(static_cast<int>(std::lround(number(child, "tag", -1))));
+                }
+            }
+        }
+        std::vector<int> sortedFound = found, sortedExpected = expectedTags;
+        std::sort(sortedFound.begin(), sortedFound.end());
+        std::sort(sortedExpected.begin(), sortedExpected.end());
+        if (sortedFound != sortedExpected) {
+            auto list = [](const std::vector<int>& v) {
+                std::string out;
+                for (int t : v) {
+                    out += (out.empty() ? "" : ", ") + std::to_string(t);
+                }
+                return "[" + out + "]";
+            };
+            return testing::AssertionFailure() << path << ": the nodes '" << wanted << "' carry the tags "
+                                               << list(sortedFound) << ", not " << list(sortedExpected);
         }
     }
 

@@ -6,6 +6,7 @@
 // nodes a child must see and touch, that they lie inside the design.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
         std::vector<std::string> nodes;     // paths that must exist ("ren/yanpi")
         std::vector<std::string> onScreen;  // paths whose box lies inside the design
         bool timeline = false;              // the file must carry a timeline
+        // "parent/name" -> the tags of parent's children of that name, in
+        // any order ("yingzi" -> the root's shadows, "miantiao/miantiao").
+        std::map<std::string, std::vector<int>> tags;
     };
 
     testing::AssertionResult check(const std::string& path, const Expectations& expect) const;

@@ -78,7 +78,7 @@ protected:
 TEST_F(DesktopHostAppTest, TheHostServesTheGameFromLaunchAndOnExitEndsTheLoop)
 {
     WiredApplication* game = nullptr;
-    DesktopApp app(options(), [&]() -> std::unique_ptr<engine::Application> {
+    DesktopApp app(options(), [&](DesktopApp&) -> std::unique_ptr<engine::Application> {
         auto made = std::make_unique<WiredApplication>(app);
         game = made.get();
         return made;

@@ -214,11 +214,13 @@ TEST(ScriptParserTest, ProblemsNameTheirLineAndStopTheWholeScript)
     }
 }
 
-TEST(ScriptParserTest, TheBuiltInAutoplayScriptParses)
+TEST(ScriptParserTest, TheBuiltInAutoplayScriptParsesWithAndWithoutTheConsentStep)
 {
-    ScriptParser::Result result = ScriptParser::parse(desktop::autoplayScript());
-    EXPECT_TRUE(result.ok()) << "line " << result.errorLine << ": " << result.error;
-    EXPECT_FALSE(result.commands.empty());
+    for (bool consentPending : {true, false}) {
+        ScriptParser::Result result = ScriptParser::parse(desktop::autoplayScript(consentPending));
+        EXPECT_TRUE(result.ok()) << "line " << result.errorLine << ": " << result.error;
+        EXPECT_FALSE(result.commands.empty());
+    }
 }
 
 } // namespace

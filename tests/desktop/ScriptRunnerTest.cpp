@@ -641,7 +641,7 @@ TEST(ScriptRunnerAttachTest, ScriptsThatCannotRunEndTheProgramWithTwo)
         options.headless = true;
         options.scriptFile = c.script;
         options.autoplay = c.autoplay;
-        desktop::DesktopApp app(options, [] { return std::make_unique<NoApplication>(); });
+        desktop::DesktopApp app(options, [](desktop::DesktopApp&) { return std::make_unique<NoApplication>(); });
         EXPECT_EQ(ScriptRunner::attach(app), c.code);
     }
 }

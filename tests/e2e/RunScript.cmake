@@ -13,6 +13,7 @@ set(creates)
 set(absent)
 set(extra_args)
 set(with_script TRUE)
+set(first_runs)
 file(STRINGS ${SCRIPT} directives REGEX "^#>")
 foreach(line ${directives})
   string(REGEX REPLACE "^#>[ \t]*" "" line "${line}")
@@ -33,6 +34,11 @@ foreach(line ${directives})
     list(APPEND extra_args ${more})
   elseif(word STREQUAL "no-script")
     set(with_script FALSE)
+  elseif(word STREQUAL "after")
+    # Another script (next to this one) that runs first, in the same data
+    # folder, and must pass: a later start of the game on the same device.
+    get_filename_component(here ${SCRIPT} DIRECTORY)
+    list(APPEND first_runs ${here}/${value})
   else()
     message(FATAL_ERROR "${SCRIPT}: unknown directive \"#> ${line}\"")
   endif()
@@ -50,6 +56,16 @@ list(APPEND command ${extra_args})
 
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
+foreach(first ${first_runs})
+  execute_process(COMMAND ${PROGRAM} --headless --seed 1 --data-dir ${WORK_DIR}/data --script ${first}
+    WORKING_DIRECTORY ${WORK_DIR}
+    RESULT_VARIABLE first_code
+    OUTPUT_VARIABLE first_output
+    ERROR_VARIABLE first_output)
+  if(NOT first_code STREQUAL "0")
+    message(FATAL_ERROR "the first run ${first} ended with ${first_code}\n${first_output}")
+  endif()
+endforeach()
 execute_process(COMMAND ${command}
   WORKING_DIRECTORY ${WORK_DIR}
   RESULT_VARIABLE code

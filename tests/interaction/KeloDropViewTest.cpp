@@ -183,7 +183,8 @@ protected:
 
 TEST_F(DropViewTest, ReleasedAtOnceTheCopyFliesBackInAThirdOfASecond)
 {
-    engine::Vec2 start = worldCentre(view_->egg);
+    // Off the egg's centre (its anchor), so the flight has a way to go.
+    engine::Vec2 start = worldCentre(view_->egg) + engine::Vec2{25, 15};
     touchDown(start);
 
     engine::RefPtr<engine::Sprite> copy(view_->getDropingView());
@@ -207,13 +208,14 @@ TEST_F(DropViewTest, ReleasedAtOnceTheCopyFliesBackInAThirdOfASecond)
     touchUp(start);
     advanceFrames(17);
     EXPECT_EQ(copy->getParent(), layer_) << "still flying after 17 frames";
-    EXPECT_NE(copy->getPosition(), start);
+    engine::Vec2 home = worldPosition(view_->egg);
+    EXPECT_LT(copy->getPositionX(), start.x);
+    EXPECT_GT(copy->getPositionX(), home.x);
     EXPECT_FALSE(view_->egg->isVisible());
     EXPECT_EQ(view_->getDropNode(), view_->egg);
 
     advanceFrames(1);
     EXPECT_EQ(copy->getParent(), nullptr) << "gone at 0.3 s";
-    engine::Vec2 home = worldPosition(view_->egg);
     EXPECT_NEAR(copy->getPositionX(), home.x, 1e-3);
     EXPECT_NEAR(copy->getPositionY(), home.y, 1e-3);
     EXPECT_EQ(view_->getDropNode(), nullptr);

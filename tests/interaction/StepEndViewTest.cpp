@@ -113,7 +113,9 @@ TEST_F(StepEndViewTest, EachBalloonRisesForWholeTenthsAndGoesAtTheTopEdge)
     for (int frame = 1; frame <= 60 * 4; ++frame) {
         advanceFrames(1);
         for (size_t i = 0; i < 10; ++i) {
-            if (!firstMove[i] && balloons_[i]->getPositionY() > startY[i])
+            // A balloon climbs at least 10 points a frame; less is the
+            // rounding of the moment the rise begins.
+            if (!firstMove[i] && balloons_[i]->getPositionY() > startY[i] + 1)
                 firstMove[i] = frame;
             if (!gone[i] && !balloons_[i]->getParent())
                 gone[i] = frame;

@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tools/assetgen/Canvas.h"
 

@@ -3,6 +3,9 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <tuple>
+#include <tuple>
+#include <utility>
 
 #include "tools/assetgen/Canvas.h"
 

@@ -58,11 +58,14 @@ void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
             }
         }
     }
-    // A shelf rail with a row of little hanging utensils on the wall.
+    // A shelf rail with a row of little hanging utensils on the wall (the
+    // choice screen keeps its wall free for the cards).
     const double rail = top - 150;
-    c.roundedRect(60, rail, w - 120, 14, 7);
-    c.shape(Paint::vertical(rail, rail + 14, Rgba::hex(0xE6ECF2), Rgba::hex(0xA9B6C4)), kInk, 3);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5 && style != Style::Choice; ++i) {
+        if (i == 0) {
+            c.roundedRect(60, rail, w - 120, 14, 7);
+            c.shape(Paint::vertical(rail, rail + 14, Rgba::hex(0xE6ECF2), Rgba::hex(0xA9B6C4)), kInk, 3);
+        }
         const double x = 130 + i * 105;
         cairo_move_to(c.cr(), x, rail + 10);
         cairo_line_to(c.cr(), x, rail + 40);

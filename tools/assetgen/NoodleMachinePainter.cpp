@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/NoodlePainter.h"

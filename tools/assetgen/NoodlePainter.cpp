@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <functional>
 
 #include "tools/assetgen/Canvas.h"
@@ -22,14 +24,15 @@ const Rgba kNoodleEdge = Rgba::hex(0x9A5A12);
 struct Strand {
     double width;
     double highlight;  // width of the shine as a fraction of the strand
-    bool flat;         // ribbons get an edge line instead of a round shine
+    bool flat;         // ribbons get fold lines instead of a round shine
+    Rgba body = kNoodle;
 };
 
 Strand strandOf(int kind) {
     switch (kind) {
     case 1: return {5.5, 0.3, false};
-    case 2: return {20, 0.25, true};
-    case 3: return {14, 0.35, false};
+    case 2: return {26, 0.25, true};
+    case 3: return {15, 0.4, false, Rgba::hex(0xFFF7E0)};
     default: return {8, 0.3, false};
     }
 }
@@ -43,10 +46,16 @@ void paintStrand(Canvas& c, const std::function<void()>& build, const Strand& s,
     build();
     c.outline(kNoodleEdge, s.width * scale + 4.5);
     build();
-    c.outline(kNoodle, s.width * scale);
+    c.outline(s.body, s.width * scale);
     if (s.flat) {
-        build();
-        c.outline(kNoodleDeep, 2);
+        // Two fold lines along the ribbon.
+        for (double side : {-0.25, 0.25}) {
+            cairo_save(cr);
+            cairo_translate(cr, side * s.width * scale, side * s.width * scale * 0.3);
+            build();
+            cairo_restore(cr);
+            c.outline(kNoodleDeep, 2);
+        }
     } else {
         cairo_save(cr);
         cairo_translate(cr, -s.width * scale * 0.18, -s.width * scale * 0.18);

@@ -27,7 +27,11 @@
 #include "tools/assetgen/screens/framework/GuideHands.h"
 #include "tools/assetgen/screens/framework/SoundEffects.h"
 #include "tools/assetgen/screens/language/LanguageFiles.h"
+#include "tools/assetgen/screens/interaction/StepEndScreen.h"
 #include "tools/assetgen/screens/privacy/ConsentScreen.h"
+#include "tools/assetgen/screens/steps/noodle/MakeDoughScreen.h"
+#include "tools/assetgen/screens/steps/noodle/NoodleMachineScreen.h"
+#include "tools/assetgen/screens/steps/noodle/SelectNoodleScreen.h"
 
 namespace {
 
@@ -81,6 +85,10 @@ int main(int argc, char** argv) {
         sets.push_back(std::make_unique<HomeScreen>());
         sets.push_back(std::make_unique<ConsentScreen>());
         sets.push_back(std::make_unique<LanguageFiles>());
+        sets.push_back(std::make_unique<StepEndScreen>());
+        sets.push_back(std::make_unique<MakeDoughScreen>());
+        sets.push_back(std::make_unique<SelectNoodleScreen>());
+        sets.push_back(std::make_unique<NoodleMachineScreen>());
 
         AssetWriter out(outputDir);
         out.setPreviewFolder(preview);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/MenuItem.h"
@@ -20,6 +21,7 @@
 #include "framework/KeloButtonLayer.h"
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloMainLayer.h"
+#include "framework/KeloSoundManager.h"
 #include "interaction/StepEndView.h"
 #include "tests/support/GameTestFixture.h"
 
@@ -113,8 +115,27 @@ protected:
             count += call.file.find(file) != std::string::npos && call.loop == loop ? 1 : 0;
         return count;
     }
-    // Loops started minus loops stopped, by the game's sound manager.
-    static int loopsOf(const std::string& file);
+    // How many loops of file the sound manager has running now.
+    static int loopsRunning(const std::string& file)
+    {
+        int count = 0;
+        for (const LOOPEFFECT& loop : KeloSoundManager::getInstance()->getLoopEffects())
+            count += loop.name == file ? 1 : 0;
+        return count;
+    }
+
+    // Counts the touches nobody above claimed: a listener served after every
+    // view, which claims whatever reaches it.
+    void catchUnclaimedTouches()
+    {
+        engine::EventListenerTouchOneByOne* catcher = engine::EventListenerTouchOneByOne::create();
+        catcher->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            ++unclaimed_;
+            return true;
+        };
+        events().addEventListenerWithFixedPriority(catcher, 1);
+    }
+    int unclaimed_ = 0;
 
     template <class T>
     static int countChildren(engine::Node* parent)

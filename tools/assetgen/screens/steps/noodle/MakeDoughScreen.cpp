@@ -54,7 +54,7 @@ const Item kItems[6] = {
     {"niunai", "1/niunai.png", 120, 200, 590, 610, 1.0, 240, 700, 20},
     {"shui", "1/shui.png", 140, 170, 600, 390, 1.0, 420, 700, -15},
     {"jiaoban", "1/jiaoban.png", kMixerW - static_cast<int>(kCordX) + kCordW / 2 + 2, kMixerH, 480, 170, 0.62, 360,
-     600, 0},
+     552, 0},
 };
 
 void draw(AssetWriter& out, const std::string& name, int w, int h, void (*paint)(Canvas&)) {
@@ -123,16 +123,12 @@ void pictures(AssetWriter& out) {
     draw(out, "1/danhuang.png", 56, 74, IngredientPainter::fallingYolk);
     {
         // The swirl the mixer stirs up in the batter.
-        Canvas c(200, 60);
+        Canvas c(220, 220);
         cairo_t* cr = c.cr();
         for (int i = 0; i < 3; ++i) {
             cairo_new_sub_path(cr);
-            cairo_save(cr);
-            cairo_translate(cr, 100, 30);
-            cairo_scale(cr, 1, 0.3);
-            cairo_arc(cr, 0, 0, 30 + i * 30, i * 2.1, i * 2.1 + 3.6);
-            cairo_restore(cr);
-            c.outline(Rgba::hex(0xC98A2E, 0.8), 4);
+            cairo_arc(cr, 110, 110, 30 + i * 34, i * 2.1, i * 2.1 + 3.6);
+            c.outline(Rgba::hex(0xC98A2E, 0.85), 9);
         }
         c.save(out, "1/xuanwo.png");
     }
@@ -277,7 +273,9 @@ void eggTimeline(SceneDocument& doc) {
 void mixerTimeline(SceneDocument& doc) {
     const Item& it = kItems[5];
     SceneNode& root = doc.root();
-    root.sprite("xuanwo", "1/xuanwo.png").at(kBowlX, kSurfaceY + 18);
+    // The swirl turns flat in the batter: a round swirl spinning inside a
+    // squashed holder.
+    root.node("xuanwo", 0, 0).at(kBowlX, kSurfaceY + 8).scale(1, 0.3).sprite("xuanwo", "1/xuanwo.png");
     const double left = it.heldX - kMixerW / 2.0, bottom = it.heldY - kMixerH / 2.0;
     SceneNode& mixer = root.node("jiaobanji", kMixerW, kMixerH).at(left, bottom);
     const double whiskY = kMixerH - (kMixerH * 0.6 - 14 + kMixerH * 0.42 / 2);
@@ -300,7 +298,7 @@ void mixerTimeline(SceneDocument& doc) {
         shake.key(f, left + ((f / 4) % 2 ? 2.5 : -2.5), bottom + ((f / 4) % 3 == 1 ? 2 : 0));
     }
     shake.key(60, left - 2.5, bottom);
-    tl.track("xuanwo", P::Rotation).key(0, 0).key(60, 360);
+    tl.track("xuanwo/xuanwo", P::Rotation).key(0, 0).key(60, 360);
 }
 
 void sounds(AssetWriter& out) {
