@@ -24,6 +24,49 @@ tap start
 wait 3
 expect scene 4
 wait 3.5
+# Each ingredient onto the bowl, then its held copy tapped to pour.
+drag mianfen wan>wan 0.5
+wait 0.5
+tap mianfen_wan
+wait 2.5
+drag suda wan>wan 0.5
+wait 0.5
+tap suda_wan
+wait 2.5
+drag jidan wan>wan 0.5
+wait 0.5
+tap jidan_wan
+wait 1.5
+drag niunai wan>wan 0.5
+wait 0.5
+tap niunai_wan
+wait 2.5
+drag shui wan>wan 0.5
+wait 0.5
+tap shui_wan
+wait 2.5
+drag jiaoban wan>wan 0.5
+wait 0.5
+tap jiaoban_wan
+wait 3
+tap bar_next
+# Choose the second noodle shape.
+wait 3
+expect scene 5
+tap miantiao>miantiao[tag=2]
+wait 2
+tap bar_next
+# The noodle machine: dough in, switch on, noodles out.
+wait 3
+expect scene 6
+wait 2
+drag miantuan miantuan_jiqi 0.5
+wait 1
+tap jiqi>off
+wait 3.5
+tap bar_next
+wait 3
+expect scene 7
 )";
 
 } // namespace

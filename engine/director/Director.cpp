@@ -160,7 +160,8 @@ void Director::mainLoop(float dt)
         ++totalFrames_;
         deltaTime_ = dt;
         scheduler_.update(dt);
-        drawScene();
+        if (drawsFrames_)
+            drawScene();
     }
     AutoreleasePool::getInstance().clear();
 }

@@ -88,6 +88,11 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     void setClearColor(const Color4B& colour) { clearColour_ = colour; }
+    // Whether a frame draws the running scene (on by default). Tests that
+    // need the renderer only for textures turn it off: minutes of game time
+    // then run in moments, and drawScene() still draws on request.
+    void setDrawsFrames(bool draws) { drawsFrames_ = draws; }
+    bool drawsFrames() const { return drawsFrames_; }
     // Drops cached textures nobody uses; nothing without a renderer.
     void purgeCachedData();
 
@@ -126,6 +131,7 @@ private:
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;
     bool animating_ = true;
+    bool drawsFrames_ = true;
     uint64_t totalFrames_ = 0;
     float deltaTime_ = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "app/KeloScreenManager.h"
@@ -315,11 +316,17 @@ TEST_F(DropViewTest, ASecondDragRemovesTheFirstTrailBeforeMakingItsOwn)
 // --- What becomes of the item ----------------------------------------------------
 
 struct LandingCase {
+    const char* name;
     int visible;
     bool keepVisible;
     bool itemAfter;
     bool shadowAfter;
 };
+
+void PrintTo(const LandingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DropLandingTest : public DropViewTest, public ::testing::WithParamInterface<LandingCase> {};
 
@@ -340,11 +347,12 @@ TEST_P(DropLandingTest, ItemAndShadowAfterTheFlight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Visibility, DropLandingTest,
-                         ::testing::Values(LandingCase{DROP_NODE_SHOW, false, true, true},
-                                           LandingCase{DROP_NODE_HIDE, false, false, false},
-                                           LandingCase{DROP_NODE_HIDE, true, false, true},
-                                           LandingCase{7, false, false, false},
-                                           LandingCase{7, true, true, true}));
+                         ::testing::Values(LandingCase{"Show", DROP_NODE_SHOW, false, true, true},
+                                           LandingCase{"Hide", DROP_NODE_HIDE, false, false, false},
+                                           LandingCase{"HideKeptVisible", DROP_NODE_HIDE, true, false, true},
+                                           LandingCase{"Other", 7, false, false, false},
+                                           LandingCase{"OtherKeptVisible", 7, true, true, true}),
+                         [](const ::testing::TestParamInfo<LandingCase>& info) { return info.param.name; });
 
 // --- Building the copy -------------------------------------------------------------
 
@@ -489,6 +497,11 @@ struct RedragCase {
     const char* name;
     bool sameItem;
 };
+
+void PrintTo(const RedragCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RedragTest : public DropViewTest, public ::testing::WithParamInterface<RedragCase> {};
 

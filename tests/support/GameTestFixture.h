@@ -110,6 +110,9 @@ protected:
         if (!renderer_)
             renderer_ = engine::Renderer::createHeadless(static_cast<int>(kWinWidth), static_cast<int>(kWinHeight));
         director().setRenderer(renderer_.get());
+        // Textures need the renderer; frames need not be drawn to test what
+        // the game does. Tests that look at pixels call drawScene().
+        director().setDrawsFrames(false);
         return renderer_ != nullptr;
     }
 

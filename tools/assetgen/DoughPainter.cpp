@@ -127,8 +127,8 @@ void DoughPainter::layer(Canvas& c, Layer which) {
         c.fill(Paint::vertical(sy - ry, sy + ry, Rgba::hex(0xFFE7A6), Rgba::hex(0xF2C66A)));
         cairo_new_sub_path(cr);
         cairo_move_to(cr, cx - rx * 0.85, sy + 6);
-        cairo_curve_to(cr, cx - rx * 0.7, sy - 50, cx - 30, sy - 64, cx, sy - 64);
-        cairo_curve_to(cr, cx + 30, sy - 64, cx + rx * 0.7, sy - 50, cx + rx * 0.85, sy + 6);
+        cairo_curve_to(cr, cx - rx * 0.75, sy - 70, cx - 44, sy - 102, cx, sy - 102);
+        cairo_curve_to(cr, cx + 44, sy - 102, cx + rx * 0.75, sy - 70, cx + rx * 0.85, sy + 6);
         cairo_curve_to(cr, cx + rx * 0.4, sy + 24, cx - rx * 0.4, sy + 24, cx - rx * 0.85, sy + 6);
         cairo_close_path(cr);
         c.shape(Paint::radial(cx - 30, sy - 44, 4, cx, sy - 10, 130,
@@ -136,10 +136,10 @@ void DoughPainter::layer(Canvas& c, Layer which) {
                 Rgba::hex(0xB9822E), 3);
         for (int i = 0; i < 3; ++i) {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, cx, sy - 22, 20 + i * 22, kPi * (1.05 + i * 0.1), kPi * (1.9 - i * 0.05));
+            cairo_arc(cr, cx, sy - 36, 20 + i * 24, kPi * (1.05 + i * 0.1), kPi * (1.9 - i * 0.05));
             c.outline(Rgba::hex(0xD9A24A, 0.75), 3);
         }
-        c.gloss(cx - 40, sy - 48, 26, 8, 0.7);
+        c.gloss(cx - 40, sy - 72, 26, 8, 0.7);
         break;
     }
     }

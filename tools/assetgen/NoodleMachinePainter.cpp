@@ -24,7 +24,6 @@ Rgba bodyColour(int kind) {
 } // namespace
 
 void NoodleMachinePainter::face(Canvas& c, int kind) {
-    cairo_t* cr = c.cr();
     const double w = kFaceW;
     const Rgba base = bodyColour(kind);
     const Rgba line = kInk;
@@ -66,16 +65,9 @@ void NoodleMachinePainter::face(Canvas& c, int kind) {
     NoodlePainter::badge(c, wx, wy, wr, kind);
     c.gloss(wx - 24, wy - 40, 26, 12, 0.6);
 
-    // A panel where the switch sits, and a crank handle on the right side.
+    // A panel where the switch sits.
     c.roundedRect(232, 220, 92, 150, 18);
     c.shape(Paint::vertical(220, 370, Rgba::hex(0xFFFFFF, 0.9), Rgba::hex(0xDDE3EA, 0.9)), line, 3.5);
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, w - 22, 200);
-    cairo_line_to(cr, w - 4, 200);
-    cairo_line_to(cr, w - 4, 250);
-    c.outline(line, 9);
-    c.circle(w - 4, 256, 10);
-    c.shape(Rgba::hex(0xFFD23F), line, 3);
 }
 
 void NoodleMachinePainter::hopperBack(Canvas& c) {

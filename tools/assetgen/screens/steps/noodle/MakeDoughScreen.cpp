@@ -158,7 +158,8 @@ void workScene(SceneDocument& doc) {
 
     SceneNode& group = root.node("wan", kBowlW, kBowlH).at(kBowlX - kBowlW / 2.0, kBowlY - kBowlH / 2.0);
     group.sprite("wan", "1/wan.png").at(kBowlW / 2.0, kBowlH / 2.0);
-    const double layerY = kSurfaceY - (kBowlY - kBowlH / 2.0) - (DoughPainter::kSurfaceY - DoughPainter::kContentH / 2.0);
+    // The layers' surface lies below the middle of their picture.
+    const double layerY = kSurfaceY - (kBowlY - kBowlH / 2.0) + (DoughPainter::kSurfaceY - DoughPainter::kContentH / 2.0);
     const char* layers[6][2] = {{"mianfen", "1/wan_mianfen.png"}, {"suda", "1/wan_suda.png"},
                                 {"jidan", "1/wan_jidan.png"},     {"niunai", "1/wan_niunai.png"},
                                 {"shui", "1/wan_shui.png"},       {"mianhu", "1/wan_mianhu.png"}};
@@ -384,6 +385,22 @@ void MakeDoughScreen::build(AssetWriter& out, const FontLibrary& fonts) {
         docs[i].save(out, animations[i].file);
     }
     ScenePreview::render(out, fonts, {&background, &work}, "make_dough", {0});
+    if (!out.previewFolder().empty()) {
+        // A proof of the bowl after each step (the game fades the layers in).
+        SceneDocument stages;
+        const char* layers[6] = {"1/wan_mianfen.png", "1/wan_suda.png", "1/wan_jidan.png",
+                                 "1/wan_niunai.png",  "1/wan_shui.png", "1/wan_mianhu.png"};
+        for (int i = 0; i < 6; ++i) {
+            SceneNode& bowl = stages.root().node("wan" + std::to_string(i), 0, 0).at(170 + (i % 2) * 340, 850 - (i / 2) * 330);
+            bowl.scale(0.8);
+            bowl.sprite("wan", "1/wan.png");
+            const double dy = kSurfaceY - kBowlY + (DoughPainter::kSurfaceY - DoughPainter::kContentH / 2.0);
+            for (int k = 0; k <= i; ++k) {
+                bowl.sprite("layer", layers[k]).at(0, dy);
+            }
+        }
+        ScenePreview::render(out, fonts, {&stages}, "make_dough_bowl", {0});
+    }
     for (int i = 0; i < 6; ++i) {
         ScenePreview::render(out, fonts, {&background, &work, &docs[i]}, std::string("make_dough_") + kItems[i].name,
                              {0, 15, 30, 50});

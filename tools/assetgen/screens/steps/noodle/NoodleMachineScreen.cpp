@@ -35,7 +35,7 @@ constexpr double kHopperDoughY = 800;
 // The switch, on the face's panel.
 constexpr double kSwitchX = kFaceX - M::kFaceW / 2.0 + 278, kSwitchY = kFaceTop - 295;
 // The plate under the nozzle and the dough's board.
-constexpr double kPlateY = 200, kBoardX = 105, kBoardY = 175;
+constexpr double kPlateY = 170, kBoardX = 105, kBoardY = 175;
 
 void pictures(AssetWriter& out) {
     {
@@ -50,7 +50,7 @@ void pictures(AssetWriter& out) {
         Canvas hanging(110, 150);
         NoodlePainter::hanging(hanging, kind);
         hanging.save(out, "2/miantiao_chu" + std::to_string(kind) + ".png");
-        Canvas heap(240, 120);
+        Canvas heap(240, 100);
         NoodlePainter::heap(heap, kind);
         heap.save(out, "2/miantiao_dui" + std::to_string(kind) + ".png");
     }
@@ -96,8 +96,8 @@ void pictures(AssetWriter& out) {
 
 void workScene(SceneDocument& doc) {
     SceneNode& root = doc.root();
-    // The back wall of the hopper shows 50 units above the front lip.
-    root.sprite("jiqi_hou", "2/jiqi_hou.png").at(kFaceX, kFaceTop - M::kLipY + 50 - 56);
+    // The back wall of the hopper shows 26 units above the front lip.
+    root.sprite("jiqi_hou", "2/jiqi_hou.png").at(kFaceX, kFaceTop - M::kLipY + 26 - 56);
     root.sprite("miantuan_jiqi", "2/miantuan.png").at(kFaceX, kHopperDoughY).opacity(1);
     SceneNode& machine = root.node("jiqi", 680, 1024);
     for (int kind = 1; kind <= 4; ++kind) {
@@ -120,8 +120,7 @@ void noodleTimeline(SceneDocument& doc, int kind) {
     SceneNode& root = doc.root();
     const std::string heap = "2/miantiao_dui" + std::to_string(kind) + ".png";
     const std::string strand = "2/miantiao_chu" + std::to_string(kind) + ".png";
-    const double heapY = kPlateY + 40;
-    root.sprite("dui", heap).at(kFaceX, heapY).anchor(0.5, 0.2).scale(0);
+    root.sprite("dui", heap).at(kFaceX, kPlateY + 4).anchor(0.5, 0.15).scale(0);
     for (int i = 1; i <= 3; ++i) {
         root.sprite("tiao" + std::to_string(i), strand).at(kFaceX, kMouthY + 2).anchor(0.5, 1).scale(1, 0);
     }
