@@ -5,6 +5,7 @@
 #include "app/HomeView.h"
 #include "app/LoadingView.h"
 #include "app/LogoView.h"
+#include "steps/noodle/MakeDoughView.h"
 #include "tests/app/FlowTestSupport.h"
 
 namespace {
@@ -102,9 +103,10 @@ TEST_F(HomeViewTest, TappingStartTwiceChangesSceneOnce)
     for (engine::Node* child : effectLayer()->getChildren())
         curtains += dynamic_cast<LoadingView*>(child) ? 1 : 0;
     EXPECT_EQ(curtains, 1);
-    // The make-dough scene is still empty, with the bar and its next button.
+    // Behind the curtain: the make-dough view, with the bar.
     advance(1.0);
-    EXPECT_EQ(mainLayer()->getChildrenCount(), 0u);
+    ASSERT_EQ(mainLayer()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<MakeDoughView*>(mainLayer()->getChildren()[0]), nullptr);
     EXPECT_TRUE(bar()->isVisible());
 }
 

@@ -4,6 +4,8 @@
 // longer makes are cleared away.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +31,7 @@ std::set<std::string> filesUnder(const fs::path& root) {
 }
 
 TEST(AssetGenerator, SecondRunIsIdenticalAndRemovesStaleFiles) {
-    const fs::path fresh = fs::path(testing::TempDir()) / "assetgen-rerun";
+    const fs::path fresh = fs::path(testing::TempDir()) / ("assetgen-rerun-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(fresh, ec);
     fs::create_directories(fresh / "old");

@@ -2,6 +2,8 @@
 // must be caught for the reason it is broken, while the same file without
 // the fault passes.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 #include <png.h>
 
 #include <filesystem>
@@ -97,8 +99,10 @@ void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.what; }
 class AssetInspectorTest : public testing::TestWithParam<BrokenFile> {
 protected:
     void SetUp() override {
+        // CTest runs the cases as parallel processes whose objects often sit
+        // at the same address: the process id keeps their folders apart.
         root_ = fs::path(testing::TempDir()) /
-                ("asset-inspector-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ("asset-inspector-" + std::to_string(::getpid()) + "-" +
                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::create_directories(root_ / "common");
         write("common/pic.png", pngBytes(16, 16, 255));
@@ -248,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, AssetInspectorTest, testing::ValuesIn(kCases));
 // A child scaled up inside its parent must be measured with that scale:
 // at x = 250 it is on screen by itself, at 3 x 250 it is not.
 TEST(SceneInspectorBoxes, ParentScaleCarriesChildOffScreen) {
-    const fs::path root = fs::path(testing::TempDir()) / "scene-boxes";
+    const fs::path root = fs::path(testing::TempDir()) / ("scene-boxes-" + std::to_string(::getpid()));
     fs::create_directories(root);
     std::ofstream(root / "pic.png", std::ios::binary) << pngBytes(16, 16, 255);
     std::ofstream(root / "a.csb") << scene(
@@ -268,7 +272,7 @@ TEST(SceneInspectorBoxes, ParentScaleCarriesChildOffScreen) {
 // repeats the first one's tag (so one kind can never be chosen), or a shadow
 // left without a tag, must be caught; the order of the children is free.
 TEST(SceneInspectorTags, ChildrenOfOneNameCarryTheExpectedTags) {
-    const fs::path root = fs::path(testing::TempDir()) / "scene-tags";
+    const fs::path root = fs::path(testing::TempDir()) / ("scene-tags-" + std::to_string(::getpid()));
     fs::create_directories(root);
     std::ofstream(root / "pic.png", std::ios::binary) << pngBytes(16, 16, 255);
     const AssetInspector files(root.string(), {});

@@ -122,9 +122,12 @@ TEST_F(KeloButtonLayerTest, NextChimesOnceHoweverOftenItIsShown)
 
 TEST_F(KeloButtonLayerTest, NextStepsThroughTheCookingScenesAndHidesWhenServing)
 {
+    // The step views hide and show the button themselves (the noodle
+    // choice hides it until a shape is picked), so the bar's own step is
+    // driven through its call-back here.
     for (int scene = SCENE_MAKE_DOUGH; scene <= SCENE_DRESS_UP; ++scene) {
         screen()->changeScene(static_cast<CURRENTSCENE>(scene), false);
-        tap(bar()->getNextButton());
+        bar()->onNext(bar()->getNextButton());
         EXPECT_EQ(current(), scene + 1);
         advance(1);
     }
