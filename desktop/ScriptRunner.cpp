@@ -294,6 +294,7 @@ void ScriptRunner::finish(int exitCode)
     finished_ = true;
     exitCode_ = exitCode;
     if (!config_.shotsDir.empty() && !shotsBroken_) {
+        shootWatchedScene();
         std::string error;
         if (!writeShot(nextShotPath("end"), error)) {
             out() << "shots: " << error << "\n";
@@ -602,17 +603,34 @@ std::string ScriptRunner::nextShotPath(const std::string& what)
     return (std::filesystem::path(config_.shotsDir) / name).string();
 }
 
+// A scene is photographed once it has settled, or on the frame it is left
+// if that comes first, so every picture shows the scene it is named after.
 void ScriptRunner::shootSceneChange()
 {
     const GameProbe& probe = GameProbe::current();
     if (config_.shotsDir.empty() || shotsBroken_ || !probe.currentScene)
         return;
-    int scene = probe.currentScene();
-    if (lastShotScene_ == scene)
+    const int scene = probe.currentScene();
+    const engine::Director& director = engine::Director::getInstance();
+    const uint64_t frame = director.getTotalFrames();
+    if (watchedScene_ != scene) {
+        shootWatchedScene();
+        watchedScene_ = scene;
+        watchedSince_ = frame;
+        watchedShot_ = false;
+    }
+    const double settled = kSceneSettleSeconds / director.getAnimationInterval();
+    if (!watchedShot_ && static_cast<double>(frame - watchedSince_) >= settled)
+        shootWatchedScene();
+}
+
+void ScriptRunner::shootWatchedScene()
+{
+    if (!watchedScene_ || watchedShot_ || shotsBroken_)
         return;
-    lastShotScene_ = scene;
+    watchedShot_ = true;
     std::string error;
-    if (!writeShot(nextShotPath("scene-" + std::to_string(scene)), error)) {
+    if (!writeShot(nextShotPath("scene-" + std::to_string(*watchedScene_)), error)) {
         out() << "shots: " << error << "\n";
         shotsBroken_ = true;
         finish(kFailed);

@@ -112,6 +112,11 @@ private:
 
     // Screenshots for --shots: on a change of the game's current scene.
     void shootSceneChange();
+    void shootWatchedScene();
+    // Game time a scene shows before --shots photographs it: past the
+    // loading curtain (2.6 s) and the desktop's stand-in interstitial
+    // (from 0.9 s, for 3 s).
+    static constexpr double kSceneSettleSeconds = 4.5;
     bool writeShot(const std::string& path, std::string& error) const;
     std::string nextShotPath(const std::string& what);
 
@@ -128,7 +133,11 @@ private:
     engine::Vec2 fingerAt_;
     // The line that put the finger down, for messages.
     int fingerLine_ = 0;
-    std::optional<int> lastShotScene_;
+    // The scene --shots is waiting to photograph: since which frame it
+    // shows, and whether its picture is taken.
+    std::optional<int> watchedScene_;
+    uint64_t watchedSince_ = 0;
+    bool watchedShot_ = false;
     int shotCount_ = 0;
     // A screenshot failed: take no more (the run has failed already).
     bool shotsBroken_ = false;
