@@ -207,7 +207,7 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
     return AtomicFile::write(fullPath, text.data(), text.size());
 }
 
-ValueMap FileUtils::getValueMapFromFile(const std::string& name) const
+Value FileUtils::readPropertyList(const std::string& name, Value::Type rootType, const char* rootName) const
 {
     std::string path = resolve(name, true);
     std::vector<uint8_t> data;
@@ -216,27 +216,23 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name) const
     Value root = PropertyListReader::parse(data, name);
     if (root.isNull())
         return {};
-    if (root.getType() != Value::Type::Map) {
-        log("plist %s: root is not a dictionary", name.c_str());
+    if (root.getType() != rootType) {
+        log("plist %s: root is not %s", name.c_str(), rootName);
         return {};
     }
-    return std::move(root.asValueMap());
+    return root;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& name) const
+{
+    Value root = readPropertyList(name, Value::Type::Map, "a dictionary");
+    return root.isNull() ? ValueMap{} : std::move(root.asValueMap());
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const
 {
-    std::string path = resolve(name, true);
-    std::vector<uint8_t> data;
-    if (path.empty() || !readWholeFile(path, data))
-        return {};
-    Value root = PropertyListReader::parse(data, name);
-    if (root.isNull())
-        return {};
-    if (root.getType() != Value::Type::Vector) {
-        log("plist %s: root is not an array", name.c_str());
-        return {};
-    }
-    return std::move(root.asValueVector());
+    Value root = readPropertyList(name, Value::Type::Vector, "an array");
+    return root.isNull() ? ValueVector{} : std::move(root.asValueVector());
 }
 
 bool FileUtils::createDirectory(const std::string& path)

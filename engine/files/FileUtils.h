@@ -62,6 +62,9 @@ public:
 private:
     FileUtils();
     std::string resolve(const std::string& name, bool logMiss) const;
+    // The property list of a file whose root must be of rootType; null
+    // (with a log line) otherwise.
+    Value readPropertyList(const std::string& name, Value::Type rootType, const char* rootName) const;
     std::string searchFolder(const std::string& path) const;
 
     static std::unique_ptr<FileUtils>& instance();
