@@ -140,8 +140,8 @@ void KeloScreenManager::loadingCallBack()
         // None, the map, the trophy room and unknown values build nothing.
         return;
     }
-    // The cooking views are not written yet: those scenes stay empty under
-    // the button bar until they are.
+    // A scene whose view is not written yet stays empty under the button
+    // bar (addUINode ignores null).
     if (KeloMainLayer* main = KeloMainLayer::getInstance())
         main->addUINode(view);
 }
