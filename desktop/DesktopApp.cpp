@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "desktop/DesktopHost.h"
+#include "desktop/InputRouter.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -102,6 +103,8 @@ bool DesktopApp::setUp()
     host.seed = static_cast<uint32_t>(options_.seed ? *options_.seed : SDL_GetPerformanceCounter());
     host_ = std::make_unique<DesktopHost>(std::move(host));
     host_->install();
+    input_ = std::make_unique<InputRouter>(host_.get());
+    InputRouter::setCurrent(input_.get());
     director.setOverlayDrawer([this](engine::Renderer& renderer) { host_->draw(renderer); });
 
     application_ = factory_(*this);
@@ -126,6 +129,8 @@ void DesktopApp::tearDown()
     teardownSteps_.clear();
     if (engine::Director* director = engine::Director::existingInstance())
         director->setOverlayDrawer(nullptr);
+    InputRouter::setCurrent(nullptr);
+    input_.reset();
     host_.reset();
     engine::HttpClient::destroyInstance();
     engine::Director::destroyInstance();

@@ -22,6 +22,7 @@ class Renderer;
 namespace desktop {
 
 class DesktopHost;
+class InputRouter;
 
 class DesktopApp {
 public:
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::Application> application_;
     std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<InputRouter> input_;
     bool quitRequested_ = false;
     bool mouseDown_ = false;
     bool minimized_ = false;

@@ -3,10 +3,10 @@
 #include <iostream>
 
 #include "desktop/GameProbe.h"
+#include "desktop/InputRouter.h"
 #include "desktop/MonkeyTally.h"
 #include "desktop/MonkeyTargetFinder.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 
 namespace desktop {
@@ -38,24 +38,25 @@ void MonkeyRunner::trackScene()
 
 void MonkeyRunner::dispatch(const std::vector<MonkeyEvent::Input>& inputs)
 {
-    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+    // Through the router, so the host's stand-ins get their share of taps.
+    InputRouter& router = InputRouter::current();
     using Type = MonkeyEvent::Input::Type;
     for (const auto& input : inputs) {
         switch (input.type) {
         case Type::Down:
-            dispatcher.dispatchTouchBegan(input.id, input.at);
+            router.touchBegan(input.id, input.at);
             break;
         case Type::Move:
-            dispatcher.dispatchTouchMoved(input.id, input.at);
+            router.touchMoved(input.id, input.at);
             break;
         case Type::Up:
-            dispatcher.dispatchTouchEnded(input.id, input.at);
+            router.touchEnded(input.id, input.at);
             break;
         case Type::BackPressed:
-            dispatcher.dispatchKeyPressed(engine::KeyCode::KEY_BACK);
+            router.backPressed();
             break;
         case Type::BackReleased:
-            dispatcher.dispatchKeyReleased(engine::KeyCode::KEY_BACK);
+            router.backReleased();
             break;
         }
     }

@@ -10,6 +10,7 @@
 
 #include "desktop/AutoplayScript.h"
 #include "desktop/DesktopApp.h"
+#include "desktop/InputRouter.h"
 #include "engine/settings/Settings.h"
 #include "desktop/GameProbe.h"
 #include "desktop/SceneDump.h"
@@ -349,20 +350,20 @@ void ScriptRunner::touchDown(const engine::Vec2& at)
 {
     fingerIsDown_ = true;
     fingerAt_ = at;
-    engine::Director::getInstance().getEventDispatcher().dispatchTouchBegan(kFinger, at);
+    InputRouter::current().touchBegan(kFinger, at);
 }
 
 void ScriptRunner::touchMove(const engine::Vec2& at)
 {
     fingerAt_ = at;
-    engine::Director::getInstance().getEventDispatcher().dispatchTouchMoved(kFinger, at);
+    InputRouter::current().touchMoved(kFinger, at);
 }
 
 void ScriptRunner::touchUp(const engine::Vec2& at)
 {
     fingerIsDown_ = false;
     fingerAt_ = at;
-    engine::Director::getInstance().getEventDispatcher().dispatchTouchEnded(kFinger, at);
+    InputRouter::current().touchEnded(kFinger, at);
 }
 
 bool ScriptRunner::execute(const ScriptCommand& command)
@@ -427,8 +428,7 @@ bool ScriptRunner::execute(const ScriptCommand& command)
         touchUp(command.point);
         return true;
     case Kind::KeyBack:
-        director.getEventDispatcher().dispatchKeyPressed(engine::KeyCode::KEY_BACK);
-        director.getEventDispatcher().dispatchKeyReleased(engine::KeyCode::KEY_BACK);
+        InputRouter::current().backKey();
         return true;
     case Kind::Host: {
         GameProbe& probe = GameProbe::current();
