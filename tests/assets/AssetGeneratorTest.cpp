@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "tests/assets/AssetInspector.h"
+#include "tests/assets/AssetChecker.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ TEST(AssetGenerator, SecondRunIsIdenticalAndRemovesStaleFiles) {
     EXPECT_EQ(filesUnder(fresh), expected);
     for (const std::string& name : expected) {
         std::string a, b;
-        ASSERT_TRUE(assettest::AssetInspector::readFile((built / name).string(), a)) << name;
-        ASSERT_TRUE(assettest::AssetInspector::readFile((fresh / name).string(), b)) << name;
+        ASSERT_TRUE(assettest::AssetChecker::readFile((built / name).string(), a)) << name;
+        ASSERT_TRUE(assettest::AssetChecker::readFile((fresh / name).string(), b)) << name;
         EXPECT_TRUE(a == b) << name << " differs between two runs of the generator";
     }
     fs::remove_all(fresh, ec);

@@ -15,19 +15,19 @@
 #include "engine/particles/EmitterConfig.h"
 #include "engine/studio/SceneFileParser.h"
 #include "tests/support/LogCapture.h"
-#include "tests/assets/AssetInspector.h"
-#include "tests/assets/SceneInspector.h"
+#include "tests/assets/AssetChecker.h"
+#include "tests/assets/SceneChecker.h"
 
 namespace {
 
-using assettest::AssetInspector;
-using assettest::SceneInspector;
+using assettest::AssetChecker;
+using assettest::SceneChecker;
 
 struct AssetCase {
     std::string name;  // the game's file name, patterns expanded
     std::string kind;
-    AssetInspector::PngExpectations png;
-    SceneInspector::Expectations scene;
+    AssetChecker::PngExpectations png;
+    SceneChecker::Expectations scene;
     double minSeconds = 0;
     double maxSeconds = 0;
     std::string chars;
@@ -60,7 +60,7 @@ const Manifest& manifest() {
         std::string text;
         const std::string path = std::string(PANFEAST_SOURCE_DIR) + "/tests/assets/manifest.json";
         rapidjson::Document doc;
-        if (!AssetInspector::readFile(path, text) || doc.Parse(text.c_str()).HasParseError() || !doc.IsObject() ||
+        if (!AssetChecker::readFile(path, text) || doc.Parse(text.c_str()).HasParseError() || !doc.IsObject() ||
             !doc.HasMember("files") || !doc["files"].IsArray()) {
             AssetCase broken;
             broken.name = "manifest";
@@ -139,28 +139,28 @@ const Manifest& manifest() {
 // the file whole, with the root the code expects.
 engine::Value::Type engineRoot(const std::string& path) {
     std::string bytes;
-    AssetInspector::readFile(path, bytes);
+    AssetChecker::readFile(path, bytes);
     return engine::PropertyListReader::parse(bytes, path).getType();
 }
 
-AssetInspector inspector() { return AssetInspector(PANFEAST_ASSET_DIR, manifest().searchPaths); }
+AssetChecker checker() { return AssetChecker(PANFEAST_ASSET_DIR, manifest().searchPaths); }
 
 class AssetManifestTest : public testing::TestWithParam<AssetCase> {};
 
 TEST_P(AssetManifestTest, ExistsAndHoldsWhatTheGameExpects) {
     const AssetCase& c = GetParam();
     ASSERT_TRUE(c.error.empty()) << c.error;
-    const AssetInspector files = inspector();
+    const AssetChecker files = checker();
     const std::string path = files.resolve(c.name);
     ASSERT_FALSE(path.empty()) << "'" << c.name << "' is not under " << PANFEAST_ASSET_DIR
                                << " nor in its search-path folders";
     if (c.kind == "png") {
         EXPECT_TRUE(files.png(path, c.png));
     } else if (c.kind == "scene") {
-        EXPECT_TRUE(SceneInspector(files).check(path, c.scene));
+        EXPECT_TRUE(SceneChecker(files).check(path, c.scene));
         // The engine's reader takes the file whole, without a single complaint.
         std::string text;
-        ASSERT_TRUE(AssetInspector::readFile(path, text));
+        ASSERT_TRUE(AssetChecker::readFile(path, text));
         testsupport::LogCapture log;
         EXPECT_NE(engine::SceneFileParser::parse(text, c.name), nullptr);
         EXPECT_TRUE(log.lines().empty()) << log.lines().front();
@@ -169,7 +169,7 @@ TEST_P(AssetManifestTest, ExistsAndHoldsWhatTheGameExpects) {
         // The engine's emitter settings take every value as written: a value
         // it has to correct is logged.
         std::string bytes;
-        ASSERT_TRUE(AssetInspector::readFile(path, bytes));
+        ASSERT_TRUE(AssetChecker::readFile(path, bytes));
         const engine::Value plist = engine::PropertyListReader::parse(bytes, path);
         ASSERT_EQ(plist.getType(), engine::Value::Type::Map);
         testsupport::LogCapture log;
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Manifest, AssetManifestTest, testing::ValuesIn(manifest
 // The language manager swaps whole tables, so every language must answer
 // for the same keys.
 TEST(LanguageFiles, AllLanguagesHaveTheSameKeys) {
-    const AssetInspector files = inspector();
+    const AssetChecker files = checker();
     std::map<std::string, std::vector<std::string>> keys;
     for (const AssetCase& c : manifest().cases) {
         if (c.kind != "language") {

@@ -11,9 +11,9 @@
 
 namespace assettest {
 
-class AssetInspector {
+class AssetChecker {
 public:
-    AssetInspector(std::string root, std::vector<std::string> searchPaths);
+    AssetChecker(std::string root, std::vector<std::string> searchPaths);
 
     // Full path of the file a game file name stands for, or "" when none
     // of the candidate places holds it.

@@ -1,4 +1,4 @@
-#include "tests/assets/AssetInspector.h"
+#include "tests/assets/AssetChecker.h"
 
 #include <png.h>
 #include <pugixml.hpp>
@@ -77,10 +77,10 @@ bool toInt(const std::map<std::string, std::string>& fields, const std::string& 
 
 } // namespace
 
-AssetInspector::AssetInspector(std::string root, std::vector<std::string> searchPaths)
+AssetChecker::AssetChecker(std::string root, std::vector<std::string> searchPaths)
     : root_(std::move(root)), searchPaths_(std::move(searchPaths)) {}
 
-bool AssetInspector::readFile(const std::string& path, std::string& bytes) {
+bool AssetChecker::readFile(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return false;
@@ -91,7 +91,7 @@ bool AssetInspector::readFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
-std::string AssetInspector::resolve(const std::string& name) const {
+std::string AssetChecker::resolve(const std::string& name) const {
     if (name.empty()) {
         return "";
     }
@@ -107,7 +107,7 @@ std::string AssetInspector::resolve(const std::string& name) const {
     return "";
 }
 
-std::string AssetInspector::resolveBeside(const std::string& from, const std::string& name) const {
+std::string AssetChecker::resolveBeside(const std::string& from, const std::string& name) const {
     const fs::path beside = fs::path(from).parent_path() / name;
     if (!name.empty() && isFile(beside)) {
         return beside.string();
@@ -115,7 +115,7 @@ std::string AssetInspector::resolveBeside(const std::string& from, const std::st
     return resolve(name);
 }
 
-bool AssetInspector::pngSize(const std::string& path, int& width, int& height) {
+bool AssetChecker::pngSize(const std::string& path, int& width, int& height) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
@@ -127,7 +127,7 @@ bool AssetInspector::pngSize(const std::string& path, int& width, int& height) {
     return true;
 }
 
-testing::AssertionResult AssetInspector::png(const std::string& path, const PngExpectations& expect) const {
+testing::AssertionResult AssetChecker::png(const std::string& path, const PngExpectations& expect) const {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
@@ -164,7 +164,7 @@ testing::AssertionResult AssetInspector::png(const std::string& path, const PngE
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult AssetInspector::mp3(const std::string& path, double minSeconds, double maxSeconds) const {
+testing::AssertionResult AssetChecker::mp3(const std::string& path, double minSeconds, double maxSeconds) const {
     std::string bytes;
     if (!readFile(path, bytes)) {
         return testing::AssertionFailure() << "cannot read " << path;
@@ -217,7 +217,7 @@ testing::AssertionResult AssetInspector::mp3(const std::string& path, double min
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult AssetInspector::font(const std::string& path, const std::string& chars) const {
+testing::AssertionResult AssetChecker::font(const std::string& path, const std::string& chars) const {
     std::string text;
     if (!readFile(path, text)) {
         return testing::AssertionFailure() << "cannot read " << path;
@@ -328,7 +328,7 @@ testing::AssertionResult AssetInspector::font(const std::string& path, const std
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult AssetInspector::particle(const std::string& path) const {
+testing::AssertionResult AssetChecker::particle(const std::string& path) const {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
     if (!parsed) {
@@ -397,7 +397,7 @@ testing::AssertionResult AssetInspector::particle(const std::string& path) const
     return png(picture, {});
 }
 
-testing::AssertionResult AssetInspector::language(const std::string& path, std::vector<std::string>* ids) const {
+testing::AssertionResult AssetChecker::language(const std::string& path, std::vector<std::string>* ids) const {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
     if (!parsed) {

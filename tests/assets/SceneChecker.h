@@ -12,11 +12,11 @@
 
 namespace assettest {
 
-class AssetInspector;
+class AssetChecker;
 
-class SceneInspector {
+class SceneChecker {
 public:
-    explicit SceneInspector(const AssetInspector& files);
+    explicit SceneChecker(const AssetChecker& files);
 
     struct Expectations {
         std::vector<std::string> nodes;     // paths that must exist ("ren/yanpi")
@@ -30,7 +30,7 @@ public:
     testing::AssertionResult check(const std::string& path, const Expectations& expect) const;
 
 private:
-    const AssetInspector& files_;
+    const AssetChecker& files_;
 };
 
 } // namespace assettest

@@ -1,4 +1,4 @@
-#include "tests/assets/SceneInspector.h"
+#include "tests/assets/SceneChecker.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -9,7 +9,7 @@
 #include <set>
 
 #include "engine/base/AffineTransform.h"
-#include "tests/assets/AssetInspector.h"
+#include "tests/assets/AssetChecker.h"
 
 namespace assettest {
 
@@ -77,11 +77,11 @@ const Value* findPath(const Value& root, const std::string& path, std::vector<co
 
 } // namespace
 
-SceneInspector::SceneInspector(const AssetInspector& files) : files_(files) {}
+SceneChecker::SceneChecker(const AssetChecker& files) : files_(files) {}
 
-testing::AssertionResult SceneInspector::check(const std::string& path, const Expectations& expect) const {
+testing::AssertionResult SceneChecker::check(const std::string& path, const Expectations& expect) const {
     std::string json;
-    if (!AssetInspector::readFile(path, json)) {
+    if (!AssetChecker::readFile(path, json)) {
         return testing::AssertionFailure() << "cannot read " << path;
     }
     rapidjson::Document doc;
@@ -240,7 +240,7 @@ testing::AssertionResult SceneInspector::check(const std::string& path, const Ex
             float w = 0, h = 0;
             if (type == "Sprite") {
                 int pw = 0, ph = 0;
-                AssetInspector::pngSize(files_.resolve(text(node, "image")), pw, ph);
+                AssetChecker::pngSize(files_.resolve(text(node, "image")), pw, ph);
                 w = static_cast<float>(pw);
                 h = static_cast<float>(ph);
             } else if (type == "Node" && node.HasMember("contentSize")) {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/assets/AssetInspector.h"
-#include "tests/assets/SceneInspector.h"
+#include "tests/assets/AssetChecker.h"
+#include "tests/assets/SceneChecker.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using assettest::AssetInspector;
-using assettest::SceneInspector;
+using assettest::AssetChecker;
+using assettest::SceneChecker;
 
 std::string pngBytes(int w, int h, unsigned char alpha) {
     std::vector<unsigned char> rgba(static_cast<std::size_t>(w * h * 4), 200);
@@ -96,13 +96,13 @@ struct BrokenFile {
 
 void PrintTo(const BrokenFile& c, std::ostream* os) { *os << c.what; }
 
-class AssetInspectorTest : public testing::TestWithParam<BrokenFile> {
+class AssetCheckerTest : public testing::TestWithParam<BrokenFile> {
 protected:
     void SetUp() override {
         // CTest runs the cases as parallel processes whose objects often sit
         // at the same address: the process id keeps their folders apart.
         root_ = fs::path(testing::TempDir()) /
-                ("asset-inspector-" + std::to_string(::getpid()) + "-" +
+                ("asset-checker-" + std::to_string(::getpid()) + "-" +
                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::create_directories(root_ / "common");
         write("common/pic.png", pngBytes(16, 16, 255));
@@ -119,16 +119,16 @@ protected:
     fs::path root_;
 };
 
-TEST_P(AssetInspectorTest, CatchesTheFault) {
+TEST_P(AssetCheckerTest, CatchesTheFault) {
     const BrokenFile& c = GetParam();
     write(c.name, c.bytes());
-    const AssetInspector files(root_.string(), {"common"});
+    const AssetChecker files(root_.string(), {"common"});
     const std::string path = files.resolve(c.name);
     ASSERT_FALSE(path.empty());
     const std::string kind = c.kind;
     testing::AssertionResult result = testing::AssertionFailure() << "unknown kind";
     if (kind == "png") {
-        AssetInspector::PngExpectations opaque;
+        AssetChecker::PngExpectations opaque;
         opaque.opaque = true;
         result = files.png(path, opaque);
     } else if (kind == "mp3") {
@@ -140,10 +140,10 @@ TEST_P(AssetInspectorTest, CatchesTheFault) {
     } else if (kind == "language") {
         result = files.language(path);
     } else if (kind == "scene") {
-        SceneInspector::Expectations expect;
+        SceneChecker::Expectations expect;
         expect.nodes = {"start"};
         expect.onScreen = {"start"};
-        result = SceneInspector(files).check(path, expect);
+        result = SceneChecker(files).check(path, expect);
     }
     if (std::string(c.expected).empty()) {
         EXPECT_TRUE(result) << c.what;
@@ -247,21 +247,21 @@ const BrokenFile kCases[] = {
      "scene", "does not fit"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Faults, AssetInspectorTest, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Faults, AssetCheckerTest, testing::ValuesIn(kCases));
 
 // A child scaled up inside its parent must be measured with that scale:
 // at x = 250 it is on screen by itself, at 3 x 250 it is not.
-TEST(SceneInspectorBoxes, ParentScaleCarriesChildOffScreen) {
+TEST(SceneCheckerBoxes, ParentScaleCarriesChildOffScreen) {
     const fs::path root = fs::path(testing::TempDir()) / ("scene-boxes-" + std::to_string(::getpid()));
     fs::create_directories(root);
     std::ofstream(root / "pic.png", std::ios::binary) << pngBytes(16, 16, 255);
     std::ofstream(root / "a.csb") << scene(
         "", R"({"type": "Node", "name": "group", "scaleX": 3, "children": [
                {"type": "Sprite", "name": "start", "image": "pic.png", "position": [250, 300]}]})");
-    const AssetInspector files(root.string(), {});
-    SceneInspector::Expectations expect;
+    const AssetChecker files(root.string(), {});
+    SceneChecker::Expectations expect;
     expect.onScreen = {"group/start"};
-    const auto result = SceneInspector(files).check((root / "a.csb").string(), expect);
+    const auto result = SceneChecker(files).check((root / "a.csb").string(), expect);
     EXPECT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find("outside the design"), std::string::npos) << result.message();
     std::error_code ec;
@@ -271,11 +271,11 @@ TEST(SceneInspectorBoxes, ParentScaleCarriesChildOffScreen) {
 // Shadows and choice cards are found by tag: a card group whose second card
 // repeats the first one's tag (so one kind can never be chosen), or a shadow
 // left without a tag, must be caught; the order of the children is free.
-TEST(SceneInspectorTags, ChildrenOfOneNameCarryTheExpectedTags) {
+TEST(SceneCheckerTags, ChildrenOfOneNameCarryTheExpectedTags) {
     const fs::path root = fs::path(testing::TempDir()) / ("scene-tags-" + std::to_string(::getpid()));
     fs::create_directories(root);
     std::ofstream(root / "pic.png", std::ios::binary) << pngBytes(16, 16, 255);
-    const AssetInspector files(root.string(), {});
+    const AssetChecker files(root.string(), {});
     auto card = [](const std::string& name, const std::string& tag) {
         return R"({"type": "Sprite", "name": ")" + name + R"(", "image": "pic.png", "position": [340, 300])" +
                (tag.empty() ? "" : ", \"tag\": " + tag) + "}";
@@ -301,9 +301,9 @@ TEST(SceneInspectorTags, ChildrenOfOneNameCarryTheExpectedTags) {
     };
     for (const Case& c : cases) {
         std::ofstream(root / "a.csb") << scene("", c.children);
-        SceneInspector::Expectations expect;
+        SceneChecker::Expectations expect;
         expect.tags[c.expectedPath] = c.tags;
-        const auto result = SceneInspector(files).check((root / "a.csb").string(), expect);
+        const auto result = SceneChecker(files).check((root / "a.csb").string(), expect);
         if (std::string(c.message).empty()) {
             EXPECT_TRUE(result) << c.what;
         } else {
