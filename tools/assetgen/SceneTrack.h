@@ -6,13 +6,15 @@
 #include <variant>
 #include <vector>
 
+#include "engine/studio/SceneFileFormat.h"
+
 namespace assetgen {
 
 class JsonWriter;
 
 class SceneTrack {
 public:
-    enum class Property { Position, Scale, Rotation, Opacity, Color, Visible, Image };
+    using Property = engine::scenefile::Property;
 
     struct Pair {
         double a;
@@ -61,7 +63,8 @@ public:
     std::string check(int duration) const;
     void write(JsonWriter& json) const;
 
-    static const char* propertyName(Property property);
+    // The file's name of the property; "" for a value the format lacks.
+    static std::string propertyName(Property property);
 
 private:
     std::string target_;
