@@ -91,7 +91,7 @@ void SceneTrack::write(JsonWriter& json) const {
         } else {
             json.value(std::get<std::string>(k.value));
         }
-        if (k.ease != format::nameOf(format::Ease::Linear)) {
+        if (k.ease != kLinear) {
             json.key(key::kEase);
             json.value(k.ease);
         }
