@@ -90,8 +90,11 @@ struct Named {
 };
 
 inline constexpr Named<NodeType> kNodeTypes[] = {
-    {"Node", NodeType::Node},       {"Sprite", NodeType::Sprite},         {"Text", NodeType::Text},
-    {"BitmapText", NodeType::BitmapText}, {"Particle", NodeType::Particle},
+    {"Node", NodeType::Node},
+    {"Sprite", NodeType::Sprite},
+    {"Text", NodeType::Text},
+    {"BitmapText", NodeType::BitmapText},
+    {"Particle", NodeType::Particle},
 };
 
 inline constexpr Named<Align> kAligns[] = {
@@ -101,8 +104,12 @@ inline constexpr Named<Align> kAligns[] = {
 };
 
 inline constexpr Named<Property> kProperties[] = {
-    {"position", Property::Position}, {"scale", Property::Scale},   {"rotation", Property::Rotation},
-    {"opacity", Property::Opacity},   {"color", Property::Color},   {"visible", Property::Visible},
+    {"position", Property::Position},
+    {"scale", Property::Scale},
+    {"rotation", Property::Rotation},
+    {"opacity", Property::Opacity},
+    {"color", Property::Color},
+    {"visible", Property::Visible},
     {"image", Property::Image},
 };
 

@@ -1,7 +1,9 @@
 #include "tests/assets/AssetChecker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -367,38 +369,45 @@ testing::AssertionResult readPlist(const std::string& path, engine::Value& out) 
     return testing::AssertionSuccess();
 }
 
-// Names the first key of the format an emitter dictionary lacks.
-class MissingKey {
+// Finds the first key of the format an emitter dictionary lacks, or holds
+// as the wrong kind of value (a number written as text reads, but no editor
+// writes it so).
+class KeyCheck {
 public:
-    explicit MissingKey(const engine::ValueMap& dict) : dict_(dict) {}
+    explicit KeyCheck(const engine::ValueMap& dict) : dict_(dict) {}
 
     template <class Field>
-    void number(const char* key, const Field&) { look(key); }
+    void number(const char* key, const Field&) { numeric(key); }
     // Either spelling will do.
     template <class Field>
-    void number(const char* key, const char* other, const Field&) {
-        if (dict_.count(other) == 0) {
-            look(key);
-        }
-    }
+    void number(const char* key, const char* other, const Field&) { numeric(dict_.count(other) ? other : key); }
     template <class Field>
-    void count(const char* key, const Field&) { look(key); }
+    void count(const char* key, const Field&) { numeric(key); }
     template <class Field>
-    void mode(const char* key, const Field&) { look(key); }
+    void mode(const char* key, const Field&) { numeric(key); }
     template <class Field>
     void blend(const char* source, const char* destination, const Field&) {
-        look(source);
-        look(destination);
+        numeric(source);
+        numeric(destination);
     }
     template <class Field>
-    void text(const char* key, const Field&) { look(key); }
+    void text(const char* key, const Field&) { look(key, {engine::Value::Type::String}, "a string"); }
 
-    std::string first;
+    std::string fault;
 
 private:
-    void look(const char* key) {
-        if (first.empty() && dict_.count(key) == 0) {
-            first = key;
+    void numeric(const char* key) {
+        look(key, {engine::Value::Type::Integer, engine::Value::Type::Double}, "a number");
+    }
+    void look(const char* key, std::initializer_list<engine::Value::Type> types, const char* what) {
+        if (!fault.empty()) {
+            return;
+        }
+        auto it = dict_.find(key);
+        if (it == dict_.end()) {
+            fault = "'" + std::string(key) + "' is missing";
+        } else if (std::find(types.begin(), types.end(), it->second.getType()) == types.end()) {
+            fault = "'" + std::string(key) + "' is not " + what;
         }
     }
     const engine::ValueMap& dict_;
@@ -417,11 +426,11 @@ testing::AssertionResult AssetChecker::particle(const std::string& path) const {
     const engine::ValueMap& dict = plist.asValueMap();
     // Every setting is written out, so no editor or reader falls back on a
     // default of its own.
-    MissingKey missing(dict);
+    KeyCheck keys(dict);
     const engine::EmitterSettings defaults;
-    engine::particlefile::visitSettings(defaults, missing);
-    if (!missing.first.empty()) {
-        return testing::AssertionFailure() << path << ": '" << missing.first << "' is missing";
+    engine::particlefile::visitSettings(defaults, keys);
+    if (!keys.fault.empty()) {
+        return testing::AssertionFailure() << path << ": " << keys.fault;
     }
     // The engine takes every value as written: a value it has to correct is
     // logged.
