@@ -170,6 +170,35 @@ TEST_F(BaseViewTest, GrayLayerCoversTheWindowUnderTheContent)
     EXPECT_FLOAT_EQ(box.size.height, 1920);
 }
 
+// --- Remembered nodes -----------------------------------------------------------
+
+TEST_F(BaseViewTest, RememberedNodesReadNullOnceTheirNodesHaveGone)
+{
+    // A step that rebuilds its content under a touch must not leave the
+    // view pointing at the nodes it threw away.
+    advanceFrames(1);
+    engine::Node* content = engine::Node::create();
+    engine::Node* background = engine::Node::create();
+    engine::Node* kept = engine::Node::create();
+    host_->addChild(background);
+    host_->addChild(content);
+    content->addChild(kept);
+    advanceFrames(1); // the parents alone hold the nodes
+    host_->setUINode(content);
+    host_->setUIBgNode(background);
+    host_->setClickNode(kept);
+
+    host_->removeChild(background);
+    EXPECT_EQ(host_->getUIBgNode(), nullptr);
+    EXPECT_EQ(host_->getUINode(), content);
+    engine::RefPtr<engine::Node> stillHeld(kept);
+    host_->removeChild(content);
+    EXPECT_EQ(host_->getUINode(), nullptr);
+    EXPECT_EQ(host_->getClickNode(), kept) << "a node someone still holds is still remembered";
+    stillHeld.reset();
+    EXPECT_EQ(host_->getClickNode(), nullptr);
+}
+
 // --- Overlays ------------------------------------------------------------------
 
 TEST_F(BaseViewTest, ScaleOverlayPopsInAndShrinksAwayWithOneCallback)
