@@ -56,8 +56,11 @@ void KeloEffectLayer::onEnter()
         events.removeEventListener(guardListener_.get());
     guardListener_ = engine::EventListenerTouchOneByOne::create();
     guardListener_->setSwallowTouches(true);
-    guardListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
+    // A fixed-priority listener has no node the dispatcher keeps alive.
+    guardListener_->onTouchBegan = [self = engine::WeakPtr<KeloEffectLayer>(this)](engine::Touch* touch,
+                                                                                    engine::Event* event) {
+        engine::RefPtr<KeloEffectLayer> layer = self.lock();
+        return layer && layer->onTouchBegan(touch, event);
     };
     events.addEventListenerWithFixedPriority(guardListener_.get(), kGuardTouchPriority);
     Layer::onEnter();
