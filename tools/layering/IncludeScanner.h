@@ -10,9 +10,9 @@ namespace layering {
 class IncludeScanner {
 public:
     struct Include {
-        int line = 0;         // 1-based
-        std::string path;     // as written between the delimiters
-        bool angled = false;  // <path> rather than "path"
+        int line = 0;        // 1-based
+        std::string path;    // as written between the delimiters
+        bool angled = false; // <path> rather than "path"
     };
 
     static std::vector<Include> scan(const std::string& text);

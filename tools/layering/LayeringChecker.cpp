@@ -152,8 +152,7 @@ void LayeringChecker::checkFile(const std::string& path, const std::string& text
         switch (from.layer) {
         case Layer::ENGINE:
             if (to.layer != Layer::ENGINE) {
-                report(path, include.line, spelled,
-                       "engine code never includes game, desktop, tools or test code");
+                report(path, include.line, spelled, "engine code never includes game, desktop, tools or test code");
             } else if (from.module && from.module != to.module &&
                        (!to.module || !from.module->deps.count(to.module->name))) {
                 const std::string other = to.module ? "pf_engine_" + to.module->name : "engine/" + to.folder + "/";
@@ -172,8 +171,7 @@ void LayeringChecker::checkFile(const std::string& path, const std::string& text
             break;
         case Layer::SHELL:
             if (to.layer != Layer::ENGINE && to.layer != Layer::GAME && to.layer != Layer::SHELL) {
-                report(path, include.line, spelled,
-                       "desktop code includes the engine, the game and the desktop only");
+                report(path, include.line, spelled, "desktop code includes the engine, the game and the desktop only");
             }
             break;
         case Layer::TOOLS:
@@ -187,8 +185,7 @@ void LayeringChecker::checkFile(const std::string& path, const std::string& text
             }
             break;
         case Layer::TESTS:
-        case Layer::OTHER:
-            break;
+        case Layer::OTHER: break;
         }
     }
 }

@@ -51,7 +51,7 @@ private:
 
     struct Place {
         Layer layer = Layer::OTHER;
-        std::string folder;                           // engine folder, for ENGINE
+        std::string folder;                            // engine folder, for ENGINE
         const LayerManifest::Module* module = nullptr; // for ENGINE
         bool detail = false;                           // under the module's detail/
     };

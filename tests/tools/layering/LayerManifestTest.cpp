@@ -43,7 +43,7 @@ TEST(LayerManifestTest, RefusesATableItCannotTrust)
         {"module base base\n", "manifest line 1: unexpected word \"base\" after module base"},
         {"module base folders base\nmodule base folders other\n", "manifest line 2: module base declared twice"},
         {"module base folders base\nmodule core folders scene base\n", "manifest line 2: engine/base claimed by two "
-                                                                        "modules"},
+                                                                       "modules"},
         {"module core folders scene deps render\n", "manifest: module core depends on undeclared module render"},
     };
     for (const Case& c : cases) {

@@ -191,7 +191,8 @@ protected:
         write("engine/scene/Node.h", "#pragma once\n#include \"engine/render/Renderer.h\"\n");
         write("engine/actions/Move.cpp", "#include \"engine/scene/Node.h\"\n");
         write("engine/studio/SceneFileFormat.h", "#pragma once\n#include <cstdint>\n");
-        write("engine/studio/Reader.cpp", "#include \"engine/studio/SceneFileFormat.h\"\n#include \"engine/scene/Node.h\"\n");
+        write("engine/studio/Reader.cpp",
+              "#include \"engine/studio/SceneFileFormat.h\"\n#include \"engine/scene/Node.h\"\n");
         write("engine/studio/CMakeLists.txt", "#include \"app/App.h\" is no C++\n");
         write("app/App.h", "#pragma once\n#include \"engine/scene/Node.h\"\n");
         write("steps/Step.cpp", "#include \"app/App.h\"\n");
@@ -232,8 +233,8 @@ TEST_F(LayeringTreeTest, BadIncludesAnywhereInTheTreeAreAllReported)
     std::vector<std::string> where;
     for (const auto& violation : checker.getViolations())
         where.push_back(violation.file + ":" + std::to_string(violation.line));
-    EXPECT_EQ(where, (std::vector<std::string>{"app/Menu.cpp:2", "engine/extra/Extra.h:0", "engine/render/Texture.cpp:1",
-                                               "engine/scene/Node.cpp:2"}));
+    EXPECT_EQ(where, (std::vector<std::string>{"app/Menu.cpp:2", "engine/extra/Extra.h:0",
+                                               "engine/render/Texture.cpp:1", "engine/scene/Node.cpp:2"}));
 }
 
 TEST_F(LayeringTreeTest, MissingFolderIsAnErrorNotAPass)
@@ -245,7 +246,8 @@ TEST_F(LayeringTreeTest, MissingFolderIsAnErrorNotAPass)
         const char* error;
     };
     const Case cases[] = {
-        {"module base folders base\nmodule gone folders gone\ngame app\n", "engine/gone/ of module gone does not exist"},
+        {"module base folders base\nmodule gone folders gone\ngame app\n",
+         "engine/gone/ of module gone does not exist"},
         {"module base folders base\ngame app promotion\n", "promotion/ does not exist"},
     };
     for (const Case& c : cases) {
