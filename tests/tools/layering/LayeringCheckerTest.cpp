@@ -144,7 +144,6 @@ const GoodInclude kGoodIncludes[] = {
      "#include \"engine/render/detail/Gl.h\"\n"},
     {"sibling folder of the same module", "engine/actions/Move.cpp", "#include \"engine/scene/Node.h\"\n"},
     {"declared dependency", "engine/scene/Node.h", "#include \"engine/render/Renderer.h\"\n"},
-    {"next to the file", "engine/scene/Node.cpp", "#include \"Node.h\"\n"},
     {"SDL in a source file", "engine/render/Renderer.cpp", "#include <SDL2/SDL.h>\n#include <SDL_mixer.h>\n"},
     {"SDL in a detail header", "engine/render/detail/Sdl.h", "#include <SDL2/SDL.h>\n"},
     {"commented out", "engine/scene/Node.cpp",
@@ -185,7 +184,10 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         write("engine/base/Vec2.h", "#pragma once\n#include <cmath>\n");
-        write("engine/render/Renderer.h", "#pragma once\n#include \"engine/base/Vec2.h\"\n");
+        // Quoted includes are looked up next to the file first: this one is
+        // ours, not SDL's.
+        write("engine/render/SDLGlue.h", "#pragma once\n");
+        write("engine/render/Renderer.h", "#pragma once\n#include \"engine/base/Vec2.h\"\n#include \"SDLGlue.h\"\n");
         write("engine/render/detail/Gl.h", "#pragma once\n#include <SDL2/SDL_opengl.h>\n");
         write("engine/render/Renderer.cpp", "#include \"engine/render/Renderer.h\"\n#include \"detail/Gl.h\"\n");
         write("engine/scene/Node.h", "#pragma once\n#include \"engine/render/Renderer.h\"\n");
@@ -217,7 +219,7 @@ TEST_F(LayeringTreeTest, CleanTreePassesAndEveryFolderIsRead)
     std::string error;
     ASSERT_TRUE(checker.run(error)) << error;
     EXPECT_TRUE(checker.getViolations().empty()) << checker.getViolations().front().describe();
-    EXPECT_EQ(checker.getFilesRead(), 12);
+    EXPECT_EQ(checker.getFilesRead(), 13);
 }
 
 TEST_F(LayeringTreeTest, BadIncludesAnywhereInTheTreeAreAllReported)
