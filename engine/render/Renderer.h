@@ -31,7 +31,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/Vertex.h"
 
-// SDL's handles stay opaque here; only Renderer.cpp and Texture.cpp see SDL.
+// SDL's handles stay opaque here; code that calls SDL itself includes it.
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Vertex;
