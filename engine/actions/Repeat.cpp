@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/StepGuard.h"
+#include "engine/actions/detail/StepGuard.h"
 #include "engine/base/Log.h"
 
 namespace engine {

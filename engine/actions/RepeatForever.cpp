@@ -1,7 +1,7 @@
 #include "engine/actions/RepeatForever.h"
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/actions/StepGuard.h"
+#include "engine/actions/detail/StepGuard.h"
 #include "engine/base/Log.h"
 
 namespace engine {

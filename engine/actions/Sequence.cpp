@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/actions/StepGuard.h"
+#include "engine/actions/detail/StepGuard.h"
 #include "engine/base/Log.h"
 
 namespace engine {

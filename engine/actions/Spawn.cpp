@@ -4,7 +4,7 @@
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-#include "engine/actions/StepGuard.h"
+#include "engine/actions/detail/StepGuard.h"
 #include "engine/base/Log.h"
 
 namespace engine {
