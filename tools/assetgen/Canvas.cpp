@@ -194,6 +194,12 @@ void Canvas::outline(const Rgba& colour, double width) {
     cairo_stroke(cr_);
 }
 
+void Canvas::outlinePreserve(const Rgba& colour, double width) {
+    cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
+    cairo_set_line_width(cr_, width);
+    cairo_stroke_preserve(cr_);
+}
+
 void Canvas::shape(const Paint& paint, const Rgba& outlineColour, double width) {
     fillPreserve(paint);
     outline(outlineColour, width);

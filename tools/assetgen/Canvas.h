@@ -60,6 +60,8 @@ public:
     void fill(const Paint& paint);
     void fillPreserve(const Paint& paint);
     void outline(const Rgba& colour, double width);
+    // Strokes the current path and keeps it, for strokes laid one on another.
+    void outlinePreserve(const Rgba& colour, double width);
     // Filled and outlined: the cartoon look of every object.
     void shape(const Paint& paint, const Rgba& outlineColour, double width);
     // The same for a path made of overlapping pieces (a cloud of circles):

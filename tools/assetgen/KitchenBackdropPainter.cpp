@@ -1,7 +1,5 @@
 #include "tools/assetgen/KitchenBackdropPainter.h"
 
-#include <cairo.h>
-
 #include <cmath>
 
 #include "tools/assetgen/Canvas.h"
@@ -9,8 +7,6 @@
 namespace assetgen {
 
 namespace {
-
-const Rgba kInk = Rgba::hex(0x4A2318);
 
 struct Scheme {
     Rgba wallTop, wallBottom, pattern, topFar, topNear, edge;
@@ -64,23 +60,22 @@ void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
     for (int i = 0; i < 5 && style != Style::Choice; ++i) {
         if (i == 0) {
             c.roundedRect(60, rail, w - 120, 14, 7);
-            c.shape(Paint::vertical(rail, rail + 14, Rgba::hex(0xE6ECF2), Rgba::hex(0xA9B6C4)), kInk, 3);
+            c.inked(Palette::kChrome.vertical(rail, rail + 14), 3);
         }
         const double x = 130 + i * 105;
-        cairo_move_to(c.cr(), x, rail + 10);
-        cairo_line_to(c.cr(), x, rail + 40);
-        c.outline(kInk, 3);
+        c.moveTo(x, rail + 10);
+        c.lineTo(x, rail + 40);
+        c.outline(Palette::kInk, 3);
         if (i % 2 == 0) {
             c.circle(x, rail + 66, 28);
-            c.shape(Paint::radial(x - 8, rail + 58, 2, x, rail + 66, 28, {{0, Rgba::hex(0xFFE6A8)}, {1, Rgba::hex(0xE0A34A)}}),
-                    kInk, 3.5);
+            c.inked(Paint::radial(x - 8, rail + 58, 2, x, rail + 66, 28, {{0, Rgba::hex(0xFFE6A8)}, {1, Rgba::hex(0xE0A34A)}}), 3.5);
             c.circle(x, rail + 66, 18);
             c.outline(Rgba::hex(0xB9772E, 0.6), 2.5);
         } else {
             c.capsule(x, rail + 40, x, rail + 70, 5);
-            c.shape(Rgba::hex(0xD9A770), kInk, 3);
+            c.inked(Rgba::hex(0xD9A770), 3);
             c.ellipse(x, rail + 88, 16, 22);
-            c.shape(Paint::vertical(rail + 66, rail + 110, Rgba::hex(0xFFFFFF), Rgba::hex(0xC9D2DE)), kInk, 3.5);
+            c.inked(Paint::vertical(rail + 66, rail + 110, Palette::kWhite, Rgba::hex(0xC9D2DE)), 3.5);
         }
     }
     // The worktop, a little lighter at the far edge, with a front lip.
@@ -98,14 +93,14 @@ void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
         // Wood grain.
         for (int i = 0; i < 9; ++i) {
             const double y = top + 40 + i * (h - top) / 9.0;
-            cairo_move_to(c.cr(), 0, y);
-            cairo_curve_to(c.cr(), w * 0.3, y - 10, w * 0.6, y + 12, w, y - 4);
+            c.moveTo(0, y);
+            c.curveTo(w * 0.3, y - 10, w * 0.6, y + 12, w, y - 4);
             c.outline(s.edge.withAlpha(0.25), 3);
         }
     }
     c.roundedRect(-10, top - 10, w + 20, 22, 8);
     c.dropShadow(0, 6, 0.18);
-    c.shape(Paint::vertical(top - 10, top + 12, s.topFar.lighter(0.35), s.edge), kInk, 4);
+    c.inked(Paint::vertical(top - 10, top + 12, s.topFar.lighter(0.35), s.edge));
 }
 
 } // namespace assetgen

@@ -1,7 +1,5 @@
 #include "tools/assetgen/screens/app/HomeScreen.h"
 
-#include <cairo.h>
-
 #include <cmath>
 
 #include "tools/assetgen/AssetWriter.h"
@@ -17,8 +15,6 @@ namespace assetgen {
 
 namespace {
 
-const Rgba kInk = Rgba::hex(0x4A2318);
-
 // Sizes of the pictures, shared by the drawing and the layout.
 constexpr int kGirlW = 300, kGirlH = 380;
 constexpr int kEyesW = 150, kEyesH = 60;
@@ -32,10 +28,9 @@ constexpr double kEyeGap = 40;  // from the centre to each eye
 // The kitchen behind everything.
 
 void bunting(Canvas& c, double y, double w) {
-    cairo_t* cr = c.cr();
-    cairo_move_to(cr, -10, y);
-    cairo_curve_to(cr, w * 0.3, y + 40, w * 0.7, y + 40, w + 10, y);
-    c.outline(kInk, 3);
+    c.moveTo(-10, y);
+    c.curveTo(w * 0.3, y + 40, w * 0.7, y + 40, w + 10, y);
+    c.outline(Palette::kInk, 3);
     static const std::uint32_t flags[] = {0xFF5A4E, 0xFFD23F, 0x5BD96A, 0x3FA9F5, 0xFF6FB5, 0xFF9F1C};
     for (int i = 0; i < 11; ++i) {
         const double t = (i + 0.5) / 11.0;
@@ -43,24 +38,21 @@ void bunting(Canvas& c, double y, double w) {
         const double sag = 120 * t * (1 - t);  // the rope dips 30 at the middle
         const double top = y + sag;
         c.polygon({{x - 22, top}, {x + 22, top}, {x, top + 46}});
-        c.shape(Paint::vertical(top, top + 46, Rgba::hex(flags[i % 6]).lighter(0.25), Rgba::hex(flags[i % 6])), kInk,
-                3);
+        c.inked(Paint::vertical(top, top + 46, Rgba::hex(flags[i % 6]).lighter(0.25), Rgba::hex(flags[i % 6])), 3);
     }
 }
 
 void windowWithSky(Canvas& c, double x, double y, double w, double h) {
-    cairo_t* cr = c.cr();
     const double r = w / 2;
     auto arch = [&](double inset) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + w / 2, y + r, r - inset, kPi, 2 * kPi);
-        cairo_line_to(cr, x + w - inset, y + h - inset);
-        cairo_line_to(cr, x + inset, y + h - inset);
-        cairo_close_path(cr);
+        c.arc(x + w / 2, y + r, r - inset, 180, 360);
+        c.lineTo(x + w - inset, y + h - inset);
+        c.lineTo(x + inset, y + h - inset);
+        c.closePath();
     };
     arch(0);
     c.dropShadow(0, 8, 0.15);
-    c.shape(Paint::vertical(y, y + h, Rgba::hex(0xFFFFFF), Rgba::hex(0xE8E0D8)), kInk, 5);
+    c.inked(Paint::vertical(y, y + h, Palette::kWhite, Rgba::hex(0xE8E0D8)), 5);
     arch(18);
     c.fillPreserve(Paint::vertical(y, y + h, Rgba::hex(0x7FD0FF), Rgba::hex(0xD4F1FF)));
     c.clipToPath();
@@ -84,18 +76,18 @@ void windowWithSky(Canvas& c, double x, double y, double w, double h) {
     c.fill(Rgba::hex(0x5BBE55));
     c.unclip();
     // The window bars.
-    cairo_move_to(cr, x + w / 2, y + 18);
-    cairo_line_to(cr, x + w / 2, y + h - 18);
-    cairo_move_to(cr, x + 18, y + h * 0.55);
-    cairo_line_to(cr, x + w - 18, y + h * 0.55);
-    c.outline(kInk, 14);
-    cairo_move_to(cr, x + w / 2, y + 18);
-    cairo_line_to(cr, x + w / 2, y + h - 18);
-    cairo_move_to(cr, x + 18, y + h * 0.55);
-    cairo_line_to(cr, x + w - 18, y + h * 0.55);
-    c.outline(Rgba::hex(0xFFFFFF), 8);
+    c.moveTo(x + w / 2, y + 18);
+    c.lineTo(x + w / 2, y + h - 18);
+    c.moveTo(x + 18, y + h * 0.55);
+    c.lineTo(x + w - 18, y + h * 0.55);
+    c.outline(Palette::kInk, 14);
+    c.moveTo(x + w / 2, y + 18);
+    c.lineTo(x + w / 2, y + h - 18);
+    c.moveTo(x + 18, y + h * 0.55);
+    c.lineTo(x + w - 18, y + h * 0.55);
+    c.outline(Palette::kWhite, 8);
     arch(18);
-    c.outline(kInk, 4);
+    c.outline(Palette::kInk, 4);
 }
 
 // The window sill, drawn in the background and again as a separate
@@ -103,27 +95,25 @@ void windowWithSky(Canvas& c, double x, double y, double w, double h) {
 void sill(Canvas& c, double x, double y, double w) {
     c.roundedRect(x, y, w, 26, 10);
     c.dropShadow(0, 6, 0.2);
-    c.shape(Paint::vertical(y, y + 26, Rgba::hex(0xFFFFFF), Rgba::hex(0xE2D6CC)), kInk, 4);
+    c.inked(Paint::vertical(y, y + 26, Palette::kWhite, Rgba::hex(0xE2D6CC)));
     c.roundedRect(x + 12, y + 5, w - 24, 5, 2.5);
     c.fill(Rgba{1, 1, 1, 0.8});
 }
 
 void curtain(Canvas& c, double x, double y, double w, double h, bool left) {
-    cairo_t* cr = c.cr();
     const double inner = left ? x + w : x;
     const double outer = left ? x : x + w;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, outer, y);
-    cairo_line_to(cr, inner, y);
-    cairo_curve_to(cr, inner, y + h * 0.35, (inner + outer) / 2, y + h * 0.55, (inner * 0.3 + outer * 0.7),
+    c.newSubPath();
+    c.moveTo(outer, y);
+    c.lineTo(inner, y);
+    c.curveTo(inner, y + h * 0.35, (inner + outer) / 2, y + h * 0.55, (inner * 0.3 + outer * 0.7),
                    y + h * 0.62);
-    cairo_curve_to(cr, (inner * 0.5 + outer * 0.5), y + h * 0.75, inner * 0.2 + outer * 0.8, y + h * 0.9,
+    c.curveTo((inner * 0.5 + outer * 0.5), y + h * 0.75, inner * 0.2 + outer * 0.8, y + h * 0.9,
                    inner * 0.35 + outer * 0.65, y + h);
-    cairo_line_to(cr, outer, y + h);
-    cairo_close_path(cr);
+    c.lineTo(outer, y + h);
+    c.closePath();
     c.dropShadow(left ? 6 : -6, 6, 0.15);
-    c.shape(Paint::linear(x, 0, x + w, 0, {{0, Rgba::hex(0xFF8FB1)}, {0.5, Rgba::hex(0xFFB3C9)}, {1, Rgba::hex(0xFF7FA3)}}),
-            kInk, 4);
+    c.inked(Paint::linear(x, 0, x + w, 0, {{0, Rgba::hex(0xFF8FB1)}, {0.5, Rgba::hex(0xFFB3C9)}, {1, Rgba::hex(0xFF7FA3)}}));
     // Polka dots on the fabric.
     for (int i = 0; i < 6; ++i) {
         const double py = y + 30 + i * 48;
@@ -133,13 +123,13 @@ void curtain(Canvas& c, double x, double y, double w, double h, bool left) {
     }
     // The tie-back.
     c.roundedRect(left ? outer - 4 : outer - w * 0.75 + 4, y + h * 0.6, w * 0.75, 16, 8);
-    c.shape(Rgba::hex(0xFFD23F), kInk, 3);
+    c.inked(Rgba::hex(0xFFD23F), 3);
 }
 
 void shelf(Canvas& c, double x, double y, double w, bool withJars) {
     c.roundedRect(x, y, w, 18, 6);
     c.dropShadow(0, 8, 0.18);
-    c.shape(Paint::vertical(y, y + 18, Rgba::hex(0xE0A36A), Rgba::hex(0xB06C3A)), kInk, 4);
+    c.inked(Palette::kDarkWood.vertical(y, y + 18));
     if (withJars) {
         const std::uint32_t lids[] = {0xFF5A4E, 0x3FA9F5, 0xFFD23F};
         const std::uint32_t fills[] = {0xFFD9A0, 0xFFF2C2, 0xF7B36B};
@@ -147,9 +137,9 @@ void shelf(Canvas& c, double x, double y, double w, bool withJars) {
             const double jx = x + 14 + i * (w - 28) / 3.0;
             const double jw = (w - 40) / 3.0, jh = 52 + (i % 2) * 14;
             c.roundedRect(jx, y - jh, jw, jh, 10);
-            c.shape(Paint::vertical(y - jh, y, Rgba::hex(fills[i]).lighter(0.3), Rgba::hex(fills[i])), kInk, 3.5);
+            c.inked(Paint::vertical(y - jh, y, Rgba::hex(fills[i]).lighter(0.3), Rgba::hex(fills[i])), 3.5);
             c.roundedRect(jx - 3, y - jh - 12, jw + 6, 14, 5);
-            c.shape(Rgba::hex(lids[i]), kInk, 3.5);
+            c.inked(Rgba::hex(lids[i]), 3.5);
             c.gloss(jx + jw * 0.3, y - jh * 0.6, jw * 0.12, jh * 0.25, 0.6);
         }
     } else {
@@ -161,14 +151,14 @@ void shelf(Canvas& c, double x, double y, double w, bool withJars) {
             c.rotate(-60 + i * 30);
             c.ellipse(0, -26, 11, 24);
             c.restore();
-            c.shape(Paint::vertical(y - 100, y - 40, Rgba::hex(0x8AE07A), Rgba::hex(0x3FAE4A)), kInk, 3);
+            c.inked(Palette::kLeaf.vertical(y - 100, y - 40), 3);
         }
         c.polygon({{px - 26, y - 46}, {px + 26, y - 46}, {px + 19, y}, {px - 19, y}});
-        c.shape(Paint::vertical(y - 46, y, Rgba::hex(0xFF9A6B), Rgba::hex(0xD9602E)), kInk, 3.5);
+        c.inked(Paint::vertical(y - 46, y, Rgba::hex(0xFF9A6B), Rgba::hex(0xD9602E)), 3.5);
         const double sx = x + w * 0.74;
         for (int i = 0; i < 4; ++i) {
             c.ellipse(sx, y - 8 - i * 11, 30, 8);
-            c.shape(Paint::vertical(y - 16 - i * 11, y - i * 11, Rgba::hex(0xFFFFFF), Rgba::hex(0xCFE6F5)), kInk, 3);
+            c.inked(Palette::kPorcelain.vertical(y - 16 - i * 11, y - i * 11), 3);
         }
     }
 }
@@ -182,14 +172,14 @@ void counter(Canvas& c, double top, double w, double h) {
     for (int i = 0; i < doors; ++i) {
         const double dx = 10 + i * (dw + 10);
         c.roundedRect(dx, top + 60, dw, h - top - 40, 18);
-        c.shape(Paint::vertical(top + 60, h, Rgba::hex(0xB3E4F7), Rgba::hex(0x7CC7E8)), kInk, 4);
+        c.inked(Paint::vertical(top + 60, h, Rgba::hex(0xB3E4F7), Rgba::hex(0x7CC7E8)));
         c.circle(i % 2 ? dx + 24 : dx + dw - 24, top + 120, 10);
-        c.shape(Rgba::hex(0xFFD23F), kInk, 3);
+        c.inked(Rgba::hex(0xFFD23F), 3);
     }
     // The worktop.
     c.roundedRect(-10, top, w + 20, 40, 12);
     c.dropShadow(0, 8, 0.2);
-    c.shape(Paint::vertical(top, top + 40, Rgba::hex(0xF2C08A), Rgba::hex(0xC98B55)), kInk, 5);
+    c.inked(Palette::kWood.vertical(top, top + 40), 5);
     c.roundedRect(0, top + 6, w, 8, 4);
     c.fill(Rgba{1, 1, 1, 0.35});
 }
@@ -218,7 +208,7 @@ void kitchen(AssetWriter& out) {
     curtain(c, 120, 270, 110, 370, true);
     curtain(c, 450, 270, 110, 370, false);
     c.roundedRect(105, 258, 470, 20, 10);
-    c.shape(Paint::vertical(258, 278, Rgba::hex(0xE0A36A), Rgba::hex(0xB06C3A)), kInk, 4);
+    c.inked(Palette::kDarkWood.vertical(258, 278));
     shelf(c, 4, 540, 112, true);
     shelf(c, 566, 540, 110, false);
     bunting(c, 250, w);
@@ -232,7 +222,6 @@ void kitchen(AssetWriter& out) {
 
 void girl(AssetWriter& out) {
     Canvas c(kGirlW, kGirlH);
-    cairo_t* cr = c.cr();
     const double fx = 150, fy = 200;
     const Rgba hair = Rgba::hex(0x8A4B2A);
     const Paint hairPaint = Paint::vertical(90, 320, hair.lighter(0.2), hair.darker(0.15));
@@ -246,45 +235,45 @@ void girl(AssetWriter& out) {
         c.rotate(side * -18);
         c.ellipse(0, 0, 34, 62);
         c.restore();
-        c.shape(hairPaint, kInk, 4);
+        c.inked(hairPaint);
     }
     c.ellipse(fx, fy + 5, 112, 112);
-    c.shape(hairPaint, kInk, 4);
+    c.inked(hairPaint);
 
     // Shoulders: a pink top and a white apron with a heart.
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 40, kGirlH + 5);
-    cairo_curve_to(cr, 40, 320, 80, 300, fx, 298);
-    cairo_curve_to(cr, 220, 300, 260, 320, 260, kGirlH + 5);
-    cairo_close_path(cr);
-    c.shape(Paint::vertical(298, kGirlH, Rgba::hex(0xFF9EBB), Rgba::hex(0xF0648E)), kInk, 4);
+    c.newSubPath();
+    c.moveTo(40, kGirlH + 5);
+    c.curveTo(40, 320, 80, 300, fx, 298);
+    c.curveTo(220, 300, 260, 320, 260, kGirlH + 5);
+    c.closePath();
+    c.inked(Paint::vertical(298, kGirlH, Rgba::hex(0xFF9EBB), Rgba::hex(0xF0648E)));
     c.roundedRect(fx - 52, 318, 104, 80, 18);
-    c.shape(Paint::vertical(318, 398, Rgba::hex(0xFFFFFF), Rgba::hex(0xEDEFF5)), kInk, 3.5);
+    c.inked(Paint::vertical(318, 398, Palette::kWhite, Rgba::hex(0xEDEFF5)), 3.5);
     c.heart(fx, 345, 26);
-    c.shape(Rgba::hex(0xFF5A7A), kInk, 2.5);
+    c.inked(Rgba::hex(0xFF5A7A), 2.5);
     // Neck.
     c.roundedRect(fx - 18, 280, 36, 30, 10);
-    c.shape(Rgba::hex(0xFFCBA8), kInk, 3.5);
+    c.inked(Rgba::hex(0xFFCBA8), 3.5);
 
     // Ears and face.
     c.ellipse(fx - 96, fy + 12, 16, 20);
-    c.shape(skin, kInk, 3.5);
+    c.inked(skin, 3.5);
     c.ellipse(fx + 96, fy + 12, 16, 20);
-    c.shape(skin, kInk, 3.5);
+    c.inked(skin, 3.5);
     c.ellipse(fx, fy + 10, 96, 92);
-    c.shape(skin, kInk, 4);
+    c.inked(skin);
 
     // Fringe: a scalloped edge over the forehead.
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, fx - 100, fy + 10);
-    cairo_curve_to(cr, fx - 104, fy - 80, fx - 40, fy - 100, fx, fy - 98);
-    cairo_curve_to(cr, fx + 40, fy - 100, fx + 104, fy - 80, fx + 100, fy + 10);
-    cairo_curve_to(cr, fx + 90, fy - 20, fx + 70, fy - 40, fx + 50, fy - 36);
-    cairo_curve_to(cr, fx + 40, fy - 52, fx + 20, fy - 56, fx + 8, fy - 44);
-    cairo_curve_to(cr, fx - 6, fy - 60, fx - 34, fy - 60, fx - 44, fy - 40);
-    cairo_curve_to(cr, fx - 66, fy - 44, fx - 90, fy - 24, fx - 100, fy + 10);
-    cairo_close_path(cr);
-    c.shape(hairPaint, kInk, 4);
+    c.newSubPath();
+    c.moveTo(fx - 100, fy + 10);
+    c.curveTo(fx - 104, fy - 80, fx - 40, fy - 100, fx, fy - 98);
+    c.curveTo(fx + 40, fy - 100, fx + 104, fy - 80, fx + 100, fy + 10);
+    c.curveTo(fx + 90, fy - 20, fx + 70, fy - 40, fx + 50, fy - 36);
+    c.curveTo(fx + 40, fy - 52, fx + 20, fy - 56, fx + 8, fy - 44);
+    c.curveTo(fx - 6, fy - 60, fx - 34, fy - 60, fx - 44, fy - 40);
+    c.curveTo(fx - 66, fy - 44, fx - 90, fy - 24, fx - 100, fy + 10);
+    c.closePath();
+    c.inked(hairPaint);
     c.gloss(fx - 40, fy - 78, 30, 10, 0.45);
 
     // A bow on each pigtail.
@@ -297,10 +286,10 @@ void girl(AssetWriter& out) {
             c.rotate(loop * 25);
             c.ellipse(0, 0, 15, 10);
             c.restore();
-            c.shape(bowPaint, kInk, 3);
+            c.inked(bowPaint, 3);
         }
         c.circle(bx, by, 7);
-        c.shape(Rgba::hex(0xFF5A7A), kInk, 3);
+        c.inked(Rgba::hex(0xFF5A7A), 3);
     }
 
     // The chef's hat: a puffy top over a band.
@@ -310,9 +299,9 @@ void girl(AssetWriter& out) {
     c.circle(fx, hatY - 26, 50);
     c.roundedRect(fx - 80, hatY - 10, 160, 50, 18);
     c.dropShadow(0, 4, 0.15);
-    c.shapeUnion(Paint::vertical(hatY - 76, hatY + 40, Rgba::hex(0xFFFFFF), Rgba::hex(0xE6ECF4)), kInk, 4);
+    c.shapeUnion(Paint::vertical(hatY - 76, hatY + 40, Palette::kWhite, Rgba::hex(0xE6ECF4)), Palette::kInk, 4);
     c.roundedRect(fx - 84, hatY + 26, 168, 34, 12);
-    c.shape(Paint::vertical(hatY + 26, hatY + 60, Rgba::hex(0xFFFFFF), Rgba::hex(0xDCE4EE)), kInk, 4);
+    c.inked(Paint::vertical(hatY + 26, hatY + 60, Palette::kWhite, Rgba::hex(0xDCE4EE)));
     c.gloss(fx - 20, hatY - 50, 26, 12, 0.8);
 
     // Cheeks, nose and a big smile.
@@ -320,15 +309,14 @@ void girl(AssetWriter& out) {
     c.fill(Rgba::hex(0xFF7A9A, 0.45));
     c.ellipse(fx + 58, fy + 38, 20, 12);
     c.fill(Rgba::hex(0xFF7A9A, 0.45));
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, fx, fy + 30, 7, 0.15 * kPi, 0.85 * kPi);
-    c.outline(kInk.withAlpha(0.6), 3);
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, fx - 30, fy + 50);
-    cairo_curve_to(cr, fx - 20, fy + 86, fx + 20, fy + 86, fx + 30, fy + 50);
-    cairo_curve_to(cr, fx + 10, fy + 58, fx - 10, fy + 58, fx - 30, fy + 50);
-    cairo_close_path(cr);
-    c.shape(Rgba::hex(0xC2303F), kInk, 3.5);
+    c.arc(fx, fy + 30, 7, 27, 153);
+    c.outline(Palette::kInk.withAlpha(0.6), 3);
+    c.newSubPath();
+    c.moveTo(fx - 30, fy + 50);
+    c.curveTo(fx - 20, fy + 86, fx + 20, fy + 86, fx + 30, fy + 50);
+    c.curveTo(fx + 10, fy + 58, fx - 10, fy + 58, fx - 30, fy + 50);
+    c.closePath();
+    c.inked(Rgba::hex(0xC2303F), 3.5);
     c.ellipse(fx, fy + 70, 12, 6);
     c.fill(Rgba::hex(0xFF7A8A));
     c.save(out, "kaichang/ren.png");
@@ -338,7 +326,7 @@ void girl(AssetWriter& out) {
     for (int side : {-1, 1}) {
         const double ex = kEyesW / 2.0 + side * kEyeGap, ey = kEyesH / 2.0 + 2;
         eyes.ellipse(ex, ey, 17, 21);
-        eyes.shape(Rgba::hex(0xFFFFFF), kInk, 3.5);
+        eyes.inked(Palette::kWhite, 3.5);
         eyes.ellipse(ex + side * 1, ey + 3, 12, 15);
         eyes.fill(Paint::vertical(ey - 12, ey + 18, Rgba::hex(0x7A4A2A), Rgba::hex(0x3A1E12)));
         eyes.circle(ex + side * 1, ey + 4, 6.5);
@@ -349,11 +337,10 @@ void girl(AssetWriter& out) {
         eyes.fill(Rgba{1, 1, 1, 0.9});
         for (int l = 0; l < 2; ++l) {
             const double a = -0.35 - l * 0.35;
-            cairo_t* ecr = eyes.cr();
-            const double bx = ex + side * 15 * std::cos(a), by = ey + 19 * std::sin(a) - 2;
-            cairo_move_to(ecr, bx, by);
-            cairo_line_to(ecr, bx + side * 8, by - 6 + l * 2);
-            eyes.outline(kInk, 3);
+                    const double bx = ex + side * 15 * std::cos(a), by = ey + 19 * std::sin(a) - 2;
+            eyes.moveTo(bx, by);
+            eyes.lineTo(bx + side * 8, by - 6 + l * 2);
+            eyes.outline(Palette::kInk, 3);
         }
     }
     eyes.save(out, "kaichang/yanjing.png");
@@ -362,17 +349,16 @@ void girl(AssetWriter& out) {
     Canvas lids(kEyesW, kEyesH);
     for (int side : {-1, 1}) {
         const double ex = kEyesW / 2.0 + side * kEyeGap, ey = kEyesH / 2.0 + 4;
-        cairo_t* lcr = lids.cr();
-        cairo_move_to(lcr, ex - 17, ey - 2);
-        cairo_curve_to(lcr, ex - 9, ey + 10, ex + 9, ey + 10, ex + 17, ey - 2);
-        lids.outline(kInk, 4.5);
+            lids.moveTo(ex - 17, ey - 2);
+        lids.curveTo(ex - 9, ey + 10, ex + 9, ey + 10, ex + 17, ey - 2);
+        lids.outline(Palette::kInk, 4.5);
         for (int l = 0; l < 3; ++l) {
             const double t = 0.25 + l * 0.25;
             const double x = ex - 17 + 34 * t;
             const double y = ey - 2 + 12 * 4 * t * (1 - t) * 0.75;
-            cairo_move_to(lcr, x, y);
-            cairo_line_to(lcr, x + (t - 0.5) * 8, y + 7);
-            lids.outline(kInk, 2.5);
+            lids.moveTo(x, y);
+            lids.lineTo(x + (t - 0.5) * 8, y + 7);
+            lids.outline(Palette::kInk, 2.5);
         }
     }
     lids.save(out, "kaichang/yanpi.png");
@@ -384,7 +370,6 @@ void girl(AssetWriter& out) {
 void title(AssetWriter& out, const FontLibrary& fonts) {
     const int w = 560, h = 220;
     Canvas c(w, h);
-    cairo_t* cr = c.cr();
     // A ribbon with folded ends under the lettering.
     const double top = 112, bottom = 188;
     for (int side : {-1, 1}) {
@@ -392,18 +377,18 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
         const double x1 = side < 0 ? 92 : w - 92;
         c.polygon({{x0, top + 16}, {x1, top + 16}, {x1, bottom + 16}, {x0, bottom + 16},
                    {x0 + side * -26, (top + bottom) / 2 + 16}});
-        c.shape(Paint::vertical(top, bottom + 16, Rgba::hex(0xE0314F), Rgba::hex(0xA81E38)), kInk, 4);
+        c.inked(Paint::vertical(top, bottom + 16, Rgba::hex(0xE0314F), Rgba::hex(0xA81E38)));
     }
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 60, top);
-    cairo_curve_to(cr, 200, top - 26, 360, top - 26, w - 60, top);
-    cairo_line_to(cr, w - 60, bottom);
-    cairo_curve_to(cr, 360, bottom - 26, 200, bottom - 26, 60, bottom);
-    cairo_close_path(cr);
+    c.newSubPath();
+    c.moveTo(60, top);
+    c.curveTo(200, top - 26, 360, top - 26, w - 60, top);
+    c.lineTo(w - 60, bottom);
+    c.curveTo(360, bottom - 26, 200, bottom - 26, 60, bottom);
+    c.closePath();
     c.dropShadow(0, 6, 0.25);
-    c.shape(Paint::vertical(top - 20, bottom, Rgba::hex(0xFF7A8A), Rgba::hex(0xE0314F)), kInk, 4);
-    cairo_move_to(cr, 70, top + 10);
-    cairo_curve_to(cr, 200, top - 14, 360, top - 14, w - 70, top + 10);
+    c.inked(Paint::vertical(top - 20, bottom, Rgba::hex(0xFF7A8A), Rgba::hex(0xE0314F)));
+    c.moveTo(70, top + 10);
+    c.curveTo(200, top - 14, 360, top - 14, w - 70, top + 10);
     c.outline(Rgba{1, 1, 1, 0.45}, 4);
     // Little stars on the ribbon.
     for (int i = 0; i < 5; ++i) {
@@ -455,7 +440,7 @@ void smallPictures(AssetWriter& out) {
     {
         Canvas c(48, 44);
         c.heart(24, 23, 40);
-        c.shape(Paint::vertical(4, 42, Rgba::hex(0xFF9AB5), Rgba::hex(0xF03B6B)), kInk, 3);
+        c.inked(Paint::vertical(4, 42, Rgba::hex(0xFF9AB5), Rgba::hex(0xF03B6B)), 3);
         c.gloss(16, 14, 6, 4, 0.8);
         c.save(out, "kaichang/xin.png");
     }

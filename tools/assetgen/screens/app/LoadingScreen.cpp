@@ -1,7 +1,5 @@
 #include "tools/assetgen/screens/app/LoadingScreen.h"
 
-#include <cairo.h>
-
 #include "tools/assetgen/AssetWriter.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/DishPainter.h"

@@ -1,7 +1,5 @@
 #include "tools/assetgen/screens/steps/noodle/MakeDoughScreen.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <string>
 
@@ -87,11 +85,8 @@ void pictures(AssetWriter& out) {
         Canvas cord(kCordW, kCordH), mixer(kMixerW, kMixerH);
         IngredientPainter::cord(cord);
         IngredientPainter::mixer(mixer, true);
-        cairo_t* cr = c.cr();
-        cairo_set_source_surface(cr, mixer.surface(), mixerLeft, 0);
-        cairo_paint(cr);
-        cairo_set_source_surface(cr, cord.surface(), mixerLeft + kCordX - kCordW / 2.0, kMixerH - kCordY - kCordH / 2.0);
-        cairo_paint(cr);
+        c.place(mixer, mixerLeft, 0);
+        c.place(cord, mixerLeft + kCordX - kCordW / 2.0, kMixerH - kCordY - kCordH / 2.0);
         c.save(out, m.image);
     }
     {
@@ -124,10 +119,8 @@ void pictures(AssetWriter& out) {
     {
         // The swirl the mixer stirs up in the batter.
         Canvas c(220, 220);
-        cairo_t* cr = c.cr();
         for (int i = 0; i < 3; ++i) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 110, 110, 30 + i * 34, i * 2.1, i * 2.1 + 3.6);
+            c.arc(110, 110, 30 + i * 34, i * 120, i * 120 + 206);
             c.outline(Rgba::hex(0xC98A2E, 0.85), 9);
         }
         c.save(out, "1/xuanwo.png");
