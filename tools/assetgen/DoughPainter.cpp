@@ -48,8 +48,7 @@ void DoughPainter::bowl(Canvas& c) {
         const double a = kPi * (1 - t);
         const double x = cx + rx * 0.86 * std::cos(a);
         const double y = rimY + h * 0.2 + std::sin(a) * h * 0.13;
-        c.circle(x, y, 9 * (0.6 + 0.4 * std::sin(a)));
-        c.fill(Rgba{1, 1, 1, 0.85});
+        c.glint(x, y, 9 * (0.6 + 0.4 * std::sin(a)), 0.85);
     }
     c.gloss(cx - rx * 0.55, rimY + h * 0.24, rx * 0.1, h * 0.14, 0.6);
     // The rim and the inside.
@@ -157,8 +156,7 @@ void DoughPainter::doughBall(Canvas& c) {
     c.arc(w * 0.55, h * 0.62, w * 0.2, 18, 126);
     c.outline(Rgba::hex(0xC9953E, 0.8), 3);
     for (const auto& [x, y] : {std::pair{0.3, 0.45}, std::pair{0.62, 0.3}, std::pair{0.72, 0.55}, std::pair{0.42, 0.72}}) {
-        c.circle(w * x, h * y, 3);
-        c.fill(Rgba{1, 1, 1, 0.85});
+        c.glint(w * x, h * y, 3, 0.85);
     }
     c.gloss(w * 0.36, h * 0.26, w * 0.14, h * 0.08, 0.8);
 }

@@ -90,16 +90,8 @@ void IconPainter::musicNote(Canvas& c, double cx, double cy, double s, const Rgb
     c.lineTo(x0 + s * 0.06 - stem, stemTop0 - s * 0.02);
     c.lineTo(x0 + s * 0.06 - stem, headY0);
     c.closePath();
-    c.save();
-    c.translate(x0, headY0);
-    c.rotate(-20);
-    c.ellipse(0, 0, s * 0.13, s * 0.095);
-    c.restore();
-    c.save();
-    c.translate(x1, headY1);
-    c.rotate(-20);
-    c.ellipse(0, 0, s * 0.13, s * 0.095);
-    c.restore();
+    c.ellipse(x0, headY0, s * 0.13, s * 0.095, -20);
+    c.ellipse(x1, headY1, s * 0.13, s * 0.095, -20);
     paintWhite(c, cy - s * 0.4, cy + s * 0.34, outline, s * 0.06);
     if (muted) {
         c.capsule(cx - s * 0.36, cy - s * 0.36, cx + s * 0.36, cy + s * 0.36, s * 0.065);
@@ -118,8 +110,7 @@ void IconPainter::camera(Canvas& c, double cx, double cy, double s, const Rgba& 
     c.shape(Paint::radial(cx - s * 0.05, top + h / 2 - s * 0.05, 0, cx, top + h / 2, s * 0.19,
                           {{0, outline.lighter(0.6)}, {1, outline.lighter(0.1)}}),
             outline, s * 0.05);
-    c.circle(cx - s * 0.05, top + h / 2 - s * 0.06, s * 0.05);
-    c.fill(Rgba{1, 1, 1, 0.9});
+    c.glint(cx - s * 0.05, top + h / 2 - s * 0.06, s * 0.05);
     c.circle(cx + w / 2 - s * 0.12, top + s * 0.1, s * 0.04);
     c.fill(Rgba::hex(0xFFC93C));
 }

@@ -56,8 +56,7 @@ void IngredientPainter::flourBag(Canvas& c) {
     wheat(c, w / 2, top + h * 0.5, h * 0.13);
     // Flour dust on the top and a soft shine.
     for (const auto& [x, y, rr] : {std::tuple{0.3, 0.2, 4.0}, std::tuple{0.62, 0.22, 3.0}, std::tuple{0.45, 0.8, 3.5}}) {
-        c.circle(w * x, h * y, rr);
-        c.fill(Rgba{1, 1, 1, 0.9});
+        c.glint(w * x, h * y, rr);
     }
     c.gloss(l + w * 0.2, top + h * 0.5, w * 0.06, h * 0.22, 0.55);
 }
@@ -79,8 +78,7 @@ void IngredientPainter::sodaJar(Canvas& c) {
                                    std::tuple{0.46, 0.7, 0.04}}) {
         c.circle(w * x, h * y, w * rr);
         c.shape(Rgba::hex(0x7FD0FF), Rgba::hex(0x2F7FC8), 2);
-        c.circle(w * x - w * rr * 0.35, h * y - w * rr * 0.35, w * rr * 0.3);
-        c.fill(Rgba{1, 1, 1, 0.9});
+        c.glint(w * x - w * rr * 0.35, h * y - w * rr * 0.35, w * rr * 0.3);
     }
     // A red screw lid.
     c.roundedRect(l - 3, lidTop, r - l + 6, lidBottom - lidTop, 8);
@@ -311,8 +309,7 @@ void IngredientPainter::stream(Canvas& c, Stream kind) {
     if (kind == Stream::Flour) {
         c.fill(paint);
         for (int i = 0; i < 7; ++i) {
-            c.circle(w * (0.3 + 0.4 * ((i * 37) % 10) / 10.0), h * (0.1 + i * 0.13), w * 0.12);
-            c.fill(Rgba{1, 1, 1, 0.55});
+            c.glint(w * (0.3 + 0.4 * ((i * 37) % 10) / 10.0), h * (0.1 + i * 0.13), w * 0.12, 0.55);
         }
     } else {
         c.shape(paint, kind == Stream::Water ? Rgba::hex(0x1E6FB8, 0.8) : Rgba::hex(0xA9A69A), 2.5);
@@ -343,8 +340,7 @@ void IngredientPainter::bit(Canvas& c, Bit kind) {
         c.shape(water ? Palette::kWater.vertical(0, h)
                       : Paint::vertical(0, h, Palette::kWhite, Rgba::hex(0xE9E6DA)),
                 water ? Rgba::hex(0x1E6FB8) : Rgba::hex(0x9A968A), 2);
-        c.circle(w * 0.42, h * 0.58, w * 0.08);
-        c.fill(Rgba{1, 1, 1, 0.9});
+        c.glint(w * 0.42, h * 0.58, w * 0.08);
         break;
     }
     }

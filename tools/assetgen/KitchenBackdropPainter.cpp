@@ -32,8 +32,7 @@ Scheme schemeOf(KitchenBackdropPainter::Style style) {
 void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
     const double w = c.width(), h = c.height();
     const Scheme s = schemeOf(style);
-    c.roundedRect(0, 0, w, h, 0);
-    c.fill(Paint::vertical(0, top, s.wallTop, s.wallBottom));
+    c.fillCanvas(Paint::vertical(0, top, s.wallTop, s.wallBottom));
     // Wall pattern: dots for the dough, stars for the choice, tiles for the
     // machine.
     for (int y = 24, row = 0; y < top - 10; y += 52, ++row) {
@@ -98,9 +97,7 @@ void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
             c.outline(s.edge.withAlpha(0.25), 3);
         }
     }
-    c.roundedRect(-10, top - 10, w + 20, 22, 8);
-    c.dropShadow(0, 6, 0.18);
-    c.inked(Paint::vertical(top - 10, top + 12, s.topFar.lighter(0.35), s.edge));
+    c.panel(-10, top - 10, w + 20, 22, 8, Ramp{s.topFar.lighter(0.35), s.edge}, Palette::kLine, 6, 0.18);
 }
 
 } // namespace assetgen

@@ -41,11 +41,10 @@ void TitlePainter::draw(Canvas& c, const FontLibrary& fonts, const std::string& 
 
     auto letterPath = [&](const Letter& l) {
         const double w = c.textWidth(fonts, l.text, size);
-        c.save();
-        c.translate(l.x + w / 2, y - l.lift - size * 0.35);
-        c.rotate(l.tilt);
-        c.text(fonts, l.text, size, 0, size * 0.35, Canvas::Align::Center);
-        c.restore();
+        {
+            Canvas::Local frame(c, l.x + w / 2, y - l.lift - size * 0.35, l.tilt);
+            c.text(fonts, l.text, size, 0, size * 0.35, Canvas::Align::Center);
+        }
     };
 
     // Shadow and the shared thick outline first, so touching letters merge.

@@ -93,9 +93,7 @@ void windowWithSky(Canvas& c, double x, double y, double w, double h) {
 // The window sill, drawn in the background and again as a separate
 // picture in front of the girl, who leans on it.
 void sill(Canvas& c, double x, double y, double w) {
-    c.roundedRect(x, y, w, 26, 10);
-    c.dropShadow(0, 6, 0.2);
-    c.inked(Paint::vertical(y, y + 26, Palette::kWhite, Rgba::hex(0xE2D6CC)));
+    c.panel(x, y, w, 26, 10, Ramp{Palette::kWhite, Rgba::hex(0xE2D6CC)});
     c.roundedRect(x + 12, y + 5, w - 24, 5, 2.5);
     c.fill(Rgba{1, 1, 1, 0.8});
 }
@@ -118,8 +116,7 @@ void curtain(Canvas& c, double x, double y, double w, double h, bool left) {
     for (int i = 0; i < 6; ++i) {
         const double py = y + 30 + i * 48;
         const double px = outer + (left ? 1 : -1) * (18 + (i % 2) * 18);
-        c.circle(px, py, 6);
-        c.fill(Rgba{1, 1, 1, 0.75});
+        c.glint(px, py, 6, 0.75);
     }
     // The tie-back.
     c.roundedRect(left ? outer - 4 : outer - w * 0.75 + 4, y + h * 0.6, w * 0.75, 16, 8);
@@ -127,9 +124,7 @@ void curtain(Canvas& c, double x, double y, double w, double h, bool left) {
 }
 
 void shelf(Canvas& c, double x, double y, double w, bool withJars) {
-    c.roundedRect(x, y, w, 18, 6);
-    c.dropShadow(0, 8, 0.18);
-    c.inked(Palette::kDarkWood.vertical(y, y + 18));
+    c.panel(x, y, w, 18, 6, Palette::kDarkWood, Palette::kLine, 8, 0.18);
     if (withJars) {
         const std::uint32_t lids[] = {0xFF5A4E, 0x3FA9F5, 0xFFD23F};
         const std::uint32_t fills[] = {0xFFD9A0, 0xFFF2C2, 0xF7B36B};
@@ -146,11 +141,10 @@ void shelf(Canvas& c, double x, double y, double w, bool withJars) {
         // A little potted plant and a stack of plates.
         const double px = x + w * 0.3;
         for (int i = 0; i < 5; ++i) {
-            c.save();
-            c.translate(px, y - 40);
-            c.rotate(-60 + i * 30);
-            c.ellipse(0, -26, 11, 24);
-            c.restore();
+            {
+                Canvas::Local frame(c, px, y - 40, -60 + i * 30);
+                c.ellipse(0, -26, 11, 24);
+            }
             c.inked(Palette::kLeaf.vertical(y - 100, y - 40), 3);
         }
         c.polygon({{px - 26, y - 46}, {px + 26, y - 46}, {px + 19, y}, {px - 19, y}});
@@ -177,9 +171,7 @@ void counter(Canvas& c, double top, double w, double h) {
         c.inked(Rgba::hex(0xFFD23F), 3);
     }
     // The worktop.
-    c.roundedRect(-10, top, w + 20, 40, 12);
-    c.dropShadow(0, 8, 0.2);
-    c.inked(Palette::kWood.vertical(top, top + 40), 5);
+    c.panel(-10, top, w + 20, 40, 12, Palette::kWood, Palette::kLineBold, 8);
     c.roundedRect(0, top + 6, w, 8, 4);
     c.fill(Rgba{1, 1, 1, 0.35});
 }
@@ -187,8 +179,7 @@ void counter(Canvas& c, double top, double w, double h) {
 void kitchen(AssetWriter& out) {
     const int w = 680, h = 1024;
     Canvas c(w, h);
-    c.roundedRect(0, 0, w, h, 0);
-    c.fill(Paint::vertical(0, h, Rgba::hex(0xFFF4D6), Rgba::hex(0xFFE2B0)));
+    c.fillCanvas(Paint::vertical(0, h, Rgba::hex(0xFFF4D6), Rgba::hex(0xFFE2B0)));
     // Wallpaper dots.
     for (int y = 20, row = 0; y < 820; y += 46, ++row) {
         for (int x = row % 2 ? 23 : 0; x < w + 20; x += 46) {
@@ -230,11 +221,7 @@ void girl(AssetWriter& out) {
 
     // Pigtails and the hair behind the head.
     for (int side : {-1, 1}) {
-        c.save();
-        c.translate(fx + side * 112, fy + 60);
-        c.rotate(side * -18);
-        c.ellipse(0, 0, 34, 62);
-        c.restore();
+        c.ellipse(fx + side * 112, fy + 60, 34, 62, side * -18);
         c.inked(hairPaint);
     }
     c.ellipse(fx, fy + 5, 112, 112);
@@ -281,11 +268,7 @@ void girl(AssetWriter& out) {
     for (int side : {-1, 1}) {
         const double bx = fx + side * 120, by = fy + 42;
         for (int loop : {-1, 1}) {
-            c.save();
-            c.translate(bx + loop * 13, by);
-            c.rotate(loop * 25);
-            c.ellipse(0, 0, 15, 10);
-            c.restore();
+            c.ellipse(bx + loop * 13, by, 15, 10, loop * 25);
             c.inked(bowPaint, 3);
         }
         c.circle(bx, by, 7);
@@ -331,10 +314,8 @@ void girl(AssetWriter& out) {
         eyes.fill(Paint::vertical(ey - 12, ey + 18, Rgba::hex(0x7A4A2A), Rgba::hex(0x3A1E12)));
         eyes.circle(ex + side * 1, ey + 4, 6.5);
         eyes.fill(Rgba::hex(0x1A0A06));
-        eyes.circle(ex - 4, ey - 4, 4.5);
-        eyes.fill(Rgba{1, 1, 1, 1});
-        eyes.circle(ex + 5, ey + 9, 2.2);
-        eyes.fill(Rgba{1, 1, 1, 0.9});
+        eyes.glint(ex - 4, ey - 4, 4.5, 1);
+        eyes.glint(ex + 5, ey + 9, 2.2);
         for (int l = 0; l < 2; ++l) {
             const double a = -0.35 - l * 0.35;
                     const double bx = ex + side * 15 * std::cos(a), by = ey + 19 * std::sin(a) - 2;

@@ -15,8 +15,7 @@ namespace {
 void backdrop(AssetWriter& out) {
     const int w = 680, h = 1024;
     Canvas c(w, h);
-    c.roundedRect(0, 0, w, h, 0);
-    c.fill(Paint::vertical(0, h, Rgba::hex(0xFFB8C9), Rgba::hex(0xFF9AB0)));
+    c.fillCanvas(Paint::vertical(0, h, Rgba::hex(0xFFB8C9), Rgba::hex(0xFF9AB0)));
     for (int i = -20; i < 30; ++i) {
         const double x = i * 80.0;
         c.polygon({{x, 0}, {x + 40, 0}, {x + 40 + h * 0.6, double(h)}, {x + h * 0.6, double(h)}});
@@ -26,17 +25,15 @@ void backdrop(AssetWriter& out) {
     int k = 0;
     for (int y = 30; y < h; y += 70) {
         for (int x = (y / 70) % 2 ? 20 : 55; x < w; x += 70) {
-            c.save();
-            c.translate(x, y);
-            c.rotate((k * 47) % 180);
-            c.capsule(-7, 0, 7, 0, 3.2);
-            c.restore();
+            {
+                Canvas::Local frame(c, x, y, (k * 47) % 180);
+                c.capsule(-7, 0, 7, 0, 3.2);
+            }
             c.fill(Rgba::hex(sprinkles[k % 5], 0.9));
             ++k;
         }
     }
-    c.roundedRect(0, 0, w, h, 0);
-    c.fill(Paint::radial(w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, h * 0.75,
+    c.fillCanvas(Paint::radial(w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, h * 0.75,
                          {{0, Rgba::hex(0x000000, 0)}, {1, Rgba::hex(0x7A1E3A, 0.35)}}));
     c.save(out, "common/logo_bj.png");
 }

@@ -74,8 +74,7 @@ void emblem(Canvas& c, double cx, double cy, double r) {
 void LogoScreen::build(AssetWriter& out, const FontLibrary& fonts) {
     const int w = 680, h = 1024;
     Canvas c(w, h);
-    c.roundedRect(0, 0, w, h, 0);
-    c.fill(Paint::radial(w / 2.0, 470, 40, w / 2.0, 470, 760,
+    c.fillCanvas(Paint::radial(w / 2.0, 470, 40, w / 2.0, 470, 760,
                          {{0, Rgba::hex(0xFFFBEF)}, {0.6, Rgba::hex(0xFFE9C2)}, {1, Rgba::hex(0xFFC98A)}}));
     // Soft rays behind the emblem.
     for (int i = 0; i < 16; ++i) {

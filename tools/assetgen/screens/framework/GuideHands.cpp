@@ -68,8 +68,7 @@ void tapFrame(AssetWriter& out, const std::string& name, bool pressed) {
             c.outline(Rgba::hex(0xFFE45C), 3.5);
         }
     } else {
-        c.circle(tipX, tipY, 8);
-        c.fill(Rgba{1, 1, 1, 0.55});
+        c.glint(tipX, tipY, 8, 0.55);
     }
     c.save();
     c.translate(tipX, tipY);

@@ -33,8 +33,7 @@ void balloon(Canvas& c, const Rgba& base) {
     c.polygon({{cx - 9, cy + ry + 12}, {cx + 9, cy + ry + 12}, {cx + 4, cy + ry - 1}, {cx - 4, cy + ry - 1}});
     c.shape(base.darker(0.1), edge, 3);
     c.gloss(cx - rx * 0.4, cy - ry * 0.45, rx * 0.22, ry * 0.3, 0.85);
-    c.circle(cx + rx * 0.35, cy + ry * 0.35, 5);
-    c.fill(Rgba{1, 1, 1, 0.45});
+    c.glint(cx + rx * 0.35, cy + ry * 0.35, 5, 0.45);
 }
 
 } // namespace

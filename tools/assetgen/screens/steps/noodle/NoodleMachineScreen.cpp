@@ -79,9 +79,7 @@ void pictures(AssetWriter& out) {
     {
         // A wooden board for the dough.
         Canvas c(220, 84);
-        c.roundedRect(6, 14, 208, 60, 22);
-        c.dropShadow(0, 6, 0.2);
-        c.inked(Palette::kWood.vertical(14, 74));
+        c.panel(6, 14, 208, 60, 22, Palette::kWood);
         for (int i = 0; i < 3; ++i) {
             c.moveTo(30, 30 + i * 14);
             c.curveTo(80, 24 + i * 14, 140, 38 + i * 14, 190, 30 + i * 14);
