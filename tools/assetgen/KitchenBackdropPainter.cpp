@@ -35,24 +35,22 @@ void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
     c.fillCanvas(Paint::vertical(0, top, s.wallTop, s.wallBottom));
     // Wall pattern: dots for the dough, stars for the choice, tiles for the
     // machine.
-    for (int y = 24, row = 0; y < top - 10; y += 52, ++row) {
-        for (int x = row % 2 ? 26 : 0; x < w + 26; x += 52) {
-            switch (style) {
-            case Style::Dough:
-                c.circle(x, y, 7);
-                c.fill(s.pattern);
-                break;
-            case Style::Choice:
-                c.star(x, y, 11, 5, 5, row * 12.0, 0.3);
-                c.fill(s.pattern);
-                break;
-            case Style::Machine:
-                c.roundedRect(x - 23, y - 23, 46, 46, 8);
-                c.outline(s.pattern, 3);
-                break;
-            }
+    c.tiled(0, 24, w + 26, top - 10, 52, 52, true, [&](double x, double y, int row, int) {
+        switch (style) {
+        case Style::Dough:
+            c.circle(x, y, 7);
+            c.fill(s.pattern);
+            break;
+        case Style::Choice:
+            c.star(x, y, 11, 5, 5, row * 12.0, 0.3);
+            c.fill(s.pattern);
+            break;
+        case Style::Machine:
+            c.roundedRect(x - 23, y - 23, 46, 46, 8);
+            c.outline(s.pattern, 3);
+            break;
         }
-    }
+    });
     // A shelf rail with a row of little hanging utensils on the wall (the
     // choice screen keeps its wall free for the cards).
     const double rail = top - 150;
@@ -82,12 +80,8 @@ void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
     c.fill(Paint::vertical(top, h, s.topFar, s.topNear));
     if (style == Style::Choice) {
         // A checked tablecloth.
-        for (int y = static_cast<int>(top); y < h; y += 48) {
-            for (int x = ((y - static_cast<int>(top)) / 48) % 2 ? 0 : 48; x < w; x += 96) {
-                c.roundedRect(x, y, 48, 48, 0);
-                c.fill(Rgba{1, 1, 1, 0.35});
-            }
-        }
+        c.tiled(-48, top, w, h, 96, 48, true, [&](double x, double y, int, int) { c.roundedRect(x, y, 48, 48, 0); });
+        c.fill(Rgba{1, 1, 1, 0.35});
     } else {
         // Wood grain.
         for (int i = 0; i < 9; ++i) {

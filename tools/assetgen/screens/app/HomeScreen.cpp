@@ -181,19 +181,13 @@ void kitchen(AssetWriter& out) {
     Canvas c(w, h);
     c.fillCanvas(Paint::vertical(0, h, Rgba::hex(0xFFF4D6), Rgba::hex(0xFFE2B0)));
     // Wallpaper dots.
-    for (int y = 20, row = 0; y < 820; y += 46, ++row) {
-        for (int x = row % 2 ? 23 : 0; x < w + 20; x += 46) {
-            c.circle(x, y, 6);
-            c.fill(Rgba::hex(0xFFB870, 0.35));
-        }
-    }
+    c.tiled(0, 20, w + 20, 820, 46, 46, true, [&](double x, double y, int, int) { c.circle(x, y, 6); });
+    c.fill(Rgba::hex(0xFFB870, 0.35));
     // A tiled band behind the worktop.
-    for (int y = 680; y < 800; y += 40) {
-        for (int x = ((y / 40) % 2) ? -20 : 0; x < w; x += 40) {
-            c.roundedRect(x + 2, y + 2, 36, 36, 6);
-            c.shape(Rgba::hex(((x / 40 + y / 40) % 2) ? 0xFFFFFF : 0xFFE9F0), Rgba::hex(0xE8C9B8), 2);
-        }
-    }
+    c.tiled(-20, 680, w, 800, 40, 40, true, [&](double x, double y, int row, int column) {
+        c.roundedRect(x + 2, y + 2, 36, 36, 6);
+        c.shape((row + column) % 2 ? Rgba::hex(0xFFE9F0) : Palette::kWhite, Rgba::hex(0xE8C9B8), 2);
+    });
     windowWithSky(c, 175, 300, 330, 380);
     sill(c, kSillX, kSillY, kSillW);
     curtain(c, 120, 270, 110, 370, true);

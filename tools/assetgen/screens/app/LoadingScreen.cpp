@@ -23,16 +23,17 @@ void backdrop(AssetWriter& out) {
     c.fill(Rgba::hex(0xFFFFFF, 0.18));
     static const std::uint32_t sprinkles[] = {0xFFF27A, 0x7FD3FF, 0xFFFFFF, 0xA8F08A, 0xFF6F91};
     int k = 0;
-    for (int y = 30; y < h; y += 70) {
-        for (int x = (y / 70) % 2 ? 20 : 55; x < w; x += 70) {
-            {
-                Canvas::Local frame(c, x, y, (k * 47) % 180);
-                c.capsule(-7, 0, 7, 0, 3.2);
-            }
-            c.fill(Rgba::hex(sprinkles[k % 5], 0.9));
-            ++k;
+    c.tiled(-15, 30, w, h, 70, 70, true, [&](double x, double y, int, int) {
+        if (x < 0) {
+            return;
         }
-    }
+        {
+            Canvas::Local frame(c, x, y, (k * 47) % 180);
+            c.capsule(-7, 0, 7, 0, 3.2);
+        }
+        c.fill(Rgba::hex(sprinkles[k % 5], 0.9));
+        ++k;
+    });
     c.fillCanvas(Paint::radial(w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, h * 0.75,
                          {{0, Rgba::hex(0x000000, 0)}, {1, Rgba::hex(0x7A1E3A, 0.35)}}));
     c.save(out, "common/logo_bj.png");
