@@ -19,7 +19,7 @@ using namespace pixelprobe;
 // scene (a pot, a bowl) may ask for.
 const struct {
     int w, h;
-} kHeapSizes[] = {{240, 100}, {200, 140}, {120, 60}};
+} kHeapSizes[] = {{280, 110}, {240, 100}, {200, 140}, {120, 60}};
 const struct {
     int w, h;
 } kHangingSizes[] = {{110, 150}, {70, 200}};

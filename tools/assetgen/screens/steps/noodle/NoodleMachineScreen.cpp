@@ -47,7 +47,7 @@ void pictures(AssetWriter& out) {
         Canvas hanging(110, 150);
         NoodlePainter::hanging(hanging, kind);
         hanging.save(out, "2/miantiao_chu" + std::to_string(kind) + ".png");
-        Canvas heap(240, 100);
+        Canvas heap(280, 110);
         NoodlePainter::heap(heap, kind);
         heap.save(out, "2/miantiao_dui" + std::to_string(kind) + ".png");
     }
