@@ -16,9 +16,9 @@ void DishPainter::noodleBowl(Canvas& c, double cx, double rimY, double w) {
 
     // Chopsticks behind the noodles.
     c.capsule(cx + w * 0.05, rimY - w * 0.08, cx + w * 0.42, rimY - w * 0.55, w * 0.025);
-    c.shape(Paint::vertical(rimY - w * 0.55, rimY, Rgba::hex(0xE0A36A), Rgba::hex(0xA8663A)), outline, line * 0.8);
+    c.shape(Paint::vertical(rimY - w * 0.55, rimY, Palette::kDarkWood.light, Rgba::hex(0xA8663A)), outline, line * 0.8);
     c.capsule(cx + w * 0.12, rimY - w * 0.06, cx + w * 0.5, rimY - w * 0.48, w * 0.025);
-    c.shape(Paint::vertical(rimY - w * 0.5, rimY, Rgba::hex(0xE0A36A), Rgba::hex(0xA8663A)), outline, line * 0.8);
+    c.shape(Paint::vertical(rimY - w * 0.5, rimY, Palette::kDarkWood.light, Rgba::hex(0xA8663A)), outline, line * 0.8);
 
     // The heap of noodles.
     c.newSubPath();
@@ -43,7 +43,7 @@ void DishPainter::noodleBowl(Canvas& c, double cx, double rimY, double w) {
     c.shape(Palette::kWhite, outline, line * 0.8);
     c.circle(cx - rx * 0.35, rimY - w * 0.15, w * 0.045);
     c.shape(Paint::radial(cx - rx * 0.37, rimY - w * 0.165, 0, cx - rx * 0.35, rimY - w * 0.15, w * 0.05,
-                          {{0, Rgba::hex(0xFFD24A)}, {1, Rgba::hex(0xFF9F1C)}}),
+                          {{0, Rgba::hex(0xFFD24A)}, {1, Palette::kOrange}}),
             outline, line * 0.6);
     c.halfDisc(cx + rx * 0.28, rimY - w * 0.16, w * 0.09, -20);
     c.shape(Palette::kTomato.vertical(rimY - w * 0.25, rimY - w * 0.1), outline,
@@ -52,7 +52,7 @@ void DishPainter::noodleBowl(Canvas& c, double cx, double rimY, double w) {
         const double x = cx + rx * (-0.6 + i * 0.22);
         const double y = rimY - w * (0.06 + (i % 2) * 0.09);
         c.circle(x, y, w * 0.022);
-        c.shape(Rgba::hex(0x5BD96A), outline.withAlpha(0.8), line * 0.5);
+        c.shape(Palette::kGreen, outline.withAlpha(0.8), line * 0.5);
     }
 
     // The bowl.
@@ -64,7 +64,7 @@ void DishPainter::noodleBowl(Canvas& c, double cx, double rimY, double w) {
     c.closePath();
     c.dropShadow(0, w * 0.03, 0.25);
     c.shape(Paint::linear(cx - rx, 0, cx + rx, 0,
-                          {{0, Rgba::hex(0xFF7A6B)}, {0.4, Rgba::hex(0xF2433A)}, {1, Rgba::hex(0xB5231F)}}),
+                          {{0, Palette::kTomato.light}, {0.4, Rgba::hex(0xF2433A)}, {1, Rgba::hex(0xB5231F)}}),
             outline, line);
     // A white band with dots round the bowl.
     c.moveTo(cx - rx * 0.97, rimY + w * 0.1);
@@ -108,7 +108,7 @@ void DishPainter::juiceGlass(Canvas& c, double cx, double bottomY, double h) {
                {cx - wBottom + line, bottomY - line}});
     c.fill(Paint::vertical(juiceTop, bottomY, Rgba::hex(0xFFC247), Rgba::hex(0xFF8A1F)));
     c.ellipse(cx, juiceTop, wJuice - line, h * 0.035);
-    c.fill(Rgba::hex(0xFFE08A));
+    c.fill(Palette::kNoodle);
     // An orange slice on the rim.
     c.halfDisc(cx - wTop + h * 0.04, top + h * 0.02, h * 0.13);
     c.shape(Paint::vertical(top - h * 0.13, top, Rgba::hex(0xFFB347), Rgba::hex(0xFF8A1F)), outline, line);

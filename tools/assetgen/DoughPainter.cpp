@@ -95,16 +95,14 @@ void DoughPainter::layer(Canvas& c, Layer which) {
         c.curveTo(cx + 52, sy - 78, cx + 56, sy - 52, cx + 30, sy - 44);
         c.curveTo(cx + 4, sy - 34, cx - 40, sy - 38, cx - 50, sy - 58);
         c.closePath();
-        c.shape(Rgba{1, 1, 1, 0.92}, Rgba::hex(0xB8A98F), 2.5);
+        c.shape(Rgba{1, 1, 1, 0.92}, Palette::kEggWhiteInk, 2.5);
         c.circle(cx - 2, sy - 64, 17);
-        c.shape(Paint::radial(cx - 7, sy - 70, 1, cx - 2, sy - 64, 17,
-                              {{0, Rgba::hex(0xFFE36B)}, {0.7, Rgba::hex(0xFFB11F)}, {1, Rgba::hex(0xF08C00)}}),
-                Rgba::hex(0xB25A00), 2.5);
+        c.shape(Palette::yolk(cx - 2, sy - 64, 17), Palette::kYolkInk, 2.5);
         c.gloss(cx - 8, sy - 70, 6, 4, 0.9);
         break;
     case Layer::Milk:
         // A creamy pool round the foot of the heap.
-        pool(c, Rgba::hex(0xFFFFFF, 0.95), Rgba::hex(0xF3EFE4, 0.95));
+        pool(c, Palette::kWhite.withAlpha(0.95), Rgba::hex(0xF3EFE4, 0.95));
         c.ellipse(cx + rx * 0.55, sy + 12, 18, 5);
         c.fill(Rgba{1, 1, 1, 1});
         break;

@@ -40,7 +40,7 @@ void IngredientPainter::flourBag(Canvas& c) {
     c.curveTo(l - w * 0.02, bottom - h * 0.2, l, top + h * 0.3, l + w * 0.06, top + h * 0.08);
     c.closePath();
     c.dropShadow(3, 4, 0.18);
-    c.inked(Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xF3E6CF)}, {0.45, Rgba::hex(0xFFFDF6)}, {1, Rgba::hex(0xE2CFAE)}}));
+    c.inked(Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xF3E6CF)}, {0.45, Palette::kCream.light}, {1, Rgba::hex(0xE2CFAE)}}));
     // Folded top.
     c.polygon({{l + w * 0.04, top}, {r - w * 0.04, top}, {r - w * 0.06, top + h * 0.1}, {l + w * 0.06, top + h * 0.1}});
     c.inked(Paint::vertical(top, top + h * 0.1, Palette::kWhite, Rgba::hex(0xDCC7A2)));
@@ -73,7 +73,7 @@ void IngredientPainter::sodaJar(Canvas& c) {
     c.fill(Paint::vertical(h * 0.42, bottom, Palette::kWhite, Rgba::hex(0xE4ECF2)));
     // The label: a blue ring with bubbles.
     c.roundedRect(l + 2, h * 0.48, r - l - 4, h * 0.3, 5);
-    c.inked(Paint::vertical(h * 0.48, h * 0.78, Rgba::hex(0xFFE45C), Rgba::hex(0xFFB626)), 3);
+    c.inked(Paint::vertical(h * 0.48, h * 0.78, Palette::kSparkle, Rgba::hex(0xFFB626)), 3);
     for (const auto& [x, y, rr] : {std::tuple{0.35, 0.6, 0.09}, std::tuple{0.58, 0.66, 0.07}, std::tuple{0.7, 0.56, 0.05},
                                    std::tuple{0.46, 0.7, 0.04}}) {
         c.circle(w * x, h * y, w * rr);
@@ -133,11 +133,9 @@ void IngredientPainter::eggShellHalf(Canvas& c, bool left) {
 void IngredientPainter::fallingYolk(Canvas& c) {
     const double w = c.width(), h = c.height();
     c.drop(w / 2, h * 0.62, w * 0.44, h * 0.3);
-    c.shape(Rgba{1, 1, 1, 0.85}, Rgba::hex(0xB8A98F), 2.5);
+    c.shape(Rgba{1, 1, 1, 0.85}, Palette::kEggWhiteInk, 2.5);
     c.circle(w / 2, h * 0.64, w * 0.3);
-    c.shape(Paint::radial(w * 0.42, h * 0.58, 1, w / 2, h * 0.64, w * 0.3,
-                          {{0, Rgba::hex(0xFFE36B)}, {0.7, Rgba::hex(0xFFB11F)}, {1, Rgba::hex(0xF08C00)}}),
-            Rgba::hex(0xB25A00), 3);
+    c.shape(Palette::yolk(w / 2, h * 0.64, w * 0.3), Palette::kYolkInk, 3);
     c.gloss(w * 0.42, h * 0.56, w * 0.09, h * 0.05, 0.9);
 }
 
@@ -189,7 +187,7 @@ void IngredientPainter::waterJug(Canvas& c) {
     };
     body();
     c.dropShadow(3, 4, 0.15);
-    c.fill(Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xE6F7FF, 0.9)}, {0.5, Rgba::hex(0xFFFFFF, 0.75)}, {1, Rgba::hex(0xC7E9F8, 0.9)}}));
+    c.fill(Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xE6F7FF, 0.9)}, {0.5, Palette::kWhite.withAlpha(0.75)}, {1, Rgba::hex(0xC7E9F8, 0.9)}}));
     // The water, a wavy surface a little over half way.
     c.save();
     body();
@@ -229,7 +227,7 @@ void IngredientPainter::whisk(Canvas& c) {
     }
     // The stem.
     c.capsule(cx, 4, cx, stemEnd + 4, w * 0.08);
-    c.inked(Paint::linear(cx - 6, 0, cx + 6, 0, {{0, Palette::kWhite}, {1, Rgba::hex(0xA9B6C4)}}), 3);
+    c.inked(Paint::linear(cx - 6, 0, cx + 6, 0, {{0, Palette::kWhite}, {1, Palette::kChrome.deep}}), 3);
 }
 
 void IngredientPainter::mixer(Canvas& c, bool withWhisks) {
@@ -290,13 +288,13 @@ void IngredientPainter::cord(Canvas& c) {
     c.roundedRect(w * 0.02, h * 0.56, w * 0.06, h * 0.07, 2);
     c.inked(Rgba::hex(0xD9DEE6), 2);
     c.roundedRect(w * 0.07, h * 0.25, w * 0.17, h * 0.46, 8);
-    c.inked(Paint::vertical(h * 0.25, h * 0.71, Palette::kWhite, Rgba::hex(0xC9D2DE)), 3.5);
+    c.inked(Paint::vertical(h * 0.25, h * 0.71, Palette::kWhite, Palette::kSteel.light), 3.5);
 }
 
 void IngredientPainter::stream(Canvas& c, Stream kind) {
     const double w = c.width(), h = c.height();
-    const Rgba top = kind == Stream::Water ? Rgba::hex(0xB6E8FF, 0.9) : Rgba::hex(0xFFFFFF, 0.95);
-    const Rgba bottom = kind == Stream::Water ? Rgba::hex(0x3FA9F5, 0.85)
+    const Rgba top = kind == Stream::Water ? Palette::kWater.light.withAlpha(0.9) : Palette::kWhite.withAlpha(0.95);
+    const Rgba bottom = kind == Stream::Water ? Palette::kBlue.withAlpha(0.85)
                                               : (kind == Stream::Milk ? Rgba::hex(0xF2F2EA, 0.95) : Rgba::hex(0xF6EEDC, 0.7));
     // A ribbon that narrows a little as it falls, wobbling gently.
     c.newSubPath();

@@ -18,7 +18,7 @@ Scheme schemeOf(KitchenBackdropPainter::Style style) {
         return {Rgba::hex(0xFFF1C9), Rgba::hex(0xFFDE9E), Rgba::hex(0xFFB870, 0.35), Rgba::hex(0xF5C890), Rgba::hex(0xDDA064),
                 Rgba::hex(0xB9753E)};
     case KitchenBackdropPainter::Style::Choice:
-        return {Rgba::hex(0xD9F2FF), Rgba::hex(0xA8DDFA), Rgba::hex(0xFFFFFF, 0.55), Rgba::hex(0xFFB3C9), Rgba::hex(0xFF8FB1),
+        return {Rgba::hex(0xD9F2FF), Rgba::hex(0xA8DDFA), Palette::kWhite.withAlpha(0.55), Rgba::hex(0xFFB3C9), Rgba::hex(0xFF8FB1),
                 Rgba::hex(0xD9607F)};
     case KitchenBackdropPainter::Style::Machine:
         return {Rgba::hex(0xDDF7E6), Rgba::hex(0xB3EBC8), Rgba::hex(0x5BCB6A, 0.22), Rgba::hex(0xF2D2A8), Rgba::hex(0xD9A770),
@@ -72,7 +72,7 @@ void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
             c.capsule(x, rail + 40, x, rail + 70, 5);
             c.inked(Rgba::hex(0xD9A770), 3);
             c.ellipse(x, rail + 88, 16, 22);
-            c.inked(Paint::vertical(rail + 66, rail + 110, Palette::kWhite, Rgba::hex(0xC9D2DE)), 3.5);
+            c.inked(Paint::vertical(rail + 66, rail + 110, Palette::kWhite, Palette::kSteel.light), 3.5);
         }
     }
     // The worktop, a little lighter at the far edge, with a front lip.

@@ -26,7 +26,7 @@ void NoodleMachinePainter::face(Canvas& c, int kind) {
 
     // The nozzle under the body, its mouth a dark slot.
     c.polygon({{w / 2 - 62, 448}, {w / 2 + 62, 448}, {w / 2 + 46, kMouthY - 8}, {w / 2 - 46, kMouthY - 8}});
-    c.shape(Paint::linear(w / 2 - 62, 0, w / 2 + 62, 0, {{0, Rgba::hex(0xA9B6C4)}, {0.4, Rgba::hex(0xF2F6FA)}, {1, Rgba::hex(0x8894A3)}}),
+    c.shape(Paint::linear(w / 2 - 62, 0, w / 2 + 62, 0, {{0, Palette::kChrome.deep}, {0.4, Rgba::hex(0xF2F6FA)}, {1, Rgba::hex(0x8894A3)}}),
             line, 4);
     c.roundedRect(w / 2 - 50, kMouthY - 14, 100, 12, 5);
     c.shape(Rgba::hex(0x3A3440), line, 3);
@@ -51,7 +51,7 @@ void NoodleMachinePainter::face(Canvas& c, int kind) {
     // The window with the kind's noodles, ringed by bolts.
     const double wx = 150, wy = 292, wr = 72;
     c.circle(wx, wy, wr + 12);
-    c.shape(Paint::vertical(wy - wr, wy + wr, Rgba::hex(0xE6ECF2), Rgba::hex(0x9AA6B4)), line, 4);
+    c.shape(Paint::vertical(wy - wr, wy + wr, Palette::kChrome.light, Rgba::hex(0x9AA6B4)), line, 4);
     for (int i = 0; i < 8; ++i) {
         const double a = i * kPi / 4;
         c.circle(wx + std::cos(a) * (wr + 5), wy + std::sin(a) * (wr + 5), 3.5);
@@ -62,7 +62,7 @@ void NoodleMachinePainter::face(Canvas& c, int kind) {
 
     // A panel where the switch sits.
     c.roundedRect(232, 220, 92, 150, 18);
-    c.shape(Paint::vertical(220, 370, Rgba::hex(0xFFFFFF, 0.9), Rgba::hex(0xDDE3EA, 0.9)), line, 3.5);
+    c.shape(Paint::vertical(220, 370, Palette::kWhite.withAlpha(0.9), Rgba::hex(0xDDE3EA, 0.9)), line, 3.5);
 }
 
 void NoodleMachinePainter::hopperBack(Canvas& c) {
@@ -91,7 +91,7 @@ void NoodleMachinePainter::lever(Canvas& c, bool on) {
     // The lever: up when on, down when off, with a round knob.
     const double tipY = on ? h * 0.38 : h * 0.86;
     c.capsule(cx, pivot, cx, tipY, w * 0.07);
-    c.inked(Paint::linear(cx - 8, 0, cx + 8, 0, {{0, Palette::kWhite}, {1, Rgba::hex(0xA9B6C4)}}), 3);
+    c.inked(Paint::linear(cx - 8, 0, cx + 8, 0, {{0, Palette::kWhite}, {1, Palette::kChrome.deep}}), 3);
     c.circle(cx, tipY, w * 0.17);
     c.inked(on ? Paint::radial(cx - 5, tipY - 5, 1, cx, tipY, w * 0.17, {{0, Rgba::hex(0xC6FFB0)}, {1, Rgba::hex(0x2FA83E)}})
                : Paint::radial(cx - 5, tipY - 5, 1, cx, tipY, w * 0.17, {{0, Rgba::hex(0xFFC0B8)}, {1, Rgba::hex(0xD93A2F)}}), 3.5);

@@ -42,7 +42,10 @@ const ShapeCase kShapes[] = {
     {"half disc", [](Canvas& c) { c.halfDisc(60, 80, 38); }, 60, 70, 60, 88},
     {"turned ellipse", [](Canvas& c) { c.ellipse(60, 60, 40, 12, 45); }, 75, 75, 75, 45},
     {"smooth shape",
-     [](Canvas& c) { c.smoothShape({{60, 25}, {95, 60}, {60, 95}, {25, 60}}); }, 60, 60, 27, 27},
+     [](Canvas& c) {
+         c.smoothShape({{60, 25}, {95, 60}, {60, 95}, {25, 60}});
+     },
+     60, 60, 27, 27},
     {"half-closed arch",
      [](Canvas& c) {
          c.arc(60, 60, 35, 180, 360);

@@ -17,17 +17,14 @@ using namespace pixelprobe;
 
 // The machine's plate heap and hanging bundle, and other shapes a later
 // scene (a pot, a bowl) may ask for.
-const struct {
-    int w, h;
-} kHeapSizes[] = {{280, 110}, {240, 100}, {200, 140}, {120, 60}};
-const struct {
-    int w, h;
-} kHangingSizes[] = {{110, 150}, {70, 200}};
+const struct { int w, h; } kHeapSizes[] = {{280, 110}, {240, 100}, {200, 140}, {120, 60}};
+const struct { int w, h; } kHangingSizes[] = {{110, 150}, {70, 200}};
 
 TEST(NoodlePainter, HeapsStayInsideTheirPicture) {
     for (const auto& size : kHeapSizes) {
         for (int kind = 1; kind <= 4; ++kind) {
-            SCOPED_TRACE("kind " + std::to_string(kind) + " in " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            SCOPED_TRACE("kind " + std::to_string(kind) + " in " + std::to_string(size.w) + "x" +
+                         std::to_string(size.h));
             Canvas c(size.w, size.h);
             NoodlePainter::heap(c, kind);
             EXPECT_FALSE(columnPainted(c, 0)) << "cut off on the left";
@@ -44,7 +41,8 @@ TEST(NoodlePainter, HeapsStayInsideTheirPicture) {
 TEST(NoodlePainter, HangingStrandsComeFromTheTopAndKeepTheirSides) {
     for (const auto& size : kHangingSizes) {
         for (int kind = 1; kind <= 4; ++kind) {
-            SCOPED_TRACE("kind " + std::to_string(kind) + " in " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            SCOPED_TRACE("kind " + std::to_string(kind) + " in " + std::to_string(size.w) + "x" +
+                         std::to_string(size.h));
             Canvas c(size.w, size.h);
             NoodlePainter::hanging(c, kind);
             EXPECT_TRUE(rowPainted(c, 0)) << "the strands do not reach the nozzle";

@@ -71,7 +71,9 @@ inline bool rowPainted(const Canvas& c, int y) {
 // The average colour of the solid pixels, 0..255 a channel.
 struct Mean {
     double r = 0, g = 0, b = 0;
-    double distance(const Mean& o) const { return std::sqrt((r - o.r) * (r - o.r) + (g - o.g) * (g - o.g) + (b - o.b) * (b - o.b)); }
+    double distance(const Mean& o) const {
+        return std::sqrt((r - o.r) * (r - o.r) + (g - o.g) * (g - o.g) + (b - o.b) * (b - o.b));
+    }
 };
 
 inline Mean meanColour(const Canvas& c) {

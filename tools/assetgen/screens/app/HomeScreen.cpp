@@ -120,7 +120,7 @@ void curtain(Canvas& c, double x, double y, double w, double h, bool left) {
     }
     // The tie-back.
     c.roundedRect(left ? outer - 4 : outer - w * 0.75 + 4, y + h * 0.6, w * 0.75, 16, 8);
-    c.inked(Rgba::hex(0xFFD23F), 3);
+    c.inked(Palette::kYellow, 3);
 }
 
 void shelf(Canvas& c, double x, double y, double w, bool withJars) {
@@ -168,7 +168,7 @@ void counter(Canvas& c, double top, double w, double h) {
         c.roundedRect(dx, top + 60, dw, h - top - 40, 18);
         c.inked(Paint::vertical(top + 60, h, Rgba::hex(0xB3E4F7), Rgba::hex(0x7CC7E8)));
         c.circle(i % 2 ? dx + 24 : dx + dw - 24, top + 120, 10);
-        c.inked(Rgba::hex(0xFFD23F), 3);
+        c.inked(Palette::kYellow, 3);
     }
     // The worktop.
     c.panel(-10, top, w + 20, 40, 12, Palette::kWood, Palette::kLineBold, 8);
@@ -211,7 +211,7 @@ void girl(AssetWriter& out) {
     const Rgba hair = Rgba::hex(0x8A4B2A);
     const Paint hairPaint = Paint::vertical(90, 320, hair.lighter(0.2), hair.darker(0.15));
     const Paint skin = Paint::radial(fx - 30, fy - 40, 10, fx, fy, 110,
-                                     {{0, Rgba::hex(0xFFEBDC)}, {1, Rgba::hex(0xFFCBA8)}});
+                                     {{0, Rgba::hex(0xFFEBDC)}, {1, Palette::kSkin}});
 
     // Pigtails and the hair behind the head.
     for (int side : {-1, 1}) {
@@ -234,7 +234,7 @@ void girl(AssetWriter& out) {
     c.inked(Rgba::hex(0xFF5A7A), 2.5);
     // Neck.
     c.roundedRect(fx - 18, 280, 36, 30, 10);
-    c.inked(Rgba::hex(0xFFCBA8), 3.5);
+    c.inked(Palette::kSkin, 3.5);
 
     // Ears and face.
     c.ellipse(fx - 96, fy + 12, 16, 20);
@@ -283,9 +283,9 @@ void girl(AssetWriter& out) {
 
     // Cheeks, nose and a big smile.
     c.ellipse(fx - 58, fy + 38, 20, 12);
-    c.fill(Rgba::hex(0xFF7A9A, 0.45));
+    c.fill(Palette::kCheek);
     c.ellipse(fx + 58, fy + 38, 20, 12);
-    c.fill(Rgba::hex(0xFF7A9A, 0.45));
+    c.fill(Palette::kCheek);
     c.arc(fx, fy + 30, 7, 27, 153);
     c.outline(Palette::kInk.withAlpha(0.6), 3);
     c.newSubPath();
@@ -370,7 +370,7 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
         const double x = 130 + i * 75;
         const double y = bottom - 26 - 20 * std::sin((x - 60) / (w - 120) * kPi) + 10;
         c.star(x, y, 9, 4, 5, 0, 0.2);
-        c.fill(Rgba::hex(0xFFE45C));
+        c.fill(Palette::kSparkle);
     }
     TitlePainter::draw(c, fonts, "Pan Feast", w / 2.0, 116, 94);
     c.save(out, "kaichang/title.png");
@@ -379,8 +379,8 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
 void startButton(AssetWriter& out) {
     const int w = 300, h = 140;
     Canvas c(w, h);
-    ButtonPainter::pill(c, 12, 12, w - 24, h - 34, Rgba::hex(0x45C24F));
-    IconPainter::play(c, w / 2.0 + 4, 12 + (h - 34) / 2.0, 84, ButtonPainter::outlineFor(Rgba::hex(0x45C24F)));
+    ButtonPainter::pill(c, 12, 12, w - 24, h - 34, Palette::kButtonGo);
+    IconPainter::play(c, w / 2.0 + 4, 12 + (h - 34) / 2.0, 84, ButtonPainter::outlineFor(Palette::kButtonGo));
     c.save(out, "kaichang/start.png");
 }
 
@@ -388,8 +388,8 @@ void smallPictures(AssetWriter& out) {
     {
         // The comment badge the home screen keeps hidden.
         Canvas c(96, 96);
-        ButtonPainter::round(c, 48, 46, 42, Rgba::hex(0xFF6FB5));
-        IconPainter::speechStar(c, 48, 47, 48, ButtonPainter::outlineFor(Rgba::hex(0xFF6FB5)));
+        ButtonPainter::round(c, 48, 46, 42, Palette::kPink);
+        IconPainter::speechStar(c, 48, 47, 48, ButtonPainter::outlineFor(Palette::kPink));
         c.save(out, "kaichang/common.png");
     }
     {

@@ -20,7 +20,7 @@ void backdrop(AssetWriter& out) {
         const double x = i * 80.0;
         c.polygon({{x, 0}, {x + 40, 0}, {x + 40 + h * 0.6, double(h)}, {x + h * 0.6, double(h)}});
     }
-    c.fill(Rgba::hex(0xFFFFFF, 0.18));
+    c.fill(Palette::kWhite.withAlpha(0.18));
     static const std::uint32_t sprinkles[] = {0xFFF27A, 0x7FD3FF, 0xFFFFFF, 0xA8F08A, 0xFF6F91};
     int k = 0;
     c.tiled(-15, 30, w, h, 70, 70, true, [&](double x, double y, int, int) {
@@ -45,7 +45,7 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
     Canvas c(w, h);
     c.circle(w / 2.0, 150, 130);
     c.fill(Paint::radial(w / 2.0, 150, 10, w / 2.0, 150, 130,
-                         {{0, Rgba::hex(0xFFFFFF, 0.8)}, {1, Rgba::hex(0xFFFFFF, 0)}}));
+                         {{0, Palette::kWhite.withAlpha(0.8)}, {1, Palette::kWhite.withAlpha(0)}}));
     DishPainter::steam(c, 230, 10, 34, 70);
     DishPainter::steam(c, 285, 0, 34, 70);
     DishPainter::steam(c, 340, 12, 34, 70);

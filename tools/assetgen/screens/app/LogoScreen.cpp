@@ -83,7 +83,7 @@ void LogoScreen::build(AssetWriter& out, const FontLibrary& fonts) {
         c.continueArc(w / 2.0, 470, 900, a0, a0 + 180.0 / 16);
         c.closePath();
     }
-    c.fill(Rgba::hex(0xFFFFFF, 0.25));
+    c.fill(Palette::kWhite.withAlpha(0.25));
 
     emblem(c, w / 2.0, 440, 170);
 

@@ -101,8 +101,8 @@ void scene(AssetWriter& out, const FontLibrary& fonts) {
 
 void ConsentScreen::build(AssetWriter& out, const FontLibrary& fonts) {
     panel(out);
-    button(out, "yinsizhengce_res/agree.png", Rgba::hex(0x45C24F), true);
-    button(out, "yinsizhengce_res/disagree.png", Rgba::hex(0x9AA6BC), false);
+    button(out, "yinsizhengce_res/agree.png", Palette::kButtonGo, true);
+    button(out, "yinsizhengce_res/disagree.png", Palette::kButtonMuted, false);
     {
         // The link's underline, in the link's blue: a plain bar, so that
         // stretching it keeps square, crisp ends.

@@ -23,7 +23,7 @@ const double kHomes[6][2] = {{190, 750}, {490, 750}, {190, 520}, {490, 520}, {19
 
 void againButton(AssetWriter& out) {
     Canvas c(130, 130);
-    const Rgba base = Rgba::hex(0xFF9F1C);
+    const Rgba base = Palette::kOrange;
     ButtonPainter::round(c, 65, 62, 56, base);
     // A round arrow going back: three quarters of a ring and a head.
     const Rgba edge = ButtonPainter::outlineFor(base);
