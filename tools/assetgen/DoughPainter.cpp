@@ -55,7 +55,7 @@ void DoughPainter::bowl(Canvas& c) {
     c.ellipse(cx, rimY, rx, ry);
     c.inked(Paint::vertical(rimY - ry, rimY + ry, Palette::kWhite, Rgba::hex(0xDCEFFA)), 5);
     c.ellipse(cx, rimY + 4, rx - 16, ry - 12);
-    c.shape(Paint::vertical(rimY - ry, rimY + ry, Rgba::hex(0x9FD4F2), Rgba::hex(0xE6F6FF)), Rgba::hex(0x3F8FCB), 3);
+    c.shape(Paint::vertical(rimY - ry, rimY + ry, Rgba::hex(0x9FD4F2), Palette::kGlass.light), Rgba::hex(0x3F8FCB), 3);
 }
 
 void DoughPainter::layer(Canvas& c, Layer which) {
@@ -63,7 +63,7 @@ void DoughPainter::layer(Canvas& c, Layer which) {
     switch (which) {
     case Layer::Flour: {
         c.ellipse(cx, sy, rx, ry);
-        c.fill(Paint::vertical(sy - ry, sy + ry, Rgba::hex(0xFFFCF2), Rgba::hex(0xEFE3CB)));
+        c.fill(Paint::vertical(sy - ry, sy + ry, Palette::kCream.light, Rgba::hex(0xEFE3CB)));
         c.moveTo(cx - rx * 0.8, sy + 4);
         c.curveTo(cx - rx * 0.6, sy - 40, cx - rx * 0.4, sy - 80, cx - rx * 0.05, sy - 80);
         c.curveTo(cx + rx * 0.3, sy - 80, cx + rx * 0.55, sy - 36, cx + rx * 0.8, sy + 4);
@@ -126,7 +126,7 @@ void DoughPainter::layer(Canvas& c, Layer which) {
         c.curveTo(cx + rx * 0.4, sy + 24, cx - rx * 0.4, sy + 24, cx - rx * 0.85, sy + 6);
         c.closePath();
         c.shape(Paint::radial(cx - 30, sy - 44, 4, cx, sy - 10, 130,
-                              {{0, Rgba::hex(0xFFF6D2)}, {0.6, Rgba::hex(0xFFDF8E)}, {1, Rgba::hex(0xE9B457)}}),
+                              {{0, Rgba::hex(0xFFF6D2)}, {0.6, Palette::kNoodle}, {1, Rgba::hex(0xE9B457)}}),
                 Rgba::hex(0xB9822E), 3);
         for (int i = 0; i < 3; ++i) {
             c.arc(cx, sy - 36, 20 + i * 24, 189 + i * 18, 342 - i * 9);

@@ -52,7 +52,7 @@ void IngredientPainter::flourBag(Canvas& c) {
     c.fill(Palette::kSkyBand.vertical(top + h * 0.3, top + h * 0.7));
     c.circle(w / 2, top + h * 0.5, h * 0.17);
     c.inked(Paint::radial(w / 2 - 4, top + h * 0.45, 2, w / 2, top + h * 0.5, h * 0.17,
-                          {{0, Palette::kWhite}, {1, Rgba::hex(0xFFF0C8)}}), 3);
+                          {{0, Palette::kWhite}, {1, Palette::kCream.deep}}), 3);
     wheat(c, w / 2, top + h * 0.5, h * 0.13);
     // Flour dust on the top and a soft shine.
     for (const auto& [x, y, rr] : {std::tuple{0.3, 0.2, 4.0}, std::tuple{0.62, 0.22, 3.0}, std::tuple{0.45, 0.8, 3.5}}) {
@@ -68,9 +68,9 @@ void IngredientPainter::sodaJar(Canvas& c) {
     // Glass with the white powder inside.
     c.roundedRect(l, lidBottom - 4, r - l, bottom - lidBottom + 4, w * 0.16);
     c.dropShadow(3, 4, 0.18);
-    c.inked(Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xCDEBFA)}, {0.5, Rgba::hex(0xF4FCFF)}, {1, Rgba::hex(0xB7DDF2)}}));
+    c.inked(Paint::linear(l, 0, r, 0, {{0, Palette::kPorcelain.deep}, {0.5, Rgba::hex(0xF4FCFF)}, {1, Rgba::hex(0xB7DDF2)}}));
     c.roundedRect(l + 7, h * 0.42, r - l - 14, bottom - h * 0.42 - 7, w * 0.12);
-    c.fill(Paint::vertical(h * 0.42, bottom, Palette::kWhite, Rgba::hex(0xE4ECF2)));
+    c.fill(Paint::vertical(h * 0.42, bottom, Palette::kWhite, Palette::kPaper.deep));
     // The label: a blue ring with bubbles.
     c.roundedRect(l + 2, h * 0.48, r - l - 4, h * 0.3, 5);
     c.inked(Paint::vertical(h * 0.48, h * 0.78, Palette::kSparkle, Rgba::hex(0xFFB626)), 3);
@@ -82,7 +82,7 @@ void IngredientPainter::sodaJar(Canvas& c) {
     }
     // A red screw lid.
     c.roundedRect(l - 3, lidTop, r - l + 6, lidBottom - lidTop, 8);
-    c.inked(Paint::vertical(lidTop, lidBottom, Rgba::hex(0xFF7A6E), Rgba::hex(0xD93A2F)));
+    c.inked(Paint::vertical(lidTop, lidBottom, Palette::kTomato.light, Rgba::hex(0xD93A2F)));
     for (int i = 1; i < 6; ++i) {
         const double x = l + (r - l) * i / 6.0;
         c.moveTo(x, lidTop + 6);
@@ -101,7 +101,7 @@ void IngredientPainter::egg(Canvas& c) {
                           {{0, Rgba::hex(0xFFF3E2)}, {0.6, Rgba::hex(0xF6D1A6)}, {1, Rgba::hex(0xD99A62)}}));
     for (const auto& [x, y] : {std::pair{0.62, 0.62}, std::pair{0.4, 0.72}, std::pair{0.66, 0.42}}) {
         c.circle(w * x, h * y, 2.5);
-        c.fill(Rgba::hex(0xC98A55, 0.6));
+        c.fill(Palette::kWood.deep.withAlpha(0.6));
     }
     c.gloss(w * 0.36, h * 0.3, w * 0.1, h * 0.12, 0.85);
 }

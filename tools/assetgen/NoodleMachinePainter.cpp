@@ -70,7 +70,7 @@ void NoodleMachinePainter::hopperBack(Canvas& c) {
     c.polygon({{6, 10}, {w - 6, 10}, {w - 40, h}, {40, h}});
     c.inked(Palette::kSteel.vertical(0, h), 5);
     c.roundedRect(2, 2, w - 4, 18, 9);
-    c.inked(Paint::vertical(2, 20, Palette::kWhite, Rgba::hex(0xC5CEDA)));
+    c.inked(Paint::vertical(2, 20, Palette::kWhite, Palette::kSteel.light));
 }
 
 void NoodleMachinePainter::lever(Canvas& c, bool on) {
@@ -83,7 +83,7 @@ void NoodleMachinePainter::lever(Canvas& c, bool on) {
         c.fill(Paint::radial(cx, h * 0.16, 0, cx, h * 0.16, w * 0.2, {{0, Rgba::hex(0xB6FF9E, 0.9)}, {1, Rgba::hex(0xB6FF9E, 0)}}));
         c.circle(cx, h * 0.16, w * 0.13);
     }
-    c.inked(on ? Paint::radial(cx - 3, h * 0.14, 1, cx, h * 0.16, w * 0.13, {{0, Rgba::hex(0xEFFFE6)}, {1, Rgba::hex(0x3FC24F)}})
+    c.inked(on ? Paint::radial(cx - 3, h * 0.14, 1, cx, h * 0.16, w * 0.13, {{0, Rgba::hex(0xEFFFE6)}, {1, Palette::kButtonGo}})
                : Paint::radial(cx - 3, h * 0.14, 1, cx, h * 0.16, w * 0.13, {{0, Rgba::hex(0xFFB3AE)}, {1, Rgba::hex(0xB0302A)}}), 3);
     // The base plate.
     c.roundedRect(w * 0.12, h * 0.36, w * 0.76, h * 0.56, 16);

@@ -33,7 +33,7 @@ const Strand kStrands[4] = {
     // 2: wide spinach-green ribbons.
     {26, 0.25, true, 0.0, Rgba::hex(0xB4E58A), Rgba::hex(0x6DB843), Rgba::hex(0x3D6E1E)},
     // 3: thick round noodles, pale as rice.
-    {15, 0.4, false, 0.0, Rgba::hex(0xFFFBF0), Rgba::hex(0xE8DCC0), Rgba::hex(0x8A6A4A)},
+    {15, 0.4, false, 0.0, Palette::kCream.light, Rgba::hex(0xE8DCC0), Rgba::hex(0x8A6A4A)},
     // 4: wavy tomato noodles.
     {8, 0.3, false, 0.08, Rgba::hex(0xFF9566), Rgba::hex(0xE8623A), Rgba::hex(0x8E3012)},
 };

@@ -276,7 +276,7 @@ void girl(AssetWriter& out) {
     c.circle(fx, hatY - 26, 50);
     c.roundedRect(fx - 80, hatY - 10, 160, 50, 18);
     c.dropShadow(0, 4, 0.15);
-    c.shapeUnion(Paint::vertical(hatY - 76, hatY + 40, Palette::kWhite, Rgba::hex(0xE6ECF4)), Palette::kInk, 4);
+    c.shapeUnion(Paint::vertical(hatY - 76, hatY + 40, Palette::kWhite, Palette::kPaper.deep), Palette::kInk, 4);
     c.roundedRect(fx - 84, hatY + 26, 168, 34, 12);
     c.inked(Paint::vertical(hatY + 26, hatY + 60, Palette::kWhite, Rgba::hex(0xDCE4EE)));
     c.gloss(fx - 20, hatY - 50, 26, 12, 0.8);

@@ -32,7 +32,7 @@ void emblem(Canvas& c, double cx, double cy, double r) {
     c.shape(Paint::vertical(0, r * 0.5, Rgba::hex(0xC2753F), Rgba::hex(0x8A4A22)), outline, r * 0.03);
     c.circle(0, 0, r * 0.58);
     c.shape(Paint::radial(-r * 0.15, -r * 0.2, r * 0.05, 0, 0, r * 0.6,
-                          {{0, Rgba::hex(0x6A7382)}, {1, Rgba::hex(0x2B303A)}}),
+                          {{0, Palette::kSteel.deep}, {1, Rgba::hex(0x2B303A)}}),
             outline, r * 0.035);
     c.circle(0, 0, r * 0.47);
     c.outline(Rgba::hex(0x8F99A8, 0.6), r * 0.02);

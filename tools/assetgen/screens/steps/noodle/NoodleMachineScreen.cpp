@@ -73,7 +73,7 @@ void pictures(AssetWriter& out) {
         c.dropShadow(0, 6, 0.2);
         c.inked(Palette::kPorcelain.vertical(14, 90));
         c.ellipse(160, 48, 118, 26);
-        c.shape(Paint::vertical(22, 74, Rgba::hex(0xE9F5FD), Palette::kWhite), Rgba::hex(0x3F8FCB), 3);
+        c.shape(Paint::vertical(22, 74, Palette::kGlass.light, Palette::kWhite), Rgba::hex(0x3F8FCB), 3);
         c.save(out, "2/panzi.png");
     }
     {
