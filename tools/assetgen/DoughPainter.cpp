@@ -30,8 +30,7 @@ void DoughPainter::bowl(Canvas& c) {
     const double w = c.width(), h = c.height();
     const double cx = w / 2, rimY = rimCentreY(h), rx = w / 2 - 8, ry = h * 0.22;
     // Shadow on the worktop.
-    c.ellipse(cx, h - 16, rx * 0.7, 14);
-    c.fill(Rgba::hex(0x3A1E10, 0.22));
+    c.groundShadow(cx, h - 16, rx * 0.75, 15, 0.3);
     // The outside of the bowl and its foot.
     c.roundedRect(cx - rx * 0.42, h - 40, rx * 0.84, 30, 12);
     c.inked(Paint::vertical(h - 40, h - 10, Rgba::hex(0x7CC8F2), Rgba::hex(0x3F8FCB)), 4.5);

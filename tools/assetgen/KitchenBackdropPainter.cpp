@@ -15,7 +15,7 @@ struct Scheme {
 Scheme schemeOf(KitchenBackdropPainter::Style style) {
     switch (style) {
     case KitchenBackdropPainter::Style::Dough:
-        return {Palette::kCream.deep, Rgba::hex(0xFFDE9E), Rgba::hex(0xFFB870, 0.35), Rgba::hex(0xF5C890), Palette::kDarkWood.light,
+        return {Rgba::hex(0xFFF1C9), Rgba::hex(0xFFDE9E), Rgba::hex(0xFFB870, 0.35), Rgba::hex(0xF5C890), Palette::kDarkWood.light,
                 Rgba::hex(0xB9753E)};
     case KitchenBackdropPainter::Style::Choice:
         return {Rgba::hex(0xD9F2FF), Rgba::hex(0xA8DDFA), Palette::kWhite.withAlpha(0.55), Rgba::hex(0xFFB3C9), Rgba::hex(0xFF8FB1),

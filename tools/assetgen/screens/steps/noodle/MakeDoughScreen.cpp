@@ -91,8 +91,7 @@ void pictures(AssetWriter& out) {
     }
     {
         Canvas c(160, 44);
-        c.ellipse(80, 22, 76, 18);
-        c.fill(Paint::radial(80, 22, 0, 80, 22, 76, {{0, Rgba::hex(0x5A2E14, 0.35)}, {0.7, Rgba::hex(0x5A2E14, 0.2)}, {1, Rgba::hex(0x5A2E14, 0)}}));
+        c.groundShadow(80, 22, 78, 20, 0.35);
         c.save(out, "1/yingzi.png");
     }
     draw(out, "1/wan.png", kBowlW, kBowlH, DoughPainter::bowl);
