@@ -15,40 +15,34 @@ using assetgen::Canvas;
 using assetgen::NoodlePainter;
 using namespace pixelprobe;
 
-// The machine's plate heap and hanging bundle, and other shapes a later
-// scene (a pot, a bowl) may ask for.
-const struct { int w, h; } kHeapSizes[] = {{280, 110}, {240, 100}, {200, 140}, {120, 60}};
-const struct { int w, h; } kHangingSizes[] = {{110, 150}, {70, 200}};
+// The machine's plate heap and hanging bundle at the sizes its screen uses,
+// and other shapes a later scene (a pot, a bowl) may ask for. Hanging
+// strands come out of the nozzle, so they run into the top edge.
+const struct {
+    const char* what;
+    void (*paint)(Canvas&, int kind);
+    int w, h;
+    bool hangsFromTop;
+} kPictures[] = {
+    {"heap", NoodlePainter::heap, 280, 110, false},       {"heap", NoodlePainter::heap, 240, 100, false},
+    {"heap", NoodlePainter::heap, 200, 140, false},       {"heap", NoodlePainter::heap, 120, 60, false},
+    {"hanging", NoodlePainter::hanging, 110, 150, true}, {"hanging", NoodlePainter::hanging, 70, 200, true},
+};
 
-TEST(NoodlePainter, HeapsStayInsideTheirPicture) {
-    for (const auto& size : kHeapSizes) {
+TEST(NoodlePainter, StrandsStayWholeInsideTheirPicture) {
+    for (const auto& picture : kPictures) {
         for (int kind = 1; kind <= 4; ++kind) {
-            SCOPED_TRACE("kind " + std::to_string(kind) + " in " + std::to_string(size.w) + "x" +
-                         std::to_string(size.h));
-            Canvas c(size.w, size.h);
-            NoodlePainter::heap(c, kind);
+            SCOPED_TRACE(std::string(picture.what) + " of kind " + std::to_string(kind) + " in " +
+                         std::to_string(picture.w) + "x" + std::to_string(picture.h));
+            Canvas c(picture.w, picture.h);
+            picture.paint(c, kind);
             EXPECT_FALSE(columnPainted(c, 0)) << "cut off on the left";
-            EXPECT_FALSE(columnPainted(c, size.w - 1)) << "cut off on the right";
-            EXPECT_FALSE(rowPainted(c, 0)) << "cut off at the top";
-            EXPECT_FALSE(rowPainted(c, size.h - 1)) << "cut off at the bottom";
-            // And it still fills the picture rather than shrinking to a dot.
-            EXPECT_TRUE(columnPainted(c, size.w / 10));
-            EXPECT_TRUE(columnPainted(c, size.w - 1 - size.w / 10));
-        }
-    }
-}
-
-TEST(NoodlePainter, HangingStrandsComeFromTheTopAndKeepTheirSides) {
-    for (const auto& size : kHangingSizes) {
-        for (int kind = 1; kind <= 4; ++kind) {
-            SCOPED_TRACE("kind " + std::to_string(kind) + " in " + std::to_string(size.w) + "x" +
-                         std::to_string(size.h));
-            Canvas c(size.w, size.h);
-            NoodlePainter::hanging(c, kind);
-            EXPECT_TRUE(rowPainted(c, 0)) << "the strands do not reach the nozzle";
-            EXPECT_FALSE(columnPainted(c, 0));
-            EXPECT_FALSE(columnPainted(c, size.w - 1));
-            EXPECT_FALSE(rowPainted(c, size.h - 1));
+            EXPECT_FALSE(columnPainted(c, picture.w - 1)) << "cut off on the right";
+            EXPECT_FALSE(rowPainted(c, picture.h - 1)) << "cut off at the bottom";
+            EXPECT_EQ(rowPainted(c, 0), picture.hangsFromTop) << "the top edge";
+            // And the noodles still fill the picture rather than shrinking.
+            EXPECT_TRUE(columnPainted(c, picture.w / 10));
+            EXPECT_TRUE(columnPainted(c, picture.w - 1 - picture.w / 10));
         }
     }
 }
@@ -56,7 +50,7 @@ TEST(NoodlePainter, HangingStrandsComeFromTheTopAndKeepTheirSides) {
 TEST(NoodlePainter, TheFourKindsHaveColoursOfTheirOwn) {
     Mean means[4];
     for (int kind = 1; kind <= 4; ++kind) {
-        Canvas c(240, 100);
+        Canvas c(280, 110);
         NoodlePainter::heap(c, kind);
         means[kind - 1] = meanColour(c);
     }
