@@ -166,8 +166,8 @@ void Canvas::text(const FontLibrary& fonts, const std::string& text, double size
     cairo_restore(cr_);
 }
 
-void Canvas::lettering(const FontLibrary& fonts, const std::string& text, double size, double x, double y,
-                       Align align, const Paint& paint, const Rgba& outlineColour, double width, double shadowAlpha) {
+void Canvas::lettering(const FontLibrary& fonts, const std::string& text, double size, double x, double y, Align align,
+                       const Paint& paint, const Rgba& outlineColour, double width, double shadowAlpha) {
     this->text(fonts, text, size, x, y, align);
     if (shadowAlpha > 0) {
         dropShadow(0, size * 0.07, shadowAlpha);

@@ -153,11 +153,11 @@ public:
 
     // Furniture of the screens.
     // A rounded card or board: drop shadow, top-to-bottom body, ink outline.
-    void panel(double x, double y, double w, double h, double radius, const Ramp& body,
-               double width = Palette::kLine, double shadow = 6, double shadowAlpha = 0.2);
+    void panel(double x, double y, double w, double h, double radius, const Ramp& body, double width = Palette::kLine,
+               double shadow = 6, double shadowAlpha = 0.2);
     // The same with any paint for the body.
-    void panel(double x, double y, double w, double h, double radius, const Paint& body,
-               double width = Palette::kLine, double shadow = 6, double shadowAlpha = 0.2);
+    void panel(double x, double y, double w, double h, double radius, const Paint& body, double width = Palette::kLine,
+               double shadow = 6, double shadowAlpha = 0.2);
     // A glossy round button of radius r on (cx, cy); icons go on top in
     // buttonInk(base).
     void roundButton(double cx, double cy, double r, const Rgba& base);

@@ -46,8 +46,7 @@ void DishPainter::noodleBowl(Canvas& c, double cx, double rimY, double w) {
                           {{0, Rgba::hex(0xFFD24A)}, {1, Palette::kOrange}}),
             outline, line * 0.6);
     c.halfDisc(cx + rx * 0.28, rimY - w * 0.16, w * 0.09, -20);
-    c.shape(Palette::kTomato.vertical(rimY - w * 0.25, rimY - w * 0.1), outline,
-            line * 0.8);
+    c.shape(Palette::kTomato.vertical(rimY - w * 0.25, rimY - w * 0.1), outline, line * 0.8);
     for (int i = 0; i < 6; ++i) {
         const double x = cx + rx * (-0.6 + i * 0.22);
         const double y = rimY - w * (0.06 + (i % 2) * 0.09);

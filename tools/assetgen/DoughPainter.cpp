@@ -22,10 +22,6 @@ void pool(Canvas& c, const Rgba& top, const Rgba& bottom) {
 
 } // namespace
 
-namespace {
-
-} // namespace
-
 void DoughPainter::bowl(Canvas& c) {
     const double w = c.width(), h = c.height();
     const double cx = w / 2, rimY = rimCentreY(h), rx = w / 2 - 8, ry = h * 0.22;
@@ -40,7 +36,11 @@ void DoughPainter::bowl(Canvas& c) {
     c.curveTo(cx + rx * 0.45, h - 32, cx + rx, rimY + h * 0.55, cx + rx, rimY);
     c.closePath();
     c.inked(Paint::linear(cx - rx, 0, cx + rx, 0,
-                          {{0, Rgba::hex(0x4FA8E0)}, {0.35, Rgba::hex(0xA9E2FF)}, {0.7, Rgba::hex(0x6CC0F0)}, {1, Rgba::hex(0x2F86C4)}}), 5);
+                          {{0, Rgba::hex(0x4FA8E0)},
+                           {0.35, Rgba::hex(0xA9E2FF)},
+                           {0.7, Rgba::hex(0x6CC0F0)},
+                           {1, Rgba::hex(0x2F86C4)}}),
+            5);
     // A band of white dots round the outside.
     for (int i = 0; i < 9; ++i) {
         const double t = (i + 0.5) / 9.0;

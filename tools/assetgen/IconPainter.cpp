@@ -126,8 +126,7 @@ void IconPainter::speechStar(Canvas& c, double cx, double cy, double s, const Rg
     c.closePath();
     paintWhite(c, top, top + h + s * 0.2, outline, s * 0.07);
     c.star(cx, top + h / 2 + s * 0.01, s * 0.22, s * 0.1, 5, 0, 0.3);
-    c.shape(Paint::vertical(top, top + h, Palette::kSparkle, Rgba::hex(0xFFA81E)), Rgba::hex(0x8A4B00),
-            s * 0.04);
+    c.shape(Paint::vertical(top, top + h, Palette::kSparkle, Rgba::hex(0xFFA81E)), Rgba::hex(0x8A4B00), s * 0.04);
 }
 
 void IconPainter::arrowRight(Canvas& c, double cx, double cy, double s, const Rgba& outline) {

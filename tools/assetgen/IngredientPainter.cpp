@@ -40,7 +40,8 @@ void IngredientPainter::flourBag(Canvas& c) {
     c.curveTo(l - w * 0.02, bottom - h * 0.2, l, top + h * 0.3, l + w * 0.06, top + h * 0.08);
     c.closePath();
     c.dropShadow(3, 4, 0.18);
-    c.inked(Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xF3E6CF)}, {0.45, Palette::kCream.light}, {1, Rgba::hex(0xE2CFAE)}}));
+    c.inked(
+        Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xF3E6CF)}, {0.45, Palette::kCream.light}, {1, Rgba::hex(0xE2CFAE)}}));
     // Folded top.
     c.polygon({{l + w * 0.04, top}, {r - w * 0.04, top}, {r - w * 0.06, top + h * 0.1}, {l + w * 0.06, top + h * 0.1}});
     c.inked(Paint::vertical(top, top + h * 0.1, Palette::kWhite, Rgba::hex(0xDCC7A2)));
@@ -52,7 +53,8 @@ void IngredientPainter::flourBag(Canvas& c) {
     c.fill(Palette::kSkyBand.vertical(top + h * 0.3, top + h * 0.7));
     c.circle(w / 2, top + h * 0.5, h * 0.17);
     c.inked(Paint::radial(w / 2 - 4, top + h * 0.45, 2, w / 2, top + h * 0.5, h * 0.17,
-                          {{0, Palette::kWhite}, {1, Palette::kCream.deep}}), 3);
+                          {{0, Palette::kWhite}, {1, Palette::kCream.deep}}),
+            3);
     wheat(c, w / 2, top + h * 0.5, h * 0.13);
     // Flour dust on the top and a soft shine.
     for (const auto& [x, y, rr] : {std::tuple{0.3, 0.2, 4.0}, std::tuple{0.62, 0.22, 3.0}, std::tuple{0.45, 0.8, 3.5}}) {
@@ -68,7 +70,8 @@ void IngredientPainter::sodaJar(Canvas& c) {
     // Glass with the white powder inside.
     c.roundedRect(l, lidBottom - 4, r - l, bottom - lidBottom + 4, w * 0.16);
     c.dropShadow(3, 4, 0.18);
-    c.inked(Paint::linear(l, 0, r, 0, {{0, Palette::kPorcelain.deep}, {0.5, Rgba::hex(0xF4FCFF)}, {1, Rgba::hex(0xB7DDF2)}}));
+    c.inked(Paint::linear(l, 0, r, 0,
+                          {{0, Palette::kPorcelain.deep}, {0.5, Rgba::hex(0xF4FCFF)}, {1, Rgba::hex(0xB7DDF2)}}));
     c.roundedRect(l + 7, h * 0.42, r - l - 14, bottom - h * 0.42 - 7, w * 0.12);
     c.fill(Paint::vertical(h * 0.42, bottom, Palette::kWhite, Palette::kPaper.deep));
     // The label: a blue ring with bubbles.
@@ -126,7 +129,9 @@ void IngredientPainter::eggShellHalf(Canvas& c, bool left) {
     c.curveTo(w * 0.3, h * 0.95, w * 0.04, h * 0.75, w * 0.08, h * 0.3);
     c.closePath();
     c.restore();
-    c.inked(Paint::radial(w * 0.4, h * 0.5, 2, w / 2, h / 2, h * 0.6, {{0, Rgba::hex(0xFFF3E2)}, {1, Rgba::hex(0xDDA066)}}), 3.5);
+    c.inked(
+        Paint::radial(w * 0.4, h * 0.5, 2, w / 2, h / 2, h * 0.6, {{0, Rgba::hex(0xFFF3E2)}, {1, Rgba::hex(0xDDA066)}}),
+        3.5);
     c.gloss(w * (left ? 0.32 : 0.68), h * 0.55, w * 0.08, h * 0.12, 0.7);
 }
 
@@ -187,7 +192,9 @@ void IngredientPainter::waterJug(Canvas& c) {
     };
     body();
     c.dropShadow(3, 4, 0.15);
-    c.fill(Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xE6F7FF, 0.9)}, {0.5, Palette::kWhite.withAlpha(0.75)}, {1, Rgba::hex(0xC7E9F8, 0.9)}}));
+    c.fill(Paint::linear(
+        l, 0, r, 0,
+        {{0, Rgba::hex(0xE6F7FF, 0.9)}, {0.5, Palette::kWhite.withAlpha(0.75)}, {1, Rgba::hex(0xC7E9F8, 0.9)}}));
     // The water, a wavy surface a little over half way.
     c.save();
     body();
@@ -294,8 +301,9 @@ void IngredientPainter::cord(Canvas& c) {
 void IngredientPainter::stream(Canvas& c, Stream kind) {
     const double w = c.width(), h = c.height();
     const Rgba top = kind == Stream::Water ? Palette::kWater.light.withAlpha(0.9) : Palette::kWhite.withAlpha(0.95);
-    const Rgba bottom = kind == Stream::Water ? Palette::kBlue.withAlpha(0.85)
-                                              : (kind == Stream::Milk ? Rgba::hex(0xF2F2EA, 0.95) : Rgba::hex(0xF6EEDC, 0.7));
+    const Rgba bottom = kind == Stream::Water
+                            ? Palette::kBlue.withAlpha(0.85)
+                            : (kind == Stream::Milk ? Rgba::hex(0xF2F2EA, 0.95) : Rgba::hex(0xF6EEDC, 0.7));
     // A ribbon that narrows a little as it falls, wobbling gently.
     c.newSubPath();
     c.moveTo(w * 0.15, 0);
@@ -323,20 +331,21 @@ void IngredientPainter::bit(Canvas& c, Bit kind) {
         c.circle(w * 0.35, h * 0.55, w * 0.28);
         c.circle(w * 0.62, h * 0.45, w * 0.3);
         c.circle(w * 0.5, h * 0.68, w * 0.26);
-        c.shapeUnion(Paint::radial(w * 0.4, h * 0.4, 1, w / 2, h / 2, w * 0.6, {{0, Palette::kWhite}, {1, Rgba::hex(0xF1E7D4)}}),
-                     Rgba::hex(0xD8C8A8, 0.8), 1.5);
+        c.shapeUnion(
+            Paint::radial(w * 0.4, h * 0.4, 1, w / 2, h / 2, w * 0.6, {{0, Palette::kWhite}, {1, Rgba::hex(0xF1E7D4)}}),
+            Rgba::hex(0xD8C8A8, 0.8), 1.5);
         break;
     case Bit::SodaCrystal:
         c.star(w / 2, h / 2, w * 0.46, w * 0.22, 4, 45, 0.1);
-        c.shape(Paint::radial(w * 0.4, h * 0.4, 1, w / 2, h / 2, w * 0.5, {{0, Palette::kWhite}, {1, Rgba::hex(0xD8F0FF)}}),
-                Rgba::hex(0x5E8FB8), 1.8);
+        c.shape(
+            Paint::radial(w * 0.4, h * 0.4, 1, w / 2, h / 2, w * 0.5, {{0, Palette::kWhite}, {1, Rgba::hex(0xD8F0FF)}}),
+            Rgba::hex(0x5E8FB8), 1.8);
         break;
     case Bit::MilkDrop:
     case Bit::WaterDrop: {
         const bool water = kind == Bit::WaterDrop;
         c.drop(w / 2, h * 0.62, w * 0.36, h * 0.22);
-        c.shape(water ? Palette::kWater.vertical(0, h)
-                      : Paint::vertical(0, h, Palette::kWhite, Rgba::hex(0xE9E6DA)),
+        c.shape(water ? Palette::kWater.vertical(0, h) : Paint::vertical(0, h, Palette::kWhite, Rgba::hex(0xE9E6DA)),
                 water ? Rgba::hex(0x1E6FB8) : Rgba::hex(0x9A968A), 2);
         c.glint(w * 0.42, h * 0.58, w * 0.08);
         break;

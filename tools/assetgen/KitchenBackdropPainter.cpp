@@ -15,11 +15,11 @@ struct Scheme {
 Scheme schemeOf(KitchenBackdropPainter::Style style) {
     switch (style) {
     case KitchenBackdropPainter::Style::Dough:
-        return {Rgba::hex(0xFFF1C9), Rgba::hex(0xFFDE9E), Rgba::hex(0xFFB870, 0.35), Rgba::hex(0xF5C890), Palette::kDarkWood.light,
-                Rgba::hex(0xB9753E)};
+        return {Rgba::hex(0xFFF1C9), Rgba::hex(0xFFDE9E),      Rgba::hex(0xFFB870, 0.35),
+                Rgba::hex(0xF5C890), Palette::kDarkWood.light, Rgba::hex(0xB9753E)};
     case KitchenBackdropPainter::Style::Choice:
-        return {Rgba::hex(0xD9F2FF), Rgba::hex(0xA8DDFA), Palette::kWhite.withAlpha(0.55), Rgba::hex(0xFFB3C9), Rgba::hex(0xFF8FB1),
-                Rgba::hex(0xD9607F)};
+        return {Rgba::hex(0xD9F2FF), Rgba::hex(0xA8DDFA), Palette::kWhite.withAlpha(0.55),
+                Rgba::hex(0xFFB3C9), Rgba::hex(0xFF8FB1), Rgba::hex(0xD9607F)};
     case KitchenBackdropPainter::Style::Machine:
         return {Rgba::hex(0xDDF7E6), Rgba::hex(0xB3EBC8), Rgba::hex(0x5BCB6A, 0.22), Rgba::hex(0xF2D2A8), Rgba::hex(0xD9A770),
                 Rgba::hex(0xA8703E)};
@@ -65,7 +65,9 @@ void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
         c.outline(Palette::kInk, 3);
         if (i % 2 == 0) {
             c.circle(x, rail + 66, 28);
-            c.inked(Paint::radial(x - 8, rail + 58, 2, x, rail + 66, 28, {{0, Rgba::hex(0xFFE6A8)}, {1, Rgba::hex(0xE0A34A)}}), 3.5);
+            c.inked(Paint::radial(x - 8, rail + 58, 2, x, rail + 66, 28,
+                                  {{0, Rgba::hex(0xFFE6A8)}, {1, Rgba::hex(0xE0A34A)}}),
+                    3.5);
             c.circle(x, rail + 66, 18);
             c.outline(Rgba::hex(0xB9772E, 0.6), 2.5);
         } else {

@@ -26,7 +26,8 @@ void NoodleMachinePainter::face(Canvas& c, int kind) {
 
     // The nozzle under the body, its mouth a dark slot.
     c.polygon({{w / 2 - 62, 448}, {w / 2 + 62, 448}, {w / 2 + 46, kMouthY - 8}, {w / 2 - 46, kMouthY - 8}});
-    c.shape(Paint::linear(w / 2 - 62, 0, w / 2 + 62, 0, {{0, Palette::kChrome.deep}, {0.4, Rgba::hex(0xF2F6FA)}, {1, Rgba::hex(0x8894A3)}}),
+    c.shape(Paint::linear(w / 2 - 62, 0, w / 2 + 62, 0,
+                          {{0, Palette::kChrome.deep}, {0.4, Rgba::hex(0xF2F6FA)}, {1, Rgba::hex(0x8894A3)}}),
             line, 4);
     c.roundedRect(w / 2 - 50, kMouthY - 14, 100, 12, 5);
     c.shape(Rgba::hex(0x3A3440), line, 3);
@@ -83,8 +84,11 @@ void NoodleMachinePainter::lever(Canvas& c, bool on) {
         c.fill(Paint::radial(cx, h * 0.16, 0, cx, h * 0.16, w * 0.2, {{0, Rgba::hex(0xB6FF9E, 0.9)}, {1, Rgba::hex(0xB6FF9E, 0)}}));
         c.circle(cx, h * 0.16, w * 0.13);
     }
-    c.inked(on ? Paint::radial(cx - 3, h * 0.14, 1, cx, h * 0.16, w * 0.13, {{0, Rgba::hex(0xEFFFE6)}, {1, Palette::kButtonGo}})
-               : Paint::radial(cx - 3, h * 0.14, 1, cx, h * 0.16, w * 0.13, {{0, Rgba::hex(0xFFB3AE)}, {1, Rgba::hex(0xB0302A)}}), 3);
+    c.inked(on ? Paint::radial(cx - 3, h * 0.14, 1, cx, h * 0.16, w * 0.13,
+                               {{0, Rgba::hex(0xEFFFE6)}, {1, Palette::kButtonGo}})
+               : Paint::radial(cx - 3, h * 0.14, 1, cx, h * 0.16, w * 0.13,
+                               {{0, Rgba::hex(0xFFB3AE)}, {1, Rgba::hex(0xB0302A)}}),
+            3);
     // The base plate.
     c.roundedRect(w * 0.12, h * 0.36, w * 0.76, h * 0.56, 16);
     c.inked(Palette::kIron.vertical(h * 0.36, h * 0.92));
@@ -93,8 +97,11 @@ void NoodleMachinePainter::lever(Canvas& c, bool on) {
     c.capsule(cx, pivot, cx, tipY, w * 0.07);
     c.inked(Paint::linear(cx - 8, 0, cx + 8, 0, {{0, Palette::kWhite}, {1, Palette::kChrome.deep}}), 3);
     c.circle(cx, tipY, w * 0.17);
-    c.inked(on ? Paint::radial(cx - 5, tipY - 5, 1, cx, tipY, w * 0.17, {{0, Rgba::hex(0xC6FFB0)}, {1, Rgba::hex(0x2FA83E)}})
-               : Paint::radial(cx - 5, tipY - 5, 1, cx, tipY, w * 0.17, {{0, Rgba::hex(0xFFC0B8)}, {1, Rgba::hex(0xD93A2F)}}), 3.5);
+    c.inked(on ? Paint::radial(cx - 5, tipY - 5, 1, cx, tipY, w * 0.17,
+                               {{0, Rgba::hex(0xC6FFB0)}, {1, Rgba::hex(0x2FA83E)}})
+               : Paint::radial(cx - 5, tipY - 5, 1, cx, tipY, w * 0.17,
+                               {{0, Rgba::hex(0xFFC0B8)}, {1, Rgba::hex(0xD93A2F)}}),
+            3.5);
     c.gloss(cx - 5, tipY - 7, w * 0.07, w * 0.04, 0.9);
     c.circle(cx, pivot, w * 0.09);
     c.inked(Rgba::hex(0x2A2E36), 3);

@@ -94,7 +94,8 @@ void nest(Canvas& c, int kind, double cx, double cy, double rx, double ry, std::
         const double f = 0.35 + 0.65 * (loops - i) / static_cast<double>(loops);
         const double ox = rng.range(-0.15, 0.15) * rx, oy = rng.range(-0.15, 0.15) * ry;
         const double start = rng.range(0, 2 * kPi), sweep = rng.range(1.3, 1.9) * kPi;
-        paintStrand(c, [&]() { loopPath(c, cx + ox, cy + oy, rx * f, ry * f, start, sweep, 0.08, ripple); }, s);
+        paintStrand(
+            c, [&]() { loopPath(c, cx + ox, cy + oy, rx * f, ry * f, start, sweep, 0.08, ripple); }, s);
     }
 }
 
@@ -112,8 +113,9 @@ void shell(Canvas& c, double cx, double cy, double s, double angle) {
         c.curveTo(-s * 0.3, s * 0.48, -s * 0.5, s * 0.4, -s * 0.55, s * 0.1);
         c.closePath();
     }
-    c.shape(Paint::radial(cx - s * 0.2, cy - s * 0.2, 1, cx, cy, s * 0.7, {{0, kPastaLight}, {1, Palette::kNoodleDeep}}),
-            Palette::kNoodleEdge, 3);
+    c.shape(
+        Paint::radial(cx - s * 0.2, cy - s * 0.2, 1, cx, cy, s * 0.7, {{0, kPastaLight}, {1, Palette::kNoodleDeep}}),
+        Palette::kNoodleEdge, 3);
     Canvas::Local frame(c, cx, cy, angle);
     // The curled-in lip and the ribs.
     c.newSubPath();
@@ -138,7 +140,8 @@ void bow(Canvas& c, double cx, double cy, double s, double angle) {
         c.moveTo(0, -s * 0.1);
         for (double side : {-1.0, 1.0}) {
             // One wing, out along the top and back along the bottom.
-            c.curveTo(side * s * 0.2, side * s * 0.35, side * s * 0.5, side * s * 0.45, side * s * 0.6, side * s * 0.35);
+            c.curveTo(side * s * 0.2, side * s * 0.35, side * s * 0.5, side * s * 0.45, side * s * 0.6,
+                      side * s * 0.35);
             for (int i = 0; i < 4; ++i) {
                 const double y = side * s * 0.35 - side * i * s * 0.7 / 4;
                 c.lineTo(side * s * 0.68, y - side * s * 0.09);
@@ -244,7 +247,8 @@ void NoodlePainter::heap(Canvas& c, int kind) {
         for (int i = 0; i < loops; ++i) {
             const double cx = w / 2 - half * 0.5 + half * (loops == 1 ? 0.5 : static_cast<double>(i) / (loops - 1));
             const double start = rng.range(0, 2 * kPi);
-            paintStrand(c, [&]() { loopPath(c, cx, y, half * 0.55, ry, start, 1.6 * kPi, wobble, ripple); }, s);
+            paintStrand(
+                c, [&]() { loopPath(c, cx, y, half * 0.55, ry, start, 1.6 * kPi, wobble, ripple); }, s);
         }
     }
 }

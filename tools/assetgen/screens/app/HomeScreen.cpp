@@ -104,14 +104,14 @@ void curtain(Canvas& c, double x, double y, double w, double h, bool left) {
     c.newSubPath();
     c.moveTo(outer, y);
     c.lineTo(inner, y);
-    c.curveTo(inner, y + h * 0.35, (inner + outer) / 2, y + h * 0.55, (inner * 0.3 + outer * 0.7),
-                   y + h * 0.62);
+    c.curveTo(inner, y + h * 0.35, (inner + outer) / 2, y + h * 0.55, (inner * 0.3 + outer * 0.7), y + h * 0.62);
     c.curveTo((inner * 0.5 + outer * 0.5), y + h * 0.75, inner * 0.2 + outer * 0.8, y + h * 0.9,
-                   inner * 0.35 + outer * 0.65, y + h);
+              inner * 0.35 + outer * 0.65, y + h);
     c.lineTo(outer, y + h);
     c.closePath();
     c.dropShadow(left ? 6 : -6, 6, 0.15);
-    c.inked(Paint::linear(x, 0, x + w, 0, {{0, Rgba::hex(0xFF8FB1)}, {0.5, Rgba::hex(0xFFB3C9)}, {1, Rgba::hex(0xFF7FA3)}}));
+    c.inked(Paint::linear(x, 0, x + w, 0,
+                          {{0, Rgba::hex(0xFF8FB1)}, {0.5, Rgba::hex(0xFFB3C9)}, {1, Rgba::hex(0xFF7FA3)}}));
     // Polka dots on the fabric.
     for (int i = 0; i < 6; ++i) {
         const double py = y + 30 + i * 48;
@@ -210,8 +210,8 @@ void girl(AssetWriter& out) {
     const double fx = 150, fy = 200;
     const Rgba hair = Rgba::hex(0x8A4B2A);
     const Paint hairPaint = Paint::vertical(90, 320, hair.lighter(0.2), hair.darker(0.15));
-    const Paint skin = Paint::radial(fx - 30, fy - 40, 10, fx, fy, 110,
-                                     {{0, Rgba::hex(0xFFEBDC)}, {1, Palette::kSkin}});
+    const Paint skin =
+        Paint::radial(fx - 30, fy - 40, 10, fx, fy, 110, {{0, Rgba::hex(0xFFEBDC)}, {1, Palette::kSkin}});
 
     // Pigtails and the hair behind the head.
     for (int side : {-1, 1}) {
@@ -312,7 +312,7 @@ void girl(AssetWriter& out) {
         eyes.glint(ex + 5, ey + 9, 2.2);
         for (int l = 0; l < 2; ++l) {
             const double a = -0.35 - l * 0.35;
-                    const double bx = ex + side * 15 * std::cos(a), by = ey + 19 * std::sin(a) - 2;
+            const double bx = ex + side * 15 * std::cos(a), by = ey + 19 * std::sin(a) - 2;
             eyes.moveTo(bx, by);
             eyes.lineTo(bx + side * 8, by - 6 + l * 2);
             eyes.outline(Palette::kInk, 3);
@@ -324,7 +324,7 @@ void girl(AssetWriter& out) {
     Canvas lids(kEyesW, kEyesH);
     for (int side : {-1, 1}) {
         const double ex = kEyesW / 2.0 + side * kEyeGap, ey = kEyesH / 2.0 + 4;
-            lids.moveTo(ex - 17, ey - 2);
+        lids.moveTo(ex - 17, ey - 2);
         lids.curveTo(ex - 9, ey + 10, ex + 9, ey + 10, ex + 17, ey - 2);
         lids.outline(Palette::kInk, 4.5);
         for (int l = 0; l < 3; ++l) {

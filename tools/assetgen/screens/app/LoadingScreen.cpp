@@ -35,7 +35,7 @@ void backdrop(AssetWriter& out) {
         ++k;
     });
     c.fillCanvas(Paint::radial(w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, h * 0.75,
-                         {{0, Rgba::hex(0x000000, 0)}, {1, Rgba::hex(0x7A1E3A, 0.35)}}));
+                               {{0, Rgba::hex(0x000000, 0)}, {1, Rgba::hex(0x7A1E3A, 0.35)}}));
     c.save(out, "common/logo_bj.png");
 }
 

@@ -50,7 +50,7 @@ void emblem(Canvas& c, double cx, double cy, double r) {
             const double am = a - kPi / n;
             const double rm = r * 0.44;
             c.curveTo(rm * std::cos(am - 0.2), rm * std::sin(am - 0.2), rm * std::cos(am + 0.2),
-                           rm * std::sin(am + 0.2), x, y);
+                      rm * std::sin(am + 0.2), x, y);
         }
     }
     c.closePath();
@@ -75,7 +75,7 @@ void LogoScreen::build(AssetWriter& out, const FontLibrary& fonts) {
     const int w = 680, h = 1024;
     Canvas c(w, h);
     c.fillCanvas(Paint::radial(w / 2.0, 470, 40, w / 2.0, 470, 760,
-                         {{0, Rgba::hex(0xFFFBEF)}, {0.6, Rgba::hex(0xFFE9C2)}, {1, Rgba::hex(0xFFC98A)}}));
+                               {{0, Rgba::hex(0xFFFBEF)}, {0.6, Rgba::hex(0xFFE9C2)}, {1, Rgba::hex(0xFFC98A)}}));
     // Soft rays behind the emblem.
     for (int i = 0; i < 16; ++i) {
         const double a0 = i * 360.0 / 16;

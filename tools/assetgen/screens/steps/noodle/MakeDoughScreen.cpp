@@ -199,7 +199,11 @@ void pourTimeline(SceneDocument& doc, const Pour& p) {
 
     SceneTimeline& tl = doc.timeline(60, 90);
     tl.animation("pour", 0, 90);
-    tl.track("ping", P::Rotation).key(0, rotation, "sineInOut").key(20, p.pourRotation).key(72, p.pourRotation, "sineIn").key(90, rotation);
+    tl.track("ping", P::Rotation)
+        .key(0, rotation, "sineInOut")
+        .key(20, p.pourRotation)
+        .key(72, p.pourRotation, "sineIn")
+        .key(90, rotation);
     tl.track("ping", P::Position).key(0, x, y).key(72, x, y, "sineIn").key(90, x, y + 40);
     tl.track("ping", P::Opacity).key(0, 255).key(76, 255).key(90, 0);
     tl.track("liu", P::Scale).key(0, 1.0, 0.0).key(18, 1.0, 0.0, "quadOut").key(30, 1.0, 1.0).key(70, 1.0, 1.0).key(80, 1.0, 0.0);
