@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "tools/assetgen/AssetWriter.h"
-#include "tools/assetgen/ButtonPainter.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/DishPainter.h"
 #include "tools/assetgen/IconPainter.h"
@@ -379,8 +378,8 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
 void startButton(AssetWriter& out) {
     const int w = 300, h = 140;
     Canvas c(w, h);
-    ButtonPainter::pill(c, 12, 12, w - 24, h - 34, Palette::kButtonGo);
-    IconPainter::play(c, w / 2.0 + 4, 12 + (h - 34) / 2.0, 84, ButtonPainter::outlineFor(Palette::kButtonGo));
+    c.pillButton(12, 12, w - 24, h - 34, Palette::kButtonGo);
+    IconPainter::play(c, w / 2.0 + 4, 12 + (h - 34) / 2.0, 84, Canvas::buttonInk(Palette::kButtonGo));
     c.save(out, "kaichang/start.png");
 }
 
@@ -388,8 +387,8 @@ void smallPictures(AssetWriter& out) {
     {
         // The comment badge the home screen keeps hidden.
         Canvas c(96, 96);
-        ButtonPainter::round(c, 48, 46, 42, Palette::kPink);
-        IconPainter::speechStar(c, 48, 47, 48, ButtonPainter::outlineFor(Palette::kPink));
+        c.roundButton(48, 46, 42, Palette::kPink);
+        IconPainter::speechStar(c, 48, 47, 48, Canvas::buttonInk(Palette::kPink));
         c.save(out, "kaichang/common.png");
     }
     {

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "tools/assetgen/AssetWriter.h"
-#include "tools/assetgen/ButtonPainter.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/IconPainter.h"
 
@@ -17,8 +16,8 @@ void roundButton(AssetWriter& out, const std::string& name, int size, const Rgba
     Canvas c(size, size);
     const double r = size * 0.44;
     const double cx = size / 2.0, cy = size / 2.0 - size * 0.02;
-    ButtonPainter::round(c, cx, cy, r, base);
-    icon(c, cx, cy + size * 0.01, r * 1.15, ButtonPainter::outlineFor(base));
+    c.roundButton(cx, cy, r, base);
+    icon(c, cx, cy + size * 0.01, r * 1.15, Canvas::buttonInk(base));
     c.save(out, name);
 }
 

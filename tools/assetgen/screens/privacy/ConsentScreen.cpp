@@ -1,7 +1,6 @@
 #include "tools/assetgen/screens/privacy/ConsentScreen.h"
 
 #include "tools/assetgen/AssetWriter.h"
-#include "tools/assetgen/ButtonPainter.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/IconPainter.h"
 #include "tools/assetgen/Mp3Encoder.h"
@@ -36,12 +35,12 @@ void panel(AssetWriter& out) {
 
 void button(AssetWriter& out, const std::string& name, const Rgba& base, bool agree) {
     Canvas c(kButtonW, kButtonH);
-    ButtonPainter::pill(c, 6, 6, kButtonW - 12, kButtonH - 18, base);
+    c.pillButton(6, 6, kButtonW - 12, kButtonH - 18, base);
     const double cy = 6 + (kButtonH - 18) / 2.0;
     if (agree) {
-        IconPainter::check(c, 48, cy, 48, ButtonPainter::outlineFor(base));
+        IconPainter::check(c, 48, cy, 48, Canvas::buttonInk(base));
     } else {
-        IconPainter::cross(c, 48, cy, 52, ButtonPainter::outlineFor(base));
+        IconPainter::cross(c, 48, cy, 52, Canvas::buttonInk(base));
     }
     c.save(out, name);
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "tools/assetgen/AssetWriter.h"
-#include "tools/assetgen/ButtonPainter.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/KitchenBackdropPainter.h"
 #include "tools/assetgen/NoodlePainter.h"
@@ -24,9 +23,9 @@ const double kHomes[6][2] = {{190, 750}, {490, 750}, {190, 520}, {490, 520}, {19
 void againButton(AssetWriter& out) {
     Canvas c(130, 130);
     const Rgba base = Palette::kOrange;
-    ButtonPainter::round(c, 65, 62, 56, base);
+    c.roundButton(65, 62, 56, base);
     // A round arrow going back: three quarters of a ring and a head.
-    const Rgba edge = ButtonPainter::outlineFor(base);
+    const Rgba edge = Canvas::buttonInk(base);
     c.arc(65, 64, 26, -63, 207);
     c.casedStroke(Palette::kWhite, 11, 20, edge);
     const double hx = 65 + 26 * std::cos(-0.35 * kPi), hy = 64 + 26 * std::sin(-0.35 * kPi);
