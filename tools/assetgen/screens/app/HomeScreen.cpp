@@ -423,6 +423,15 @@ void smallPictures(AssetWriter& out) {
 // ---------------------------------------------------------------------------
 // The scene files.
 
+// The two hearts that float up beside the girl: where they start, when and
+// which way they drift.
+struct Heart {
+    double x, y;
+    int start;
+    double drift;
+};
+const Heart kHearts[2] = {{210, 640, 20, -20}, {470, 660, 130, 20}};
+
 void backgroundScene(SceneDocument& doc) { doc.root().sprite("bj", "kaichang/bj.png").at(340, 512); }
 
 void contentScene(SceneDocument& doc) {
@@ -445,8 +454,9 @@ void contentScene(SceneDocument& doc) {
     ren.sprite("yanjing", "kaichang/yanjing.png").at(kEyesCx, eyesY);
     ren.sprite("yanpi", "kaichang/yanpi.png").at(kEyesCx, eyesY).hidden();
     root.sprite("chuangtai", "kaichang/chuangtai.png").at(340, sillTop + 4).anchor(0.5, 1);
-    root.sprite("xin1", "kaichang/xin.png").at(210, 640).opacity(0);
-    root.sprite("xin2", "kaichang/xin.png").at(470, 660).opacity(0);
+    for (int i = 0; i < 2; ++i) {
+        root.sprite("xin" + std::to_string(i + 1), "kaichang/xin.png").at(kHearts[i].x, kHearts[i].y).opacity(0);
+    }
 
     // Sparkles round the title and the girl.
     const double sparkles[4][2] = {{90, 800}, {600, 760}, {120, 520}, {580, 470}};
@@ -454,9 +464,14 @@ void contentScene(SceneDocument& doc) {
         root.sprite("xing" + std::to_string(i + 1), "xingxing.png").at(sparkles[i][0], sparkles[i][1]).scale(0);
     }
 
-    root.sprite("title", "kaichang/title.png").at(340, 880);
-    root.sprite("start", "kaichang/start.png").at(340, 300);
-    root.sprite("common", "kaichang/common.png").at(624, 690);
+    // On top of everything: the title, the start button and the comment badge.
+    const struct {
+        const char* name;
+        double x, y;
+    } front[] = {{"title", 340, 880}, {"start", 340, 300}, {"common", 624, 690}};
+    for (const auto& f : front) {
+        root.sprite(f.name, std::string("kaichang/") + f.name + ".png").at(f.x, f.y);
+    }
 
     // Four seconds of life, looping: the girl sways, steam rises from the
     // bowl, hearts float up, sparkles twinkle and the juice glass rocks.
@@ -480,12 +495,11 @@ void contentScene(SceneDocument& doc) {
             tl.track(target, P::Visible).key(0, false).key(s, true);
         }
     }
-    const int heartStart[2] = {20, 130};
-    const double heartX[2] = {210, 470}, heartY[2] = {640, 660};
     for (int i = 0; i < 2; ++i) {
         const std::string target = "xin" + std::to_string(i + 1);
-        const int s = heartStart[i], e = s + 100;
-        tl.track(target, P::Position).key(s, heartX[i], heartY[i], "sineOut").key(e, heartX[i] + (i ? 20 : -20), heartY[i] + 90);
+        const Heart& h = kHearts[i];
+        const int s = h.start, e = s + 100;
+        tl.track(target, P::Position).key(s, h.x, h.y, "sineOut").key(e, h.x + h.drift, h.y + 90);
         tl.track(target, P::Opacity).key(s, 0).key(s + 20, 255).key(e - 30, 255).key(e, 0);
         tl.track(target, P::Scale).key(s, 0.4, 0.4, "backOut").key(s + 30, 1, 1);
     }
