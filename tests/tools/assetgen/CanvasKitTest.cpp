@@ -91,6 +91,20 @@ TEST(CanvasKit, DropShadowGoesUnderTheShapeNotOverIt) {
     EXPECT_EQ(pixelAt(c, 45, 16).a, 0);
 }
 
+TEST(CanvasKit, GroundShadowIsSoftAndFlatAsAsked) {
+    Canvas c(120, 60);
+    c.groundShadow(60, 30, 50, 12, 0.4);
+    // Darkest in the middle, fading towards the rim, nothing outside the
+    // ellipse: wider than it is tall.
+    const int middle = pixelAt(c, 60, 30).a, halfway = pixelAt(c, 85, 30).a, rim = pixelAt(c, 108, 30).a;
+    EXPECT_NEAR(middle, 0.4 * 255, 4);
+    EXPECT_GT(middle, halfway);
+    EXPECT_GT(halfway, rim);
+    EXPECT_EQ(pixelAt(c, 60, 44).a, 0) << "taller than asked";
+    EXPECT_EQ(pixelAt(c, 112, 30).a, 0) << "wider than asked";
+    EXPECT_FALSE(touchesEdge(c));
+}
+
 TEST(CanvasKit, RingHasAHoleAndTheFillRuleIsRestored) {
     Canvas c(100, 100);
     c.ring(50, 50, 40, 20);
