@@ -11,6 +11,7 @@
 #include <rapidjson/error/en.h>
 
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 
 namespace engine {
 
@@ -175,8 +176,21 @@ public:
                 badMember(who, "zOrder", "an integer");
 
         readKindMembers(json, who, out);
+        if (!out.file.empty() && FileUtils::leavesContentFolders(out.file) && !isSystemFont(out)) {
+            warn("node \"%s\": refusing the file name \"%s\": it leads out of the content folders", who,
+                 out.file.c_str());
+            out.file.clear();
+        }
         readChildren(json, depth, who, out);
         return true;
+    }
+
+    // Text nodes may name a font of the system's font folder by its path.
+    static bool isSystemFont(const SceneNodeData& node)
+    {
+        static constexpr std::string_view kSystemFonts = "/usr/share/fonts/";
+        return node.type == SceneNodeData::Type::Text && node.file.compare(0, kSystemFonts.size(), kSystemFonts) == 0 &&
+               !FileUtils::leavesContentFolders(node.file.substr(1));
     }
 
     std::string readName(const Json& json)
@@ -565,6 +579,11 @@ public:
             if (!json.IsString() || json.GetStringLength() == 0)
                 return false;
             out.image = string(json);
+            if (FileUtils::leavesContentFolders(out.image)) {
+                warn("timeline: track \"%s\": refusing the image name \"%s\": it leads out of the content folders",
+                     track.target.c_str(), out.image.c_str());
+                return false;
+            }
             return true;
         }
         return false;
