@@ -1,7 +1,6 @@
 #include "desktop/GameWiring.h"
 
-#include "app/AppLauncher.h"
-#include "app/GameSingletons.h"
+#include "app/GameRuntime.h"
 #include "app/KeloScreenManager.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopHost.h"
@@ -39,11 +38,10 @@ std::unique_ptr<engine::Application> GameWiring::createGame(DesktopApp& app)
     // engine does.
     app.addTeardownStep([] {
         GameProbe::reset();
-        GameSingletons::destroyAll();
+        GameRuntime::destroyGame();
     });
 
-    AppLauncher::onNativeInit();
-    return AppLauncher::takeApplication();
+    return GameRuntime::createGame();
 }
 
 } // namespace desktop
