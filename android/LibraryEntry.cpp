@@ -17,6 +17,7 @@
 
 JavaVM* LibraryEntry::vm_ = nullptr;
 jclass LibraryEntry::helperClass_ = nullptr;
+std::shared_ptr<engine::HostBridge> LibraryEntry::bridge_;
 GameRuntime* LibraryEntry::runtime_ = nullptr;
 float LibraryEntry::windowHeight_ = 0;
 std::mutex LibraryEntry::queueLock_;
@@ -49,7 +50,8 @@ jint LibraryEntry::onLoad(JavaVM* vm)
     if (!found) {
         env->ExceptionClear();
         engine::log("main: no host helper class %s yet; looking for it at every host call", name);
-        engine::HostBridge::setCurrent(std::make_shared<engine::JniHostBridge>(vm, name));
+        bridge_ = std::make_shared<engine::JniHostBridge>(vm, name);
+        engine::HostBridge::setCurrent(bridge_);
         return JNI_VERSION_1_6;
     }
     if (helperClass_)
@@ -60,7 +62,8 @@ jint LibraryEntry::onLoad(JavaVM* vm)
         engine::log("main: out of Java memory for the host helper class");
         return JNI_ERR;
     }
-    engine::HostBridge::setCurrent(std::make_shared<engine::JniHostBridge>(vm, helperClass_, name));
+    bridge_ = std::make_shared<engine::JniHostBridge>(vm, helperClass_, name);
+    engine::HostBridge::setCurrent(bridge_);
     engine::log("main: library loaded, host helper %s", name);
     return JNI_VERSION_1_6;
 }
@@ -69,6 +72,7 @@ void LibraryEntry::onUnload(JavaVM* vm)
 {
     stop();
     engine::HostBridge::setCurrent(nullptr);
+    bridge_.reset();
     if (JNIEnv* env = envOf(vm); env && helperClass_)
         env->DeleteGlobalRef(helperClass_);
     helperClass_ = nullptr;
@@ -82,6 +86,8 @@ bool LibraryEntry::start(const GameRuntime::Config& config)
         return false;
     }
     auto runtime = std::make_unique<GameRuntime>();
+    // The game asks the host for things while it launches.
+    engine::HostBridge::setCurrent(bridge_);
     if (!runtime->openEngine(config) || !runtime->launch(GameRuntime::createGame())) {
         // Whatever was opened closes with it.
         return false;

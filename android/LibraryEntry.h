@@ -16,6 +16,7 @@
 // another thread (SDL's activity runs the loop on a thread of its own) has
 // them queued here and run at the start of the next frame.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@
 
 #include "app/GameRuntime.h"
 #include "engine/base/Vec2.h"
+
+namespace engine {
+class HostBridge;
+}
 
 class LibraryEntry {
 public:
@@ -82,6 +87,9 @@ private:
     static JavaVM* vm_;
     // The global reference to the helper class the bridge uses.
     static jclass helperClass_;
+    // Made when the library loads; installed again at every start, since
+    // stopping a game takes the engine's host bridge down with the rest.
+    static std::shared_ptr<engine::HostBridge> bridge_;
     static GameRuntime* runtime_;
     static float windowHeight_;
     // Guarded by queueLock_: the host may post from any thread.

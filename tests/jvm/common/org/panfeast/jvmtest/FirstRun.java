@@ -82,6 +82,7 @@ public final class FirstRun {
 
         PanFeast.stop();
         check("nothing runs after stop", PanFeast.currentScene() == 0 && PanFeast.installedApps().length == 0);
+        startAgain(args[0], args[1], full);
         System.out.println(passed + " passed, " + failed + " failed");
         System.exit(failed == 0 ? 0 : 1);
     }
@@ -158,6 +159,20 @@ public final class FirstRun {
         ADInterstialManager.onInterstitialSuccess();
         GameThread.run(1);
         expectCalls("app list", List.of());
+    }
+
+    // The host re-creates its activity: the game starts again in the same
+    // process on the same data folder, where consent is stored now.
+    private static void startAgain(String content, String data, boolean full) {
+        GameThread.reset();
+        check("the game starts again after stop", PanFeast.start(content, data, WIDTH, HEIGHT, true));
+        check("a second start while it runs is refused", !PanFeast.start(content, data, WIDTH, HEIGHT, true));
+        GameThread.run(1);
+        check("with consent stored the logo comes at once", PanFeast.currentScene() == 1
+            && PanFeast.nodeCentre("di/agree") == null);
+        expectCalls("the second start", full ? List.of("getBannerHeight", "showSplash", "hideBanner", "onAllInit")
+                                              : List.of("hideBanner"));
+        PanFeast.stop();
     }
 
     // --- Helpers ---------------------------------------------------------------------------
