@@ -14,6 +14,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/scene/Node.h"
+#include "engine/singletons/EngineSingletons.h"
 #include "tests/support/EngineTestFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -155,6 +156,5 @@ TEST(ActionsStoppedFromInsideTest, ACallBackThatStopsItsNodesActionsEndsTheRestO
     director.advance(0.5);
     EXPECT_EQ(laterParts, 0);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-    Director::destroyInstance();
-    AutoreleasePool::getInstance().clear();
+    engine::EngineSingletons::destroyAll();
 }

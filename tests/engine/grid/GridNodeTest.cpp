@@ -12,7 +12,7 @@ using engine::GridNode;
 using engine::Image;
 using engine::Rect;
 using engine::RefPtr;
-using gridtest::Paint;
+using testsupport::PatchNode;
 
 namespace {
 
@@ -26,11 +26,6 @@ Color4B at(const Image& image, int x, int y)
     return image.getPixel(x, image.getHeight() - 1 - y);
 }
 
-std::string str(const Color4B& c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
-}
-
 class GridNodeTest : public gridtest::GridScene {
 protected:
     // A grid node 8 points up and right of the scene's origin, holding a
@@ -41,8 +36,9 @@ protected:
         GridScene::SetUp();
         grid = GridNode::create();
         grid->setPosition(8, 8);
-        grid->addChild(Paint::create({{Rect(0, 0, 48, 24), kRed}, {Rect(0, 24, 48, 24), kBlue}}));
-        scene->addChild(grid);
+        grid->addChild(PatchNode::create(Rect(0, 0, 48, 24), kRed));
+        grid->addChild(PatchNode::create(Rect(0, 24, 48, 24), kBlue));
+        scene()->addChild(grid);
     }
 
     void expectPicture(const Image& image)
@@ -56,7 +52,7 @@ protected:
             {55, 55, kBlue},  {7, 20, kClear}, {56, 20, kClear}, {30, 7, kClear}, {30, 56, kClear},
         };
         for (const Probe& p : probes)
-            EXPECT_EQ(at(image, p.x, p.y), p.colour) << "at " << p.x << "," << p.y << ": " << str(at(image, p.x, p.y));
+            EXPECT_EQ(at(image, p.x, p.y), p.colour) << "at " << p.x << "," << p.y << ": " << testsupport::toString(at(image, p.x, p.y));
     }
 
     GridNode* grid = nullptr;

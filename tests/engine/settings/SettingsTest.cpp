@@ -17,6 +17,7 @@
 #include "engine/files/Value.h"
 #include "engine/settings/Settings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Settings;
 using engine::Value;
@@ -28,19 +29,9 @@ namespace {
 // after each test.
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "pf-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        file_ = (folder_ / "data" / Settings::kFileName).string();
-    }
+    void SetUp() override { file_ = folder_.file(std::string("data/") + Settings::kFileName); }
 
-    void TearDown() override
-    {
-        Settings::destroyInstance();
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { Settings::destroyInstance(); }
 
     static Settings& store() { return Settings::getInstance(); }
 
@@ -60,10 +51,9 @@ protected:
         return text.str();
     }
 
-    void writeFile(const std::string& content)
+    void writeFile(const std::string& content) const
     {
-        fs::create_directories(fs::path(file_).parent_path());
-        std::ofstream(file_, std::ios::binary) << content;
+        folder_.write(std::string("data/") + Settings::kFileName, content);
     }
 
     std::vector<std::string> dataFolderEntries() const
@@ -75,7 +65,7 @@ protected:
         return names;
     }
 
-    fs::path folder_;
+    testsupport::TempFolder folder_{"pf-settings"};
     std::string file_;
 };
 

@@ -13,85 +13,34 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ScrollView.h"
-#include "tests/support/EngineTestFixture.h"
+#include "tests/support/PatchNode.h"
+#include "tests/support/SceneRenderFixture.h"
 
 using engine::Color4B;
 using engine::Rect;
 using engine::RefPtr;
 using engine::ScrollView;
 using engine::Vec2;
+using testsupport::colourAt;
+using testsupport::PatchNode;
 
 namespace {
-
-// Paints one opaque rectangle over its content size.
-class Patch : public engine::Node {
-public:
-    static Patch* create(const Rect& rect, const Color4B& colour)
-    {
-        Patch* patch = engine::createAutoreleased<Patch>();
-        patch->setPosition(rect.origin);
-        patch->setContentSize(rect.size);
-        patch->colour_ = colour;
-        return patch;
-    }
-    void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override
-    {
-        const engine::Size& s = getContentSize();
-        std::array<Vec2, 4> corners = {nodeToWorld.apply(Vec2{0, 0}), nodeToWorld.apply(Vec2{s.width, 0}),
-                                       nodeToWorld.apply(Vec2{s.width, s.height}),
-                                       nodeToWorld.apply(Vec2{0, s.height})};
-        static constexpr std::array<Vec2, 4> kUv = {Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}};
-        renderer.drawQuad(nullptr, corners, kUv, colour_);
-    }
-
-private:
-    Color4B colour_;
-};
 
 const Color4B kNone(0, 0, 0, 0);
 const Color4B kRed(255, 0, 0, 255);
 const Color4B kGreen(0, 255, 0, 255);
 const Color4B kBlue(0, 0, 255, 255);
 
-class ScrollViewClipTest : public testsupport::EngineTestFixture {
+// A renderer the director does not draw with: the test draws the scene.
+class ScrollViewClipTest : public testsupport::SceneRenderFixture {
 protected:
-    static constexpr int kSize = 64;
+    static constexpr int kSize = kRenderSize;
 
-    void SetUp() override
-    {
-        EngineTestFixture::SetUp();
-        renderer = engine::Renderer::createHeadless(kSize, kSize);
-        ASSERT_TRUE(renderer);
-    }
-    void TearDown() override
-    {
-        EngineTestFixture::TearDown();
-        renderer.reset();
-    }
+    ScrollViewClipTest() { rendererUse = RendererUse::Detached; }
 
     // The scene drawn into a transparent picture, rows from the bottom so
     // that pixel (x, y) is engine point (x, y).
-    RefPtr<engine::Image> draw()
-    {
-        RefPtr<engine::Texture> target = engine::Texture::createRenderTarget(*renderer, kSize, kSize);
-        EXPECT_TRUE(target);
-        if (!target || !renderer->beginTarget(target.get(), kNone))
-            return {};
-        scene()->visit(*renderer, engine::AffineTransform::identity());
-        renderer->endTarget();
-        return RefPtr<engine::Image>(target->readToImage(engine::RowOrder::BottomFirst));
-    }
-
-    static ::testing::AssertionResult colourAt(const engine::Image& image, int x, int y, const Color4B& want)
-    {
-        Color4B got = image.getPixel(x, y);
-        if (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a)
-            return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") got " << int(got.r) << ","
-                                                 << int(got.g) << "," << int(got.b) << "," << int(got.a);
-        return ::testing::AssertionSuccess();
-    }
-
-    std::unique_ptr<engine::Renderer> renderer;
+    RefPtr<engine::Image> draw() { return drawAlone(*scene(), kSize, kSize, kNone, engine::RowOrder::BottomFirst); }
 };
 
 TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther)
@@ -100,15 +49,15 @@ TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther
     // the window.
     ScrollView* outer = ScrollView::create({32, 24});
     outer->setPosition(8, 8);
-    outer->addChild(Patch::create({-100, -100, 300, 300}, kRed));
+    outer->addChild(PatchNode::create({-100, -100, 300, 300}, kRed));
     scene()->addChild(outer);
     // An inner view, half outside the outer one: (28, 12) to (58, 22).
     ScrollView* inner = ScrollView::create({30, 10});
     inner->setPosition(20, 4);
-    inner->addChild(Patch::create({-100, -100, 300, 300}, kBlue));
+    inner->addChild(PatchNode::create({-100, -100, 300, 300}, kBlue));
     outer->addChild(inner);
     // Drawn after the views, outside them.
-    scene()->addChild(Patch::create({48, 48, 8, 8}, kGreen));
+    scene()->addChild(PatchNode::create({48, 48, 8, 8}, kGreen));
 
     RefPtr<engine::Image> image = draw();
     ASSERT_TRUE(image);
@@ -128,7 +77,7 @@ TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther
 
     // Scrolling moves the content, not the window onto it.
     outer->getContainer()->removeAllChildren();
-    outer->addChild(Patch::create({0, 0, 4, 4}, kRed));
+    outer->addChild(PatchNode::create({0, 0, 4, 4}, kRed));
     outer->setContentOffset({10, 10});
     image = draw();
     ASSERT_TRUE(image);
