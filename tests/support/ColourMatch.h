@@ -14,6 +14,16 @@ class Image;
 
 namespace testsupport {
 
+// The plain colours drawing tests paint with and look for.
+namespace colours {
+constexpr engine::Color4B kClear{0, 0, 0, 0};
+constexpr engine::Color4B kBlack{0, 0, 0, 255};
+constexpr engine::Color4B kWhite{255, 255, 255, 255};
+constexpr engine::Color4B kRed{255, 0, 0, 255};
+constexpr engine::Color4B kGreen{0, 255, 0, 255};
+constexpr engine::Color4B kBlue{0, 0, 255, 255};
+} // namespace colours
+
 // "(r,g,b,a)"
 std::string toString(const engine::Color4B& colour);
 

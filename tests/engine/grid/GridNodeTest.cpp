@@ -13,12 +13,9 @@ using engine::Image;
 using engine::Rect;
 using engine::RefPtr;
 using testsupport::PatchNode;
+using namespace testsupport::colours;
 
 namespace {
-
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
-const Color4B kClear(0, 0, 0, 0);
 
 // Engine point (x, y), y up, as a pixel of a read-back image (rows from the top).
 Color4B at(const Image& image, int x, int y)

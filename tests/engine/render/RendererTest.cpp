@@ -17,15 +17,9 @@ using engine::RefPtr;
 using engine::RowOrder;
 using engine::Texture;
 using testsupport::near;
+using namespace testsupport::colours;
 
 namespace {
-
-const Color4B kBlack(0, 0, 0, 255);
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kGreen(0, 255, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
-const Color4B kWhite(255, 255, 255, 255);
-const Color4B kClear(0, 0, 0, 0);
 
 class RendererTest : public testsupport::RenderFixture {
 protected:

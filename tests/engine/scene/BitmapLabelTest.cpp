@@ -14,7 +14,7 @@ using engine::Color4B;
 using engine::Size;
 using testsupport::near;
 
-constexpr Color4B kWhite{255, 255, 255, 255}, kGreen{0, 255, 0, 255}, kClear{0, 0, 0, 0};
+using namespace testsupport::colours;
 
 class BitmapLabelTest : public testsupport::SceneRenderFixture {
 protected:

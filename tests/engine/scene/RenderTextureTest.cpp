@@ -18,7 +18,7 @@ using engine::RenderTexture;
 using engine::Sprite;
 using testsupport::near;
 
-constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kClear{0, 0, 0, 0};
+using namespace testsupport::colours;
 
 class RenderTextureTest : public testsupport::SceneRenderFixture {
 protected:

@@ -14,7 +14,7 @@ using engine::Size;
 using engine::Sprite;
 using testsupport::near;
 
-constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+using namespace testsupport::colours;
 
 class SpriteTest : public testsupport::SceneRenderFixture {
 protected:

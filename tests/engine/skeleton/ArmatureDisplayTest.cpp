@@ -22,7 +22,7 @@ using skeletontest::kFlagRight;
 using skeletontest::kStick;
 using skeletontest::kStickFlat;
 
-constexpr Color4B kBlack{0, 0, 0, 255};
+using namespace testsupport::colours;
 
 // The frame is read back from an opaque window: its alpha says nothing.
 testing::AssertionResult near(const Color4B& got, const Color4B& want)

@@ -23,13 +23,9 @@ using engine::ScrollView;
 using engine::Vec2;
 using testsupport::colourAt;
 using testsupport::PatchNode;
+using namespace testsupport::colours;
 
 namespace {
-
-const Color4B kNone(0, 0, 0, 0);
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kGreen(0, 255, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
 
 // A renderer the director does not draw with: the test draws the scene.
 class ScrollViewClipTest : public testsupport::SceneRenderFixture {
@@ -40,7 +36,7 @@ protected:
 
     // The scene drawn into a transparent picture, rows from the bottom so
     // that pixel (x, y) is engine point (x, y).
-    RefPtr<engine::Image> draw() { return drawAlone(*scene(), kSize, kSize, kNone, engine::RowOrder::BottomFirst); }
+    RefPtr<engine::Image> draw() { return drawAlone(*scene(), kSize, kSize, kClear, engine::RowOrder::BottomFirst); }
 };
 
 TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther)
@@ -67,9 +63,9 @@ TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther
     };
     const Probe probes[] = {
         {8, 8, kRed},    {39, 31, kRed},  {20, 20, kRed},  // the outer view
-        {7, 20, kNone},  {40, 20, kNone}, {20, 7, kNone}, {20, 32, kNone},
+        {7, 20, kClear},  {40, 20, kClear}, {20, 7, kClear}, {20, 32, kClear},
         {28, 12, kBlue}, {39, 21, kBlue},                    // inner, within outer
-        {45, 15, kNone}, {57, 21, kNone},                    // inner, beyond outer
+        {45, 15, kClear}, {57, 21, kClear},                    // inner, beyond outer
         {50, 50, kGreen},                                    // later nodes are not cut
     };
     for (const Probe& p : probes)
@@ -82,7 +78,7 @@ TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther
     image = draw();
     ASSERT_TRUE(image);
     EXPECT_TRUE(colourAt(*image, 19, 19, kRed));
-    EXPECT_TRUE(colourAt(*image, 17, 17, kNone));
+    EXPECT_TRUE(colourAt(*image, 17, 17, kClear));
 }
 
 // Content that draws into a picture of its own while a view clips (a render
@@ -98,7 +94,6 @@ TEST_F(ScrollViewClipTest, AClipBelongsToTheOutputItWasSetOn)
                             Vec2{r.getMaxX(), r.getMaxY()}, Vec2{r.getMinX(), r.getMaxY()}},
                            kUv, colour);
     };
-    const Color4B kBlack(0, 0, 0, 255);
     for (bool intoPicture : {false, true}) {
         SCOPED_TRACE(intoPicture ? "scene drawn into a picture" : "scene drawn into the window");
         RefPtr<engine::Texture> page = engine::Texture::createRenderTarget(*renderer, kSize, kSize);
@@ -110,7 +105,7 @@ TEST_F(ScrollViewClipTest, AClipBelongsToTheOutputItWasSetOn)
             ASSERT_TRUE(renderer->beginTarget(page.get(), kBlack));
         }
         renderer->pushClipRect({4, 4, 8, 8});
-        ASSERT_TRUE(renderer->beginTarget(inner.get(), kNone));
+        ASSERT_TRUE(renderer->beginTarget(inner.get(), kClear));
         fill({0, 0, 16, 16}, kBlue);
         renderer->endTarget();
         fill({0, 0, 64, 64}, kRed);
