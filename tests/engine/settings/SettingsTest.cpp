@@ -253,7 +253,7 @@ TEST_F(SettingsTest, AStoreThatCannotBeReadIsLeftAloneAndComesBackLater)
     store().setIntegerForKey("language", 4);
     Settings::destroyInstance();
     const std::string good = contentOf(file_);
-    const std::string parked = folder_ / "parked.xml";
+    const std::string parked = folder_.path() / "parked.xml";
 
     struct Case {
         const char* name;
@@ -266,7 +266,7 @@ TEST_F(SettingsTest, AStoreThatCannotBeReadIsLeftAloneAndComesBackLater)
     const Case cases[] = {
         {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file_); }, nullptr, "symbolic link"},
         {"link to the good file", [&] { fs::create_symlink(parked, file_); }, nullptr, "symbolic link"},
-        {"dangling link", [&] { fs::create_symlink(folder_ / "gone.xml", file_); }, nullptr, "symbolic link"},
+        {"dangling link", [&] { fs::create_symlink(folder_.path() / "gone.xml", file_); }, nullptr, "symbolic link"},
         {"FIFO", [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0); }, nullptr, "a FIFO"},
         {"folder", [&] { fs::create_directory(file_); }, nullptr, "a folder"},
         {"read fails", [&] { fs::copy_file(parked, file_); },
