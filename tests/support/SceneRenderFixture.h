@@ -14,6 +14,7 @@
 //
 // Header-only: it needs the engine core, which every program that uses it
 // links; the parts below the core come from the render support library.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -102,14 +103,15 @@ protected:
     {
         return content.write(relative, text);
     }
-    template <class Paint>
-    void writePicture(const std::string& relative, int width, int height, const Paint& paint) const
+    void writePicture(const std::string& relative, int width, int height,
+                      const std::function<engine::Color4B(int x, int y)>& paint) const
     {
         content.writePicture(relative, width, height, paint);
     }
-    void writePicture(const std::string& relative, int width, int height) const
+    void writePicture(const std::string& relative, int width, int height,
+                      const engine::Color4B& colour = ContentFolder::kPictureColour) const
     {
-        content.writePicture(relative, width, height);
+        content.writePicture(relative, width, height, colour);
     }
 
     RendererUse rendererUse = RendererUse::Attached;
