@@ -4,17 +4,17 @@
 
 #include "app/AppLauncher.h"
 #include "app/GameSingletons.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/files/ContentCheck.h"
 #include "engine/files/FileUtils.h"
 #include "engine/http/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/settings/Settings.h"
+#include "engine/singletons/EngineSingletons.h"
 
 GameRuntime::GameRuntime() = default;
 
@@ -58,6 +58,15 @@ bool GameRuntime::openEngine(const Config& config)
 
 std::unique_ptr<engine::Application> GameRuntime::createGame()
 {
+    // A damaged or incomplete installation would show screens with pieces
+    // missing (no start button, no Next): refuse to start instead.
+    const std::string& content = engine::FileUtils::getInstance().getResourceRoot();
+    engine::ContentCheck::Result check = engine::ContentCheck::verify(content);
+    if (!check.ok()) {
+        engine::log("pan-feast: cannot start: in %s, %s; rebuild the game or reinstall its content", content.c_str(),
+                    check.summary().c_str());
+        return nullptr;
+    }
     AppLauncher::onNativeInit();
     return AppLauncher::takeApplication();
 }
@@ -115,11 +124,8 @@ void GameRuntime::closeEngine()
     if (!engineOpen_)
         return;
     engineOpen_ = false;
-    engine::HttpClient::destroyInstance();
-    engine::Director::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    engine::Settings::destroyInstance();
-    engine::AutoreleasePool::getInstance().clear();
+    engine::EngineSingletons::destroyAll();
+    // Last: the director's scene held textures of it.
     renderer_.reset();
 }
 

@@ -61,8 +61,8 @@ public:
     // content list. Null, with one log line naming what is wrong, for a
     // damaged or incomplete installation.
     static std::unique_ptr<engine::Application> createGame();
-    // Destroys the game's managers; they hold engine objects, so this runs
-    // after the application object is gone and before the engine goes.
+    // Destroys the game's managers, then the engine's singletons
+    // (GameSingletons); runs after the application object is gone.
     static void destroyGame();
 
     // Launches the application (its GL attributes, then its launch

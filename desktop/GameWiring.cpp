@@ -13,6 +13,11 @@ namespace desktop {
 
 std::unique_ptr<engine::Application> GameWiring::createGame(DesktopApp& app)
 {
+    // Checks the content first: nothing is wired for a game that cannot start.
+    std::unique_ptr<engine::Application> game = GameRuntime::createGame();
+    if (!game)
+        return nullptr;
+
     DesktopHost* host = app.getHost();
     if (host) {
         DesktopHost::Callbacks& callbacks = host->callbacks();
@@ -41,7 +46,7 @@ std::unique_ptr<engine::Application> GameWiring::createGame(DesktopApp& app)
         GameRuntime::destroyGame();
     });
 
-    return GameRuntime::createGame();
+    return game;
 }
 
 } // namespace desktop

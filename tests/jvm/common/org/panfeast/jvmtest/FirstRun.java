@@ -72,6 +72,10 @@ public final class FirstRun {
         listNatives();
 
         System.loadLibrary("panfeast");
+        // A folder without the content list is a broken installation.
+        check("a content folder that fails its check does not start",
+            !PanFeast.start(args[1] + "/no-content", args[1], WIDTH, HEIGHT, true) && PanFeast.currentScene() == 0);
+        HostHelper.takeCalls();
         if (!PanFeast.start(args[0], args[1], WIDTH, HEIGHT, true)) {
             System.err.println("FAIL: the game did not start");
             System.exit(1);
