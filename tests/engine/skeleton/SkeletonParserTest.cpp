@@ -95,7 +95,7 @@ TEST(SkeletonParserTest, ReadsEasingsAndCurves)
     EXPECT_EQ(keys[1].easing.getAmount(), -1);
     // A curve we cannot read keeps the motion, linearly, and says so.
     EXPECT_EQ(keys[2].easing.getKind(), TweenEasing::Kind::Linear);
-    EXPECT_TRUE(capture.contains("unsupported curve"));
+    EXPECT_TRUE(capture.contains("curves of 3 numbers"));
     // "curve" takes precedence over "tweenEasing".
     EXPECT_EQ(keys[3].easing.getKind(), TweenEasing::Kind::Curve);
 }
