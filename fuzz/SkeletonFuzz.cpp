@@ -1,7 +1,9 @@
 // Skeleton and texture-atlas files come from asset folders: both readers must
 // refuse any bytes cleanly. What the skeleton reader accepts must hang
 // together (every index it hands out points at something, parents are posed
-// before their children), and must survive being played and posed.
+// before their children, mesh and deform data fit their meshes), and must
+// survive being played and posed, armatures inside armatures and meshes
+// included.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/skeleton/ArmatureAnimation.h"
+#include "engine/skeleton/ArmatureInstance.h"
 #include "engine/skeleton/SkeletonParser.h"
 #include "engine/skeleton/TextureAtlasParser.h"
 
@@ -33,14 +36,55 @@ void checkArmature(const engine::ArmatureData& data)
     }
     for (const engine::SlotData& slot : data.slots)
         check(slot.bone >= 0 && slot.bone < bones);
-    for (const engine::SkinData& skin : data.skins)
+    for (const engine::SkinData& skin : data.skins) {
         check(skin.slotDisplays.size() == data.slots.size());
+        for (const auto& displays : skin.slotDisplays) {
+            for (const engine::DisplayData& display : displays) {
+                check((display.type == engine::DisplayData::Type::Mesh) == bool(display.mesh));
+                if (!display.mesh)
+                    continue;
+                const engine::MeshData& mesh = *display.mesh;
+                check(mesh.uvs.size() == mesh.vertices.size() && mesh.triangles.size() % 3 == 0);
+                for (int index : mesh.triangles)
+                    check(index >= 0 && size_t(index) < mesh.vertices.size());
+                if (!mesh.isSkinned())
+                    continue;
+                check(mesh.influenceStart.size() == mesh.vertices.size() + 1);
+                check(mesh.skinToBone.size() == data.bones.size());
+                check(size_t(mesh.influenceStart.back()) == mesh.influences.size());
+                for (const auto& pull : mesh.influences)
+                    check(pull.bone >= 0 && pull.bone < bones);
+            }
+        }
+    }
+    for (const engine::IkConstraintData& ik : data.ik) {
+        check(ik.bone >= 0 && ik.bone < bones && ik.target >= 0 && ik.target < bones);
+        check(ik.chain == 0 || (ik.chain == 1 && data.bones[size_t(ik.bone)].parent >= 0));
+    }
     for (const engine::AnimationData& animation : data.animations) {
         for (const engine::BoneTimeline& timeline : animation.bones)
             check(timeline.bone >= 0 && timeline.bone < bones);
         for (const engine::SlotTimeline& timeline : animation.slots)
             check(timeline.slot >= 0 && size_t(timeline.slot) < data.slots.size());
+        for (const engine::DeformTimeline& timeline : animation.deforms) {
+            check(timeline.slot >= 0 && size_t(timeline.slot) < data.slots.size());
+            check(timeline.skin >= 0 && size_t(timeline.skin) < data.skins.size());
+            const auto& displays = data.skins[size_t(timeline.skin)].slotDisplays[size_t(timeline.slot)];
+            check(timeline.display >= 0 && size_t(timeline.display) < displays.size());
+            const engine::DisplayData& display = displays[size_t(timeline.display)];
+            check(bool(display.mesh));
+            for (const auto& key : timeline.offsets.getKeys())
+                check(key.value.size() == display.mesh->vertices.size() * 2);
+        }
     }
+}
+
+// Poses every mesh the armature shows now.
+void poseMeshes(const engine::Armature& armature, std::vector<engine::Vec2>& vertices)
+{
+    for (size_t slot = 0; slot < armature.getData().slots.size(); ++slot)
+        if (armature.getSlotMeshVertices(int(slot), vertices))
+            check(armature.getSlotMesh(int(slot)) && vertices.size() == armature.getSlotMesh(int(slot))->vertices.size());
 }
 
 } // namespace
@@ -56,18 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (auto skeleton = engine::SkeletonParser::parse(text, size, "fuzz")) {
         check(!skeleton->armatures.empty());
+        std::vector<engine::Vec2> vertices;
         for (const engine::ArmatureData& armatureData : skeleton->armatures) {
             checkArmature(armatureData);
-            engine::Armature armature(skeleton, armatureData, armatureData.findSkin(""));
-            engine::ArmatureAnimation animation(armature);
+            engine::ArmatureInstance instance(skeleton, armatureData, armatureData.findSkin(""), {});
+            engine::ArmatureAnimation& animation = instance.getAnimation();
             for (const std::string& name : animation.getAnimationNames()) {
                 check(animation.play(name, 2));
-                for (int i = 0; i < 6; ++i)
-                    animation.advanceTime(0.37f);
+                for (int i = 0; i < 6; ++i) {
+                    instance.advanceTime(0.37f);
+                    poseMeshes(instance.getArmature(), vertices);
+                }
                 check(animation.gotoAndStopByFrame(name, 1));
             }
             for (size_t slot = 0; slot < armatureData.slots.size(); ++slot)
-                (void)armature.getSlotDisplay(int(slot));
+                (void)instance.getArmature().getSlotDisplay(int(slot));
         }
     }
 
