@@ -300,6 +300,7 @@ bool readSlots(const JsonFieldReader& armatureReader, ArmatureData& armature, Co
     if (!checkObjects(*slots, armatureReader.where() + " slot", ctx))
         return false;
     std::unordered_set<std::string> names;
+    std::vector<std::pair<int, SlotData>> ordered;
     for (const Value& item : slots->GetArray()) {
         JsonFieldReader r(item, armatureReader.where() + " slot", ctx.error);
         SlotData slot;
@@ -308,17 +309,25 @@ bool readSlots(const JsonFieldReader& armatureReader, ArmatureData& armature, Co
         JsonFieldReader named(item, armatureReader.where() + " slot " + quoted(slot.name), ctx.error);
         std::string bone;
         const Value* color = nullptr;
+        // Older exports give the drawing order as "z"; it is the list order
+        // where they do not.
+        int z = int(ordered.size());
         if (!named.requireString("parent", bone) || !named.readInt("displayIndex", slot.displayIndex, -1, 1 << 20) ||
             !named.getObject("color", color) || !readColor(color, named.where(), ctx, slot.color) ||
-            !readBlendMode(named, slot.blendMode, ctx))
+            !readBlendMode(named, slot.blendMode, ctx) || !named.readInt("z", z, -(1 << 20), 1 << 20))
             return false;
         slot.bone = armature.findBone(bone);
         if (slot.bone < 0)
             return named.fail("unknown bone " + quoted(bone));
         if (!names.insert(slot.name).second)
             return named.fail("a second slot of that name");
-        armature.slots.push_back(std::move(slot));
+        ordered.emplace_back(z, std::move(slot));
     }
+    // Skins and timelines name slots, so reordering here is safe.
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& entry : ordered)
+        armature.slots.push_back(std::move(entry.second));
     return true;
 }
 

@@ -4,8 +4,8 @@
 //   version, frameRate, name, armature[]: name, frameRate, defaultActions,
 //     bone[]: name, parent, length, inheritTranslation, inheritRotation,
 //             inheritScale, transform {x, y, skX, skY, scX, scY}
-//     slot[]: name, parent (bone), displayIndex, blendMode, color
-//             {aM rM gM bM aO rO gO bO}
+//     slot[]: name, parent (bone), displayIndex, blendMode, z (drawing
+//             order), color {aM rM gM bM aO rO gO bO}
 //     skin[]: name, slot[]: name, display[]: type (image, mesh, armature,
 //             boundingBox), name, path, transform; meshes also vertices,
 //             uvs, triangles, weights, slotPose, bonePose, share

@@ -157,6 +157,24 @@ TEST(SkeletonParserTest, ReadsTheFrameListsOfOlderExports)
     EXPECT_NEAR(armature.getBoneWorld(0).tx, 5, 1e-4);
 }
 
+TEST(SkeletonParserTest, OlderExportsDrawSlotsInTheirZOrder)
+{
+    auto skeleton = SkeletonParser::parse(R"({"version": "5.0", "armature": [{"name": "a", "bone": [{"name": "b"}],
+        "slot": [{"name": "top", "parent": "b", "z": 2}, {"name": "bottom", "parent": "b", "z": 0},
+                 {"name": "middle", "parent": "b", "z": 1}, {"name": "also middle", "parent": "b", "z": 1}],
+        "skin": [{"slot": [{"name": "top", "display": [{"name": "t"}]}]}],
+        "animation": [{"name": "m", "slot": [{"name": "top", "frame": [{"displayIndex": -1}]}]}]}]})");
+    ASSERT_TRUE(skeleton);
+    const engine::ArmatureData& a = skeleton->armatures[0];
+    std::vector<std::string> order;
+    for (const engine::SlotData& slot : a.slots)
+        order.push_back(slot.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"bottom", "middle", "also middle", "top"}));
+    // Skins and timelines still find the slot they name.
+    EXPECT_EQ(a.skins[0].slotDisplays[3][0].name, "t");
+    EXPECT_EQ(a.animations[0].slots[0].slot, 3);
+}
+
 TEST(SkeletonParserTest, RefusesOlderFormatsAndArmatureSpaceFiles)
 {
     struct Case {
