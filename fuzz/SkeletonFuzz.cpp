@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/skeleton/ArmatureAnimation.h"
+#include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/skeleton/ArmatureInstance.h"
 #include "engine/skeleton/SkeletonParser.h"
 #include "engine/skeleton/TextureAtlasParser.h"
@@ -79,6 +81,21 @@ void checkArmature(const engine::ArmatureData& data)
     }
 }
 
+// An atlas holding a 10 x 10 picture for every name a display of the
+// skeleton shows, so that drawing geometry is worked out for all of them.
+std::shared_ptr<engine::TextureAtlasData> atlasFor(const engine::SkeletonData& skeleton)
+{
+    auto atlas = std::make_shared<engine::TextureAtlasData>();
+    atlas->imagePath = "fuzz.png";
+    for (const engine::ArmatureData& armature : skeleton.armatures)
+        for (const engine::SkinData& skin : armature.skins)
+            for (const auto& displays : skin.slotDisplays)
+                for (const engine::DisplayData& display : displays)
+                    if (atlas->index.emplace(display.name, atlas->regions.size()).second)
+                        atlas->regions.push_back({display.name, 0, 0, 10, 10, 0, 0, 10, 10, false});
+    return atlas;
+}
+
 // Poses every mesh the armature shows now.
 void poseMeshes(const engine::Armature& armature, std::vector<engine::Vec2>& vertices)
 {
@@ -115,7 +132,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             for (size_t slot = 0; slot < armatureData.slots.size(); ++slot)
                 (void)instance.getArmature().getSlotDisplay(int(slot));
+
+            // The box round what would be drawn, nested armatures included.
+            engine::ArmatureDisplay* display =
+                engine::ArmatureDisplay::create(skeleton, &armatureData, armatureData.findSkin(""), {atlasFor(*skeleton)});
+            check(display != nullptr);
+            if (const engine::AnimationData* first = armatureData.getDefaultAnimation())
+                display->getAnimation()->play(first->name, 0);
+            display->update(0.7f);
+            (void)display->getDrawnBounds();
         }
+        engine::AutoreleasePool::getInstance().clear();
     }
 
     if (auto atlas = engine::TextureAtlasParser::parse(text, size, "fuzz")) {

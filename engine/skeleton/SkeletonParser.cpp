@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -927,7 +928,9 @@ bool readVersion(const JsonFieldReader& root, std::string& version, double& numb
         return true;
     if (value->IsNumber()) {
         number = value->GetDouble();
-        version = std::to_string(number);
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", number);
+        version = text;
         return true;
     }
     if (!root.readString("version", version))
