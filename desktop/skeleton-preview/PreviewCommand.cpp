@@ -1,4 +1,4 @@
-#include "tools/skeleton-preview/PreviewCommand.h"
+#include "desktop/skeleton-preview/PreviewCommand.h"
 
 #include <cerrno>
 #include <cmath>

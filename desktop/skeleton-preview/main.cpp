@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/skeleton-preview/PreviewCommand.h"
+#include "desktop/skeleton-preview/PreviewCommand.h"
 
 int main(int argc, char** argv)
 {
