@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/skeleton/ArmatureAnimation.h"
 #include "engine/skeleton/ArmatureDisplay.h"
 #include "engine/skeleton/ArmatureInstance.h"
@@ -101,7 +101,8 @@ void poseMeshes(const engine::Armature& armature, std::vector<engine::Vec2>& ver
 {
     for (size_t slot = 0; slot < armature.getData().slots.size(); ++slot)
         if (armature.getSlotMeshVertices(int(slot), vertices))
-            check(armature.getSlotMesh(int(slot)) && vertices.size() == armature.getSlotMesh(int(slot))->vertices.size());
+            check(armature.getSlotMesh(int(slot)) &&
+                  vertices.size() == armature.getSlotMesh(int(slot))->vertices.size());
 }
 
 } // namespace
@@ -134,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 (void)instance.getArmature().getSlotDisplay(int(slot));
 
             // The box round what would be drawn, nested armatures included.
-            engine::ArmatureDisplay* display =
-                engine::ArmatureDisplay::create(skeleton, &armatureData, armatureData.findSkin(""), {atlasFor(*skeleton)});
+            engine::ArmatureDisplay* display = engine::ArmatureDisplay::create(
+                skeleton, &armatureData, armatureData.findSkin(""), {atlasFor(*skeleton)});
             check(display != nullptr);
             if (const engine::AnimationData* first = armatureData.getDefaultAnimation())
                 display->getAnimation()->play(first->name, 0);

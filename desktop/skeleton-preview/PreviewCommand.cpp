@@ -109,8 +109,8 @@ bool PreviewCommand::parse(const std::vector<std::string>& args, Options& option
                 }
             } else if (arg == "--size") {
                 if (!readSize(value, options.width, options.height)) {
-                    error = "--size needs WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide) + ", not '" + value +
-                            "'";
+                    error =
+                        "--size needs WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSide) + ", not '" + value + "'";
                     return false;
                 }
             } else {
@@ -182,12 +182,11 @@ int PreviewCommand::run(const std::vector<std::string>& args, std::ostream& out,
         return kDone;
     }
 
-    const std::string armatureName =
-        options.armature.empty() ? skeleton->armatures.front().name : options.armature;
+    const std::string armatureName = options.armature.empty() ? skeleton->armatures.front().name : options.armature;
     const engine::ArmatureData* armature = skeleton->findArmature(armatureName);
     if (!armature) {
-        err << "skeleton-preview: no armature '" << armatureName << "' (there are: "
-            << joined(skeleton->getArmatureNames()) << ")\n";
+        err << "skeleton-preview: no armature '" << armatureName
+            << "' (there are: " << joined(skeleton->getArmatureNames()) << ")\n";
         return kFailed;
     }
     const engine::AnimationData* animation =

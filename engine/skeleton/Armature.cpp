@@ -298,8 +298,7 @@ void Armature::applyIk(const IkConstraintData& ik)
                     angle += kPi;
             } else {
                 // The joint where circles round the root and the target meet.
-                float h = (upperLength * upperLength - lowerLength * lowerLength + reach * reach) /
-                          (2 * reach * reach);
+                float h = (upperLength * upperLength - lowerLength * lowerLength + reach * reach) / (2 * reach * reach);
                 float r = std::sqrt(std::max(0.0f, upperLength * upperLength - h * h * reach * reach)) / reach;
                 Vec2 foot = root + d * h;
                 Vec2 side{-d.y * r, d.x * r};

@@ -85,11 +85,12 @@ std::array<Vec2, 4> quadCorners(const Piece& piece, float atlasScale)
     float top = (-r.frameHeight / 2 - r.frameY) / atlasScale;
     float right = left + r.width / atlasScale;
     float bottom = top + r.height / atlasScale;
-    AffineTransform toTarget = piece.display.transform.toMatrix()
-                                   .then(piece.armature.getBoneWorld(piece.armature.getData().slots[size_t(piece.slot)].bone))
-                                   .then(piece.armatureToTarget);
-    return {toTarget.apply(Vec2{left, bottom}), toTarget.apply(Vec2{right, bottom}),
-            toTarget.apply(Vec2{right, top}), toTarget.apply(Vec2{left, top})};
+    AffineTransform toTarget =
+        piece.display.transform.toMatrix()
+            .then(piece.armature.getBoneWorld(piece.armature.getData().slots[size_t(piece.slot)].bone))
+            .then(piece.armatureToTarget);
+    return {toTarget.apply(Vec2{left, bottom}), toTarget.apply(Vec2{right, bottom}), toTarget.apply(Vec2{right, top}),
+            toTarget.apply(Vec2{left, top})};
 }
 
 // A mesh's vertices in the target's space.
@@ -216,8 +217,7 @@ Rect ArmatureDisplay::getDrawnBounds() const
 void ArmatureDisplay::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
 {
     const Color3B& colour = getDisplayedColor();
-    Tint tint{float(colour.r) / 255, float(colour.g) / 255, float(colour.b) / 255,
-              float(getDisplayedOpacity()) / 255};
+    Tint tint{float(colour.r) / 255, float(colour.g) / 255, float(colour.b) / 255, float(getDisplayedOpacity()) / 255};
     auto visit = [&](const Piece& piece) {
         Texture* texture = textureFor(renderer, piece.picture.atlas);
         if (!texture)

@@ -41,8 +41,8 @@ public:
     static ArmatureDisplay* create(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData* data,
                                    const SkinData* skin, std::vector<std::shared_ptr<const TextureAtlasData>> atlases);
 
-    bool initWithArmature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData* data,
-                          const SkinData* skin, std::vector<std::shared_ptr<const TextureAtlasData>> atlases);
+    bool initWithArmature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData* data, const SkinData* skin,
+                          std::vector<std::shared_ptr<const TextureAtlasData>> atlases);
 
     const std::string& getArmatureName() const { return instance_->getArmature().getData().name; }
     ArmatureAnimation* getAnimation() { return &instance_->getAnimation(); }

@@ -37,8 +37,7 @@ ArmatureInstance::ArmatureInstance(std::shared_ptr<const SkeletonData> skeleton,
 
 ArmatureInstance::~ArmatureInstance() = default;
 
-void ArmatureInstance::build(const std::shared_ptr<const SkeletonData>& skeleton, const Atlases& atlases,
-                             Build& state)
+void ArmatureInstance::build(const std::shared_ptr<const SkeletonData>& skeleton, const Atlases& atlases, Build& state)
 {
     const ArmatureData& data = armature_->getData();
     const SkinData* skin = armature_->getSkin();
@@ -80,14 +79,16 @@ void ArmatureInstance::build(const std::shared_ptr<const SkeletonData>& skeleton
 
 ArmatureInstance* ArmatureInstance::getChild(int slot, int display) const
 {
-    if (slot < 0 || size_t(slot) >= children_.size() || display < 0 || size_t(display) >= children_[size_t(slot)].size())
+    if (slot < 0 || size_t(slot) >= children_.size() || display < 0 ||
+        size_t(display) >= children_[size_t(slot)].size())
         return nullptr;
     return children_[size_t(slot)][size_t(display)].get();
 }
 
 const ArmatureInstance::Picture& ArmatureInstance::getPicture(int slot, int display) const
 {
-    if (slot < 0 || size_t(slot) >= pictures_.size() || display < 0 || size_t(display) >= pictures_[size_t(slot)].size())
+    if (slot < 0 || size_t(slot) >= pictures_.size() || display < 0 ||
+        size_t(display) >= pictures_[size_t(slot)].size())
         return kNoPicture;
     return pictures_[size_t(slot)][size_t(display)];
 }

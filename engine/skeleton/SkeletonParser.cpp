@@ -274,8 +274,8 @@ bool readBlendMode(const JsonFieldReader& r, SlotBlendMode& out, Context& ctx)
         return true;
     std::string mode;
     if (value->IsNumber()) {
-        static const char* const kByNumber[] = {"normal",  "add",        "alpha",  "darken", "difference",
-                                                "erase",   "hardlight",  "invert", "layer",  "lighten",
+        static const char* const kByNumber[] = {"normal",   "add",       "alpha",  "darken",  "difference",
+                                                "erase",    "hardlight", "invert", "layer",   "lighten",
                                                 "multiply", "overlay",   "screen", "subtract"};
         int number = -1;
         if (!r.readInt("blendMode", number, 0, 1 << 20))
@@ -325,8 +325,7 @@ bool readSlots(const JsonFieldReader& armatureReader, ArmatureData& armature, Co
         ordered.emplace_back(z, std::move(slot));
     }
     // Skins and timelines name slots, so reordering here is safe.
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& entry : ordered)
         armature.slots.push_back(std::move(entry.second));
     return true;
@@ -418,8 +417,7 @@ bool readMesh(const JsonFieldReader& r, const ArmatureData& armature, MeshData& 
     }
     for (int bone = 0; bone < bones; ++bone)
         if (used[size_t(bone)] && !posed[size_t(bone)])
-            return r.fail("bone " + quoted(armature.bones[size_t(bone)].name) +
-                          " moves the mesh but has no bind pose");
+            return r.fail("bone " + quoted(armature.bones[size_t(bone)].name) + " moves the mesh but has no bind pose");
     return true;
 }
 
@@ -599,7 +597,9 @@ bool readBoneFrames(const JsonFieldReader& r, BoneTimeline& timeline, Context& c
 
 bool readBoneTimeline(const JsonFieldReader& r, BoneTimeline& timeline, Context& ctx)
 {
-    auto readVec = [](const JsonFieldReader& key, Vec2& v) { return key.readNumber("x", v.x) && key.readNumber("y", v.y); };
+    auto readVec = [](const JsonFieldReader& key, Vec2& v) {
+        return key.readNumber("x", v.x) && key.readNumber("y", v.y);
+    };
     auto readRotation = [](const JsonFieldReader& key, BoneTimeline::Rotation& v) {
         return key.readNumber("rotate", v.rotate) && key.readNumber("skew", v.skew) &&
                key.readInt("clockwise", v.clockwise, -1000, 1000);
@@ -658,8 +658,7 @@ bool readDeformTimelines(const JsonFieldReader& animationReader, const ArmatureD
     for (const Value& item : list->GetArray()) {
         JsonFieldReader r(item, where, ctx.error);
         std::string displayName, slotName, skinName;
-        if (!r.requireString("name", displayName) || !r.readString("slot", slotName) ||
-            !r.readString("skin", skinName))
+        if (!r.requireString("name", displayName) || !r.readString("slot", slotName) || !r.readString("skin", skinName))
             return false;
         if (slotName.empty())
             slotName = displayName;
@@ -874,8 +873,7 @@ bool readDefaultAnimation(const JsonFieldReader& armatureReader, ArmatureData& a
     return true;
 }
 
-bool readArmature(const Value& item, const SkeletonData& skeleton, double version, ArmatureData& armature,
-                  Context& ctx)
+bool readArmature(const Value& item, const SkeletonData& skeleton, double version, ArmatureData& armature, Context& ctx)
 {
     armature.inheritsParentMirroring = !(version > 0 && version < 5.0 - 1e-9);
     JsonFieldReader r(item, "armature", ctx.error);

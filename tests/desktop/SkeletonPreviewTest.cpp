@@ -96,11 +96,17 @@ TEST_F(SkeletonPreviewTest, ExitStatusSaysWhatWentWrong)
         {"empty size", {kBoySkeleton, kBoyAtlas, "--size", "0x300", "--out", out}, 2, "--size"},
         {"missing skeleton", {folder_ + "none_ske.json", kBoyAtlas, "--list"}, 1, "no such file"},
         {"broken atlas", {kBoySkeleton, folder_ + "broken_tex.json", "--list"}, 1, "not JSON"},
-        {"unknown armature", {kBoySkeleton, kBoyAtlas, "--armature", "Dragon", "--out", out}, 1,
+        {"unknown armature",
+         {kBoySkeleton, kBoyAtlas, "--armature", "Dragon", "--out", out},
+         1,
          "no armature 'Dragon' (there are: DragonBoy)"},
-        {"unknown animation", {kBoySkeleton, kBoyAtlas, "--animation", "fly", "--out", out}, 1,
+        {"unknown animation",
+         {kBoySkeleton, kBoyAtlas, "--animation", "fly", "--out", out},
+         1,
          "no animation 'fly' (there are: stand, walk, jump, fall)"},
-        {"picture that cannot be written", {kBoySkeleton, kBoyAtlas, "--out", folder_ + "no/such/folder/x.png"}, 1,
+        {"picture that cannot be written",
+         {kBoySkeleton, kBoyAtlas, "--out", folder_ + "no/such/folder/x.png"},
+         1,
          "cannot write"},
     };
     for (const Case& c : cases) {
@@ -122,8 +128,8 @@ TEST_F(SkeletonPreviewTest, ListsEveryAnimationWithItsLength)
                           "DragonBoy\tfall\t0.208\n");
 
     // Two armatures; 4.5 animations stretched by their "scale".
-    result = run({kExports + "DragonBoy_v45/DragonBoy.json", kExports + "DragonBoy_v45/DragonBoy_texture_1.json",
-                  "--list"});
+    result =
+        run({kExports + "DragonBoy_v45/DragonBoy.json", kExports + "DragonBoy_v45/DragonBoy_texture_1.json", "--list"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("DragonBoy\tstand\t1.333\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("DragonBoyClothes\tpose\t0.133\n"), std::string::npos) << result.out;
@@ -161,10 +167,10 @@ TEST_F(SkeletonPreviewTest, DrawsTheFigureCentredAndMoving)
     const std::string early = folder_ + "early.png";
     const std::string later = folder_ + "later.png";
     Outcome result = run({kBoySkeleton, kBoyAtlas, "--armature", "DragonBoy", "--animation", "walk", "--time", "0",
-                      "--size", "240x200", "--out", early});
+                          "--size", "240x200", "--out", early});
     ASSERT_EQ(result.status, 0) << result.err;
-    result = run({kBoySkeleton, kBoyAtlas, "--armature", "DragonBoy", "--animation", "walk", "--time", "0.4",
-                  "--size", "240x200", "--out", later});
+    result = run({kBoySkeleton, kBoyAtlas, "--armature", "DragonBoy", "--animation", "walk", "--time", "0.4", "--size",
+                  "240x200", "--out", later});
     ASSERT_EQ(result.status, 0) << result.err;
 
     engine::Image* first = engine::Image::createWithImageFile(early);
@@ -193,7 +199,7 @@ TEST_F(SkeletonPreviewTest, AMissingPageImageIsReportedAndTheRestDrawn)
     // The 5.5 dragon's page picture is not in the test data.
     const std::string out = folder_ + "dragon.png";
     Outcome result = run({kExports + "Dragon_v55/Dragon_ske.json", kExports + "Dragon_v55/Dragon_tex.json", "--size",
-                      "64x64", "--out", out});
+                          "64x64", "--out", out});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.err.find("Dragon_tex.png' did not load"), std::string::npos) << result.err;
     engine::Image* image = engine::Image::createWithImageFile(out);

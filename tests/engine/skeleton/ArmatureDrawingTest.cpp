@@ -74,9 +74,9 @@ testing::AssertionResult near(const Color4B& got, const Color4B& want)
 {
     auto off = [](int a, int b) { return a - b > 3 || b - a > 3; };
     if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b))
-        return testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                           << "), want (" << int(want.r) << "," << int(want.g) << ","
-                                           << int(want.b) << ")";
+        return testing::AssertionFailure()
+               << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "), want (" << int(want.r) << ","
+               << int(want.g) << "," << int(want.b) << ")";
     return testing::AssertionSuccess();
 }
 

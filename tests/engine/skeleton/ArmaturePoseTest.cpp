@@ -31,10 +31,9 @@ testing::AssertionResult matrixNear(const AffineTransform& got, const AffineTran
     const float w[] = {want.a, want.b, want.c, want.d, want.tx, want.ty};
     for (int i = 0; i < 6; ++i)
         if (std::fabs(g[i] - w[i]) > tolerance)
-            return testing::AssertionFailure()
-                   << "got {" << g[0] << ", " << g[1] << ", " << g[2] << ", " << g[3] << ", " << g[4] << ", " << g[5]
-                   << "}, want {" << w[0] << ", " << w[1] << ", " << w[2] << ", " << w[3] << ", " << w[4] << ", "
-                   << w[5] << "}";
+            return testing::AssertionFailure() << "got {" << g[0] << ", " << g[1] << ", " << g[2] << ", " << g[3]
+                                               << ", " << g[4] << ", " << g[5] << "}, want {" << w[0] << ", " << w[1]
+                                               << ", " << w[2] << ", " << w[3] << ", " << w[4] << ", " << w[5] << "}";
     return testing::AssertionSuccess();
 }
 
@@ -52,8 +51,10 @@ TEST_P(InheritanceTest, ChildWorldTransform)
 {
     const Inheritance& c = GetParam();
     auto skeleton = parse(std::string(R"({"version": ")") + c.version + R"(", "armature": [{"name": "a", "bone": [
-        {"name": "parent", "transform": )" + c.parent + R"(},
-        {"name": "child", "parent": "parent", )" + c.child + "}]}]}");
+        {"name": "parent", "transform": )" +
+                          c.parent + R"(},
+        {"name": "child", "parent": "parent", )" +
+                          c.child + "}]}]}");
     ASSERT_TRUE(skeleton);
     Armature armature(skeleton, skeleton->armatures[0], nullptr);
     EXPECT_TRUE(matrixNear(armature.getBoneWorld(1), c.world)) << c.what;
@@ -66,32 +67,51 @@ constexpr const char* kTurnedScaled = R"({"x": 10, "skX": 90, "skY": 90, "scX": 
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, InheritanceTest,
-    testing::Values(
-        Inheritance{"everything", "5.5", kTurnedScaled, R"("transform": {"x": 5})", {0, 2, -3, 0, 10, 10}},
-        Inheritance{"no scale: the parent's direction at unit size", "5.5", kTurnedScaled,
-                    R"("inheritScale": false, "transform": {"x": 5})", {0, 1, -1, 0, 10, 10}},
-        Inheritance{"no rotation: the parent's scale along the parent's axes, unturned", "5.5", kTurnedScaled,
-                    R"("inheritRotation": false, "transform": {"x": 5})", {3, 0, 0, 2, 10, 10}},
-        Inheritance{"neither: only placed by the parent", "5.5", kTurnedScaled,
-                    R"("inheritScale": false, "inheritRotation": false, "transform": {"x": 5})", {1, 0, 0, 1, 10, 10}},
-        Inheritance{"no translation: placed in armature space", "5.5", kTurnedScaled,
-                    R"("inheritTranslation": false, "transform": {"x": 5})", {0, 2, -3, 0, 5, 0}},
-        Inheritance{"a root shrunk to nothing keeps its non-scaling children whole", "5.5",
-                    R"({"scX": 0.0001, "scY": 0.0001})",
-                    R"("inheritScale": false, "transform": {"x": 300, "scX": 2})", {2, 0, 0, 1, 0.03f, 0}},
-        // A mirrored parent (scX -1) and a child turned 30 degrees that does
-        // not inherit scale: newer files mirror the child with its parent...
-        Inheritance{"mirrored parent, newer file", "5.5", R"({"scX": -1})",
-                    R"("inheritScale": false, "transform": {"skX": 30, "skY": 30})",
-                    {-0.8660254f, 0.5f, 0.5f, 0.8660254f, 0, 0}},
-        // ...older ones only add the parent's angle (here 0), as drawn by the
-        // runtime they were made for.
-        Inheritance{"mirrored parent, 4.5 file", "4.5", R"({"scX": -1})",
-                    R"("inheritScale": false, "transform": {"skX": 30, "skY": 30})",
-                    {0.8660254f, 0.5f, -0.5f, 0.8660254f, 0, 0}},
-        Inheritance{"mirrored turned parent, 4.5 file: angles add up", "4.5", R"({"skX": 90, "skY": 90, "scX": -1})",
-                    R"("inheritScale": false, "transform": {"x": 5, "skX": 30, "skY": 30})",
-                    {-0.5f, 0.8660254f, -0.8660254f, -0.5f, 0, -5}}),
+    testing::Values(Inheritance{"everything", "5.5", kTurnedScaled, R"("transform": {"x": 5})", {0, 2, -3, 0, 10, 10}},
+                    Inheritance{"no scale: the parent's direction at unit size",
+                                "5.5",
+                                kTurnedScaled,
+                                R"("inheritScale": false, "transform": {"x": 5})",
+                                {0, 1, -1, 0, 10, 10}},
+                    Inheritance{"no rotation: the parent's scale along the parent's axes, unturned",
+                                "5.5",
+                                kTurnedScaled,
+                                R"("inheritRotation": false, "transform": {"x": 5})",
+                                {3, 0, 0, 2, 10, 10}},
+                    Inheritance{"neither: only placed by the parent",
+                                "5.5",
+                                kTurnedScaled,
+                                R"("inheritScale": false, "inheritRotation": false, "transform": {"x": 5})",
+                                {1, 0, 0, 1, 10, 10}},
+                    Inheritance{"no translation: placed in armature space",
+                                "5.5",
+                                kTurnedScaled,
+                                R"("inheritTranslation": false, "transform": {"x": 5})",
+                                {0, 2, -3, 0, 5, 0}},
+                    Inheritance{"a root shrunk to nothing keeps its non-scaling children whole",
+                                "5.5",
+                                R"({"scX": 0.0001, "scY": 0.0001})",
+                                R"("inheritScale": false, "transform": {"x": 300, "scX": 2})",
+                                {2, 0, 0, 1, 0.03f, 0}},
+                    // A mirrored parent (scX -1) and a child turned 30 degrees that does
+                    // not inherit scale: newer files mirror the child with its parent...
+                    Inheritance{"mirrored parent, newer file",
+                                "5.5",
+                                R"({"scX": -1})",
+                                R"("inheritScale": false, "transform": {"skX": 30, "skY": 30})",
+                                {-0.8660254f, 0.5f, 0.5f, 0.8660254f, 0, 0}},
+                    // ...older ones only add the parent's angle (here 0), as drawn by the
+                    // runtime they were made for.
+                    Inheritance{"mirrored parent, 4.5 file",
+                                "4.5",
+                                R"({"scX": -1})",
+                                R"("inheritScale": false, "transform": {"skX": 30, "skY": 30})",
+                                {0.8660254f, 0.5f, -0.5f, 0.8660254f, 0, 0}},
+                    Inheritance{"mirrored turned parent, 4.5 file: angles add up",
+                                "4.5",
+                                R"({"skX": 90, "skY": 90, "scX": -1})",
+                                R"("inheritScale": false, "transform": {"x": 5, "skX": 30, "skY": 30})",
+                                {-0.5f, 0.8660254f, -0.8660254f, -0.5f, 0, -5}}),
     [](const testing::TestParamInfo<Inheritance>& info) {
         std::string name;
         for (const char* c = info.param.what; *c && *c != ':'; ++c)
@@ -107,8 +127,10 @@ std::shared_ptr<engine::SkeletonData> ikSkeleton(const std::string& target, cons
         {"name": "root"},
         {"name": "upper", "parent": "root", "length": 10},
         {"name": "lower", "parent": "upper", "length": 10, "transform": {"x": 10}},
-        {"name": "target", "parent": "root", "transform": )" + target + R"(}],
-        "ik": [)" + ik + "]}]}");
+        {"name": "target", "parent": "root", "transform": )" +
+                 target + R"(}],
+        "ik": [)" +
+                 ik + "]}]}");
 }
 
 Vec2 origin(const AffineTransform& m)
@@ -141,7 +163,7 @@ TEST(IkTest, OneBoneTurnsToPointAtItsTarget)
         const AffineTransform& lower = armature.getBoneWorld(2);
         EXPECT_NEAR(std::atan2(lower.b, lower.a) * 180 / 3.14159265, c.angle, 1e-3) << c.ik;
         EXPECT_NEAR(std::hypot(lower.a, lower.b), 1, 1e-5) << c.ik; // turned, not stretched
-        EXPECT_NEAR(lower.tx, 10, 1e-4) << c.ik;                     // about its own origin
+        EXPECT_NEAR(lower.tx, 10, 1e-4) << c.ik;                    // about its own origin
     }
 }
 
@@ -163,7 +185,8 @@ TEST(IkTest, TwoBonesBendAtTheJointToReachTheTarget)
     };
     for (const Case& c : cases) {
         auto skeleton = ikSkeleton(c.target, std::string(R"({"bone": "lower", "target": "target", "chain": 1,
-            "bendPositive": )") + (c.bendPositive ? "true" : "false") + "}");
+            "bendPositive": )") + (c.bendPositive ? "true" : "false") +
+                                                 "}");
         ASSERT_TRUE(skeleton);
         Armature armature(skeleton, skeleton->armatures[0], nullptr);
         Vec2 joint = origin(armature.getBoneWorld(2));
@@ -263,7 +286,8 @@ TEST(TimelineTimingTest, TimelinesWithTheirOwnSpeedAndPhase)
     // x runs 0 to 10 over the 10 frames of the animation, linearly.
     auto withTiming = [](const std::string& timing) {
         return parse(R"({"armature": [{"name": "a", "bone": [{"name": "b"}], "animation": [{"name": "m",
-            "duration": 10, "bone": [{"name": "b", )" + timing + R"( "translateFrame": [
+            "duration": 10, "bone": [{"name": "b", )" +
+                     timing + R"( "translateFrame": [
                 {"duration": 10, "tweenEasing": 0}, {"duration": 0, "x": 10}]}]}]}]})");
     };
     struct Case {

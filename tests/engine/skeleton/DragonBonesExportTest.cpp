@@ -111,25 +111,25 @@ TEST_P(DragonBonesExportTest, ReadsWholeKeepsItsKeysAndMoves)
     EXPECT_TRUE(moved > 0.5f || turned > 0.01f) << e.bone << " moved " << moved << ", turned " << turned;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, DragonBonesExportTest,
-    testing::Values(
-        // "stand" is 2 frames stretched 20 times; "walk" 2 stretched 15 times.
-        Export{"DragonBoy_v45/DragonBoy.json", "DragonBoy_v45/DragonBoy_texture_1.json", "4.5", 2, "DragonBoy",
-               "walk", 30, "armUpperL", 0, 0},
-        Export{"DragonBoy_v50/dragon_boy_ske.json", "DragonBoy_v50/dragon_boy_tex.json", "5.0", 1, "DragonBoy", "walk",
-               20, "armUpperL", 0, 0},
-        Export{"Dragon_v55/Dragon_ske.json", "Dragon_v55/Dragon_tex.json", "5.5", 1, "Dragon", "walk", 20, "armUpperL",
-               0, 0},
-        Export{"Ubbie_v45/Ubbie.json", "Ubbie_v45/texture.json", "4.5", 1, "ubbie", "walk", 20, "hand_l1", 4, 0},
-        Export{"Mecha1406_v55/mecha_1406_ske.json", "Mecha1406_v55/mecha_1406_tex.json", "5.5", 1, "mecha_1406",
-               "walk", 30, "pelvis", 0, 4},
-        Export{"FloorBoard_v55/floor_board_ske.json", "FloorBoard_v55/floor_board_tex.json", "5.5", 2, "floor_board",
-               "idle", 50, "floor_board", 0, 0}),
-    [](const testing::TestParamInfo<Export>& info) {
-        std::string name = info.param.skeleton;
-        return name.substr(0, name.find('/'));
-    });
+INSTANTIATE_TEST_SUITE_P(Samples, DragonBonesExportTest,
+                         testing::Values(
+                             // "stand" is 2 frames stretched 20 times; "walk" 2 stretched 15 times.
+                             Export{"DragonBoy_v45/DragonBoy.json", "DragonBoy_v45/DragonBoy_texture_1.json", "4.5", 2,
+                                    "DragonBoy", "walk", 30, "armUpperL", 0, 0},
+                             Export{"DragonBoy_v50/dragon_boy_ske.json", "DragonBoy_v50/dragon_boy_tex.json", "5.0", 1,
+                                    "DragonBoy", "walk", 20, "armUpperL", 0, 0},
+                             Export{"Dragon_v55/Dragon_ske.json", "Dragon_v55/Dragon_tex.json", "5.5", 1, "Dragon",
+                                    "walk", 20, "armUpperL", 0, 0},
+                             Export{"Ubbie_v45/Ubbie.json", "Ubbie_v45/texture.json", "4.5", 1, "ubbie", "walk", 20,
+                                    "hand_l1", 4, 0},
+                             Export{"Mecha1406_v55/mecha_1406_ske.json", "Mecha1406_v55/mecha_1406_tex.json", "5.5", 1,
+                                    "mecha_1406", "walk", 30, "pelvis", 0, 4},
+                             Export{"FloorBoard_v55/floor_board_ske.json", "FloorBoard_v55/floor_board_tex.json", "5.5",
+                                    2, "floor_board", "idle", 50, "floor_board", 0, 0}),
+                         [](const testing::TestParamInfo<Export>& info) {
+                             std::string name = info.param.skeleton;
+                             return name.substr(0, name.find('/'));
+                         });
 
 TEST(DragonBonesExportTest, OlderExportsReadTheirFrameListsAsTheNewerOnesDo)
 {
@@ -170,8 +170,8 @@ TEST(DragonBonesExportTest, IkLegsReachTheirFeet)
             const AffineTransform& target = armature.getBoneWorld(ik.target);
             Vec2 toTarget{target.tx - bone.tx, target.ty - bone.ty};
             // The bone points at its target...
-            float off = std::fabs(std::remainder(std::atan2(toTarget.y, toTarget.x) - std::atan2(bone.b, bone.a),
-                                                 2 * 3.14159265f));
+            float off = std::fabs(
+                std::remainder(std::atan2(toTarget.y, toTarget.x) - std::atan2(bone.b, bone.a), 2 * 3.14159265f));
             EXPECT_LT(off, 1e-3) << ik.name << " at " << frame;
             if (ik.chain == 1) {
                 // ...and the two-bone legs are long enough here that the

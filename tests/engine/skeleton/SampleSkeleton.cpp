@@ -35,8 +35,8 @@ std::string readData(const std::string& name)
 std::string writeSampleFolder()
 {
     static int serial = 0;
-    std::string folder = testing::TempDir() + "skeleton_" + std::to_string(getpid()) + "_" +
-                         std::to_string(serial++) + "/";
+    std::string folder =
+        testing::TempDir() + "skeleton_" + std::to_string(getpid()) + "_" + std::to_string(serial++) + "/";
     engine::FileUtils::createDirectory(folder);
     for (const char* name : {"sample_ske.json", "sample_tex.json"}) {
         std::ofstream out(folder + name, std::ios::binary);

@@ -94,8 +94,7 @@ TEST_F(SkeletonFactoryTest, MissingOrBrokenFilesAndUnknownNamesLogAndGiveNothing
         {"missing atlas", [&] { return factory_.loadTextureAtlasData("nothing_tex.json") != nullptr; },
          "nothing_tex.json"},
         {"broken skeleton", [&] { return factory_.loadSkeletonData("broken_ske.json") != nullptr; }, "not JSON"},
-        {"unknown armature", [&] { return factory_.buildArmatureDisplay("ghost") != nullptr; },
-         "no armature 'ghost'"},
+        {"unknown armature", [&] { return factory_.buildArmatureDisplay("ghost") != nullptr; }, "no armature 'ghost'"},
         {"unknown skin",
          [&] {
              return factory_.loadSkeletonData("sample_ske.json") &&

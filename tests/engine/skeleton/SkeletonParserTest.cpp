@@ -53,7 +53,7 @@ TEST(SkeletonParserTest, ReadsTheSampleSkeleton)
     EXPECT_EQ(translateKeys[1].start, 100);
     EXPECT_EQ(translateKeys[2].start, 143);
     EXPECT_EQ(translateKeys[0].easing.getKind(), TweenEasing::Kind::Linear);
-    EXPECT_EQ(translateKeys[1].easing.getKind(), TweenEasing::Kind::Step); // no tweenEasing
+    EXPECT_EQ(translateKeys[1].easing.getKind(), TweenEasing::Kind::Step);                  // no tweenEasing
     EXPECT_EQ(roll->bones[2].scale.getKeys()[1].easing.getKind(), TweenEasing::Kind::Step); // null
     EXPECT_EQ(roll->bones[2].scale.getKeys()[2].value.x, 1); // absent scale key value is 1
     EXPECT_EQ(roll->slots[0].display.getKeys()[2].value, -1);
@@ -130,7 +130,7 @@ TEST(SkeletonParserTest, ReadsTheFrameListsOfOlderExports)
     EXPECT_EQ(translate[1].start, 3); // stretched three times
     EXPECT_EQ(translate[3].start, 9);
     EXPECT_EQ(translate[3].duration, 3);
-    EXPECT_EQ(translate[0].value.x, 2);   // offsets from the set-up pose
+    EXPECT_EQ(translate[0].value.x, 2); // offsets from the set-up pose
     EXPECT_EQ(translate[3].value.y, -4);
     EXPECT_EQ(rotate[0].value.rotate, 10); // the x axis turns by skY...
     EXPECT_EQ(rotate[0].value.skew, 20);   // ...the y axis by skX
@@ -194,8 +194,8 @@ TEST(SkeletonParserTest, RefusesOlderFormatsAndArmatureSpaceFiles)
     };
     for (const Case& c : cases) {
         testsupport::LogCapture capture;
-        auto skeleton = SkeletonParser::parse(std::string("{") + c.top + R"(, "armature": [{"name": "a"}]})",
-                                              "versioned_ske.json");
+        auto skeleton =
+            SkeletonParser::parse(std::string("{") + c.top + R"(, "armature": [{"name": "a"}]})", "versioned_ske.json");
         if (*c.logged) {
             EXPECT_FALSE(skeleton) << c.top;
             ASSERT_EQ(capture.lines().size(), 1u) << c.top;
@@ -288,13 +288,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadSkeleton{"empty", "", "not JSON"},
         BadSkeleton{"truncated", skeletontest::readData("sample_ske.json").substr(0, 900), "not JSON"},
         BadSkeleton{"deeply nested", deeplyNested(), "not an object"},
-        BadSkeleton{"array at the top", "[1, 2]", "not an object"},
-        BadSkeleton{"no armature", "{}", "no armature"},
+        BadSkeleton{"array at the top", "[1, 2]", "not an object"}, BadSkeleton{"no armature", "{}", "no armature"},
         BadSkeleton{"empty armature list", R"({"armature": []})", "no armature"},
         BadSkeleton{"armature not an object", R"({"armature": [3]})", "not an object"},
         BadSkeleton{"armature without a name", R"({"armature": [{"bone": []}]})", "\"name\" is missing"},
-        BadSkeleton{"two armatures of one name", R"({"armature": [{"name": "a"}, {"name": "a"}]})",
-                    "second armature"},
+        BadSkeleton{"two armatures of one name", R"({"armature": [{"name": "a"}, {"name": "a"}]})", "second armature"},
         BadSkeleton{"frame rate of 0", R"({"frameRate": 0, "armature": [{"name": "a"}]})", "out of range"},
         BadSkeleton{"bone list not an array", armatureWith(R"("bone": {})"), "not an array"},
         BadSkeleton{"unknown parent", armatureWith(R"("bone": [{"name": "b", "parent": "x"}])"), "unknown parent 'x'"},
@@ -306,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"x\" is not a number"},
         BadSkeleton{"number too large", armatureWith(R"("bone": [{"name": "b", "transform": {"scX": 1e300}}])"),
                     "out of range"},
-        BadSkeleton{"slot on no bone", armatureWith(R"("bone": [{"name": "b"}], "slot": [{"name": "s", "parent": "x"}])"),
+        BadSkeleton{"slot on no bone",
+                    armatureWith(R"("bone": [{"name": "b"}], "slot": [{"name": "s", "parent": "x"}])"),
                     "unknown bone 'x'"},
         BadSkeleton{"slot without a bone", armatureWith(R"("slot": [{"name": "s"}])"), "\"parent\" is missing"},
         BadSkeleton{"skin for no slot",
@@ -319,8 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSkeleton{"timeline for no bone",
                     armatureWith(R"("animation": [{"name": "m", "bone": [{"name": "x", "translateFrame": []}]}])"),
                     "unknown bone 'x'"},
-        BadSkeleton{"two timelines for one bone",
-                    armatureWith(R"("bone": [{"name": "b"}],
+        BadSkeleton{"two timelines for one bone", armatureWith(R"("bone": [{"name": "b"}],
                                     "animation": [{"name": "m", "bone": [{"name": "b"}, {"name": "b"}]}])"),
                     "second timeline"},
         BadSkeleton{"negative key duration",
@@ -331,12 +329,10 @@ INSTANTIATE_TEST_SUITE_P(
                     armatureWith(R"("bone": [{"name": "b"}], "animation": [{"name": "m", "bone": [
                                     {"name": "b", "rotateFrame": [{"duration": 900000}, {"duration": 900000}]}]}])"),
                     "longer than any animation"},
-        BadSkeleton{"key not an object",
-                    armatureWith(R"("bone": [{"name": "b"}], "animation": [{"name": "m", "bone": [
+        BadSkeleton{"key not an object", armatureWith(R"("bone": [{"name": "b"}], "animation": [{"name": "m", "bone": [
                                     {"name": "b", "scaleFrame": [1]}]}])"),
                     "not an object"},
-        BadSkeleton{"text for an easing",
-                    armatureWith(R"("bone": [{"name": "b"}], "animation": [{"name": "m", "bone": [
+        BadSkeleton{"text for an easing", armatureWith(R"("bone": [{"name": "b"}], "animation": [{"name": "m", "bone": [
                                     {"name": "b", "scaleFrame": [{"tweenEasing": "in"}]}]}])"),
                     "\"tweenEasing\" is not a number"},
         BadSkeleton{"two animations of one name", armatureWith(R"("animation": [{"name": "m"}, {"name": "m"}])"),
@@ -345,20 +341,18 @@ INSTANTIATE_TEST_SUITE_P(
                     armatureWith(R"("bone": [{"name": "b"}], "animation": [{"name": "m", "bone": [
                                     {"name": "b", "scale": 0, "frame": []}]}])"),
                     "\"scale\" must be above 0"},
-        BadSkeleton{"animation stretched backwards",
-                    armatureWith(R"("animation": [{"name": "m", "scale": -2}])"), "\"scale\" must be above 0"},
+        BadSkeleton{"animation stretched backwards", armatureWith(R"("animation": [{"name": "m", "scale": -2}])"),
+                    "\"scale\" must be above 0"},
         BadSkeleton{"mesh triangle on no vertex", armatureWith(kMeshSlot + meshDisplay(R"("triangles": [0, 1, 3])")),
                     "vertex the mesh does not have"},
-        BadSkeleton{"mesh with too few uvs", armatureWith(kMeshSlot + meshDisplay(R"("uvs": [0, 0])")),
-                    "\"uvs\""},
+        BadSkeleton{"mesh with too few uvs", armatureWith(kMeshSlot + meshDisplay(R"("uvs": [0, 0])")), "\"uvs\""},
         BadSkeleton{"mesh weighted by no bone",
                     armatureWith(kMeshSlot + meshDisplay(R"("weights": [1, 7, 1, 1, 0, 1, 1, 0, 1])")),
                     "bone the armature does not have"},
         BadSkeleton{"mesh weights short of its vertices",
                     armatureWith(kMeshSlot + meshDisplay(R"("weights": [1, 0, 1])")), "\"weights\""},
         BadSkeleton{"mesh weighted without a bind pose",
-                    armatureWith(kMeshSlot + meshDisplay(R"("weights": [1, 0, 1, 1, 0, 1, 1, 0, 1])")),
-                    "no bind pose"},
+                    armatureWith(kMeshSlot + meshDisplay(R"("weights": [1, 0, 1, 1, 0, 1, 1, 0, 1])")), "no bind pose"},
         BadSkeleton{"mesh bound at zero scale",
                     armatureWith(kMeshSlot + meshDisplay(R"("weights": [1, 0, 1, 1, 0, 1, 1, 0, 1],
                                                             "bonePose": [0, 0, 0, 0, 0, 0, 0])")),
@@ -374,9 +368,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSkeleton{"IK towards no bone",
                     armatureWith(R"("bone": [{"name": "b"}], "ik": [{"bone": "b", "target": "x"}])"),
                     "unknown target 'x'"},
-        BadSkeleton{"two-bone IK on a root",
-                    armatureWith(R"("bone": [{"name": "b"}, {"name": "t"}], "ik": [{"bone": "b", "target": "t", "chain": 1}])"),
-                    "without a parent"}),
+        BadSkeleton{
+            "two-bone IK on a root",
+            armatureWith(R"("bone": [{"name": "b"}, {"name": "t"}], "ik": [{"bone": "b", "target": "t", "chain": 1}])"),
+            "without a parent"}),
     [](const testing::TestParamInfo<BadSkeleton>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c)
