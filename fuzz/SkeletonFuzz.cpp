@@ -4,6 +4,7 @@
 // before their children, mesh and deform data fit their meshes), and must
 // survive being played and posed, armatures inside armatures and meshes
 // included.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,6 +69,13 @@ void checkArmature(const engine::ArmatureData& data)
             check(timeline.bone >= 0 && timeline.bone < bones);
         for (const engine::SlotTimeline& timeline : animation.slots)
             check(timeline.slot >= 0 && size_t(timeline.slot) < data.slots.size());
+        for (const auto& key : animation.drawOrder.getKeys()) {
+            std::vector<int> order = key.value;
+            std::sort(order.begin(), order.end());
+            for (size_t i = 0; i < order.size(); ++i)
+                check(order[i] == int(i));
+            check(order.empty() || order.size() == data.slots.size());
+        }
         for (const engine::DeformTimeline& timeline : animation.deforms) {
             check(timeline.slot >= 0 && size_t(timeline.slot) < data.slots.size());
             check(timeline.skin >= 0 && size_t(timeline.skin) < data.skins.size());

@@ -1,7 +1,8 @@
 #pragma once
 // One named animation of an armature: its length in frames (frames run from
 // 0 to duration inclusive), the play count stored by the editor (0 = loop)
-// and the timelines of the bones, slots and mesh vertices it moves.
+// and the timelines of the bones, slots, mesh vertices and drawing order it
+// changes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct AnimationData {
     std::vector<BoneTimeline> bones;
     std::vector<SlotTimeline> slots;
     std::vector<DeformTimeline> deforms;
+    // Drawing orders (every slot index once, bottom first), held from key
+    // to key; an empty one is the set-up order.
+    Timeline<std::vector<int>> drawOrder;
 };
 
 } // namespace engine

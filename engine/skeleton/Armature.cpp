@@ -117,6 +117,7 @@ Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureD
     displayIndex_.resize(data.slots.size());
     colors_.resize(data.slots.size());
     deform_.resize(data.slots.size());
+    drawOrder_.resize(data.slots.size());
     setToSetupPose();
 }
 
@@ -128,6 +129,7 @@ void Armature::setToSetupPose()
         displayIndex_[i] = data_->slots[i].displayIndex;
         colors_[i] = data_->slots[i].color;
         deform_[i].clear();
+        drawOrder_[i] = int(i);
     }
     updateWorldTransforms();
 }
@@ -140,8 +142,14 @@ void Armature::applyAnimation(const AnimationData& animation, double frame)
         displayIndex_[i] = data_->slots[i].displayIndex;
         colors_[i] = data_->slots[i].color;
         deform_[i].clear();
+        drawOrder_[i] = int(i);
     }
     const double wholeFrame = frame;
+    if (!animation.drawOrder.empty()) {
+        const std::vector<int>& order = animation.drawOrder.locate(frame).from->value;
+        if (order.size() == drawOrder_.size())
+            drawOrder_ = order;
+    }
     for (const BoneTimeline& timeline : animation.bones) {
         BoneTransform& local = locals_[size_t(timeline.bone)];
         frame = timelineFrame(wholeFrame, timeline.timeScale, timeline.timeOffset, animation.duration);

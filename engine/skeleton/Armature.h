@@ -47,6 +47,10 @@ public:
     // (x and y in turn); empty when it adds none.
     const std::vector<float>& getSlotDeform(int slot) const { return deform_[size_t(slot)]; }
 
+    // Slot indices, bottom first: the set-up order unless the animation
+    // reorders them.
+    const std::vector<int>& getDrawOrder() const { return drawOrder_; }
+
     // -1 when the slot shows nothing.
     int getSlotDisplayIndex(int slot) const { return displayIndex_[size_t(slot)]; }
     const ColorTransform& getSlotColor(int slot) const { return colors_[size_t(slot)]; }
@@ -72,6 +76,7 @@ private:
     std::vector<int> displayIndex_;
     std::vector<ColorTransform> colors_;
     std::vector<std::vector<float>> deform_;
+    std::vector<int> drawOrder_;
     // Each bone's angle (degrees) as children that add their parent's angle
     // see it (see ArmatureData::inheritsParentMirroring).
     std::vector<float> angle_;

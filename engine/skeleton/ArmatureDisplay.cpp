@@ -49,8 +49,8 @@ void visitPieces(const ArmatureInstance& instance, const AffineTransform& armatu
 {
     const Armature& armature = instance.getArmature();
     const ArmatureData& data = armature.getData();
-    for (size_t s = 0; s < data.slots.size(); ++s) {
-        const int slot = int(s);
+    for (const int slot : armature.getDrawOrder()) {
+        const size_t s = size_t(slot);
         const DisplayData* display = armature.getSlotDisplay(slot);
         if (!display)
             continue;

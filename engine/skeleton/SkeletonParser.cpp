@@ -291,7 +291,10 @@ bool readBlendMode(const JsonFieldReader& r, SlotBlendMode& out, Context& ctx)
     return true;
 }
 
-bool readSlots(const JsonFieldReader& armatureReader, ArmatureData& armature, Context& ctx)
+// fileToSlot receives, for each slot in the order the file lists them, its
+// index in the drawing order.
+bool readSlots(const JsonFieldReader& armatureReader, ArmatureData& armature, std::vector<int>& fileToSlot,
+               Context& ctx)
 {
     const Value* slots = nullptr;
     if (!armatureReader.getArray("slot", slots))
@@ -325,9 +328,15 @@ bool readSlots(const JsonFieldReader& armatureReader, ArmatureData& armature, Co
         ordered.emplace_back(z, std::move(slot));
     }
     // Skins and timelines name slots, so reordering here is safe.
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& entry : ordered)
-        armature.slots.push_back(std::move(entry.second));
+    std::vector<size_t> byZ(ordered.size());
+    for (size_t k = 0; k < byZ.size(); ++k)
+        byZ[k] = k;
+    std::stable_sort(byZ.begin(), byZ.end(), [&](size_t a, size_t b) { return ordered[a].first < ordered[b].first; });
+    fileToSlot.assign(ordered.size(), 0);
+    for (size_t k = 0; k < byZ.size(); ++k) {
+        fileToSlot[byZ[k]] = int(k);
+        armature.slots.push_back(std::move(ordered[byZ[k]].second));
+    }
     return true;
 }
 
@@ -710,8 +719,60 @@ bool readDeformTimelines(const JsonFieldReader& animationReader, const ArmatureD
     return true;
 }
 
-bool readAnimations(const JsonFieldReader& armatureReader, ArmatureData& armature, const DisplayNames& names,
-                    Context& ctx)
+// "zOrder": {"frame": [{duration, zOrder: [slot, offset, slot, offset, ...]}]}:
+// each key moves the slots it lists that many places up (or down) the
+// drawing order, the others keeping their order in the places left. A key
+// that does not fit the slots keeps the set-up order, and says so.
+bool readDrawOrder(const JsonFieldReader& r, const ArmatureData& armature, const std::vector<int>& fileToSlot,
+                   Timeline<std::vector<int>>& out, Context& ctx)
+{
+    const int count = int(armature.slots.size());
+    auto readKey = [&](const JsonFieldReader& key, std::vector<int>& order) {
+        std::vector<float> moves;
+        if (!readNumbers(key, "zOrder", moves, size_t(count) * 2))
+            return false;
+        order.clear();
+        if (moves.empty())
+            return true;
+        // Moves name slots in the file's order, by rising index.
+        std::vector<int> placed(size_t(count), -1);
+        std::vector<int> unchanged;
+        int next = 0;
+        bool fits = moves.size() % 2 == 0;
+        for (size_t i = 0; fits && i < moves.size(); i += 2) {
+            int slot = 0;
+            int to = 0;
+            fits = indexFrom(moves[i], count, slot) && slot >= next && moves[i + 1] == std::floor(moves[i + 1]);
+            if (!fits)
+                break;
+            while (next < slot)
+                unchanged.push_back(next++);
+            to = next + int(moves[i + 1]);
+            fits = to >= 0 && to < count && placed[size_t(to)] < 0;
+            if (fits)
+                placed[size_t(to)] = next++;
+        }
+        if (!fits) {
+            ctx.note("zOrder keys that do not fit the slots (set-up order kept)");
+            return true;
+        }
+        while (next < count)
+            unchanged.push_back(next++);
+        for (int i = count - 1; i >= 0; --i) {
+            if (placed[size_t(i)] < 0) {
+                placed[size_t(i)] = unchanged.back();
+                unchanged.pop_back();
+            }
+        }
+        for (int fileIndex : placed)
+            order.push_back(fileToSlot[size_t(fileIndex)]);
+        return true;
+    };
+    return readTimeline(r, "frame", std::vector<int>{}, out, ctx, readKey);
+}
+
+bool readAnimations(const JsonFieldReader& armatureReader, ArmatureData& armature, const std::vector<int>& fileToSlot,
+                    const DisplayNames& names, Context& ctx)
 {
     const Value* animations = nullptr;
     if (!armatureReader.getArray("animation", animations))
@@ -782,9 +843,11 @@ bool readAnimations(const JsonFieldReader& armatureReader, ArmatureData& armatur
         }
         if (!readDeformTimelines(named, armature, names, animation, ctx))
             return false;
-        const Value* zOrder = named.get("zOrder");
-        if (zOrder && ((zOrder->IsObject() && zOrder->HasMember("frame")) || (zOrder->IsArray() && !zOrder->Empty())))
-            ctx.note("zOrder timelines");
+        const Value* zOrder = nullptr;
+        if (!named.getObject("zOrder", zOrder) ||
+            (zOrder && !readDrawOrder(JsonFieldReader(*zOrder, named.where() + " zOrder", ctx.error), armature,
+                                      fileToSlot, animation.drawOrder, ctx)))
+            return false;
         const Value* ik = named.get("ik");
         if (ik && ik->IsArray() && !ik->Empty())
             ctx.note("IK timelines");
@@ -803,6 +866,7 @@ bool readAnimations(const JsonFieldReader& armatureReader, ArmatureData& armatur
             }
             for (DeformTimeline& t : animation.deforms)
                 t.offsets.scaleTime(scale);
+            animation.drawOrder.scaleTime(scale);
         }
         armature.animations.push_back(std::move(animation));
     }
@@ -887,9 +951,10 @@ bool readArmature(const Value& item, const SkeletonData& skeleton, double versio
         return false;
     armature.frameRate = frameRate > 0 ? float(frameRate) : skeleton.frameRate;
     DisplayNames names;
-    if (!readBones(named, armature, ctx) || !readSlots(named, armature, ctx) ||
+    std::vector<int> fileToSlot;
+    if (!readBones(named, armature, ctx) || !readSlots(named, armature, fileToSlot, ctx) ||
         !readSkins(named, armature, names, ctx) || !readIk(named, armature, ctx) ||
-        !readAnimations(named, armature, names, ctx) || !readDefaultAnimation(named, armature, ctx))
+        !readAnimations(named, armature, fileToSlot, names, ctx) || !readDefaultAnimation(named, armature, ctx))
         return false;
     if (!armature.defaultAnimation.empty() && !armature.findAnimation(armature.defaultAnimation))
         armature.defaultAnimation.clear();

@@ -35,6 +35,7 @@ constexpr Color4B kMagenta{255, 0, 255, 255};
 //         from the second atlas page
 //   nest  armature "inner" at (0, 40), whose blue square slides 20 along x
 //         over its 10-frame loop
+// Animation "swap" moves plain one place up, over cover.
 constexpr const char* kSkeleton = R"({"version": "5.5", "name": "painter", "frameRate": 10, "armature": [
   {"name": "outer", "bone": [{"name": "root"}],
    "slot": [{"name": "base", "parent": "root"}, {"name": "glow", "parent": "root", "blendMode": "add"},
@@ -49,7 +50,8 @@ constexpr const char* kSkeleton = R"({"version": "5.5", "name": "painter", "fram
         "vertices": [-10, -10, 10, -10, 10, 10, -10, 10], "uvs": [0, 0, 1, 0, 1, 1, 0, 1],
         "triangles": [0, 1, 2, 0, 2, 3]}]},
      {"name": "nest", "display": [{"type": "armature", "name": "inner", "transform": {"y": 40}}]}]}],
-   "animation": [{"name": "still", "duration": 0}]},
+   "animation": [{"name": "still", "duration": 0},
+                 {"name": "swap", "duration": 1, "zOrder": {"frame": [{"zOrder": [2, 1]}]}}]},
   {"name": "inner", "bone": [{"name": "slider"}], "slot": [{"name": "square", "parent": "slider"}],
    "skin": [{"slot": [{"name": "square", "display": [{"name": "blue"}]}]}],
    "animation": [{"name": "slide", "duration": 10, "playTimes": 0, "bone": [{"name": "slider", "translateFrame": [
@@ -155,6 +157,10 @@ TEST_F(ArmatureDrawingTest, AdditiveSlotsAddTheirLightNormalOnesCover)
     ASSERT_NE(image, nullptr) << "no headless renderer";
     EXPECT_TRUE(near(at(*image, {-40, 0}), {255, 255, 0, 255})) << "red + green added";
     EXPECT_TRUE(near(at(*image, {0, 0}), kGreen)) << "green over red";
+
+    ASSERT_TRUE(display_->getAnimation()->gotoAndStopByFrame("swap", 0));
+    image = drawn();
+    EXPECT_TRUE(near(at(*image, {0, 0}), kRed)) << "reordered: red over green";
 }
 
 TEST_F(ArmatureDrawingTest, MeshesAreDrawnAsTrianglesOverTheirPicture)

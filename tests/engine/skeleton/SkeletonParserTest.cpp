@@ -175,6 +175,40 @@ TEST(SkeletonParserTest, OlderExportsDrawSlotsInTheirZOrder)
     EXPECT_EQ(a.animations[0].slots[0].slot, 3);
 }
 
+TEST(SkeletonParserTest, ZOrderKeysMoveSlotsUpAndDownTheDrawingOrder)
+{
+    testsupport::LogCapture capture;
+    auto skeleton = SkeletonParser::parse(R"({"armature": [{"name": "a", "bone": [{"name": "b"}],
+        "slot": [{"name": "s0", "parent": "b"}, {"name": "s1", "parent": "b"}, {"name": "s2", "parent": "b"},
+                 {"name": "s3", "parent": "b"}],
+        "animation": [{"name": "m", "duration": 4, "zOrder": {"frame": [
+            {"duration": 1, "zOrder": [0, 2]},
+            {"duration": 1, "zOrder": [1, -1, 3, -2]},
+            {"duration": 1},
+            {"duration": 1, "zOrder": [2, 5]}]}}]}]})",
+                                          "z_ske.json");
+    ASSERT_TRUE(skeleton);
+    const engine::ArmatureData& a = skeleton->armatures[0];
+    engine::Armature armature(skeleton, a, nullptr);
+    struct Row {
+        double frame;
+        std::vector<int> order;
+    };
+    const Row rows[] = {
+        {0, {1, 2, 0, 3}}, // s0 two places up, the others close ranks below it
+        {1, {1, 3, 0, 2}}, // s1 one down, s3 two down, s0 and s2 fill the rest in order
+        {2, {0, 1, 2, 3}}, // a key without moves is the set-up order
+        {3, {0, 1, 2, 3}}, // s2 cannot go five places up: set-up order, and a note
+    };
+    for (const Row& row : rows) {
+        armature.applyAnimation(a.animations[0], row.frame);
+        EXPECT_EQ(armature.getDrawOrder(), row.order) << "frame " << row.frame;
+    }
+    EXPECT_TRUE(capture.contains("zOrder keys that do not fit the slots"));
+    armature.setToSetupPose();
+    EXPECT_EQ(armature.getDrawOrder(), (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST(SkeletonParserTest, RefusesOlderFormatsAndArmatureSpaceFiles)
 {
     struct Case {
@@ -218,7 +252,7 @@ TEST(SkeletonParserTest, NamesWhatItPlaysWithoutInOneLineAndPlaysTheRest)
         "skin": [{"slot": [{"name": "s", "display": [{"type": "path", "name": "p"}, {"name": "picture"}]}]}],
         "ik": [{"bone": "d", "target": "b", "chain": 2}],
         "animation": [{"name": "m", "duration": 10,
-            "zOrder": {"frame": [{"duration": 10, "zOrder": [0, 1]}]},
+            "ik": [{"name": "reach", "frame": [{"duration": 10, "weight": 0.5}]}],
             "bone": [{"name": "b", "translateFrame": [{"duration": 10, "tweenEasing": 0}, {"duration": 0, "x": 10}]}]}]}]})",
                                           "partly_ske.json");
     ASSERT_TRUE(skeleton);
@@ -227,7 +261,7 @@ TEST(SkeletonParserTest, NamesWhatItPlaysWithoutInOneLineAndPlaysTheRest)
     EXPECT_NE(line.find("partly_ske.json"), std::string::npos) << line;
     EXPECT_EQ(skeleton->unsupported,
               (std::vector<std::string>{"blendMode 'multiply' (drawn as normal)", "displays of type 'path'",
-                                        "IK chains of more than two bones", "zOrder timelines"}));
+                                        "IK chains of more than two bones", "IK timelines"}));
     for (const std::string& what : skeleton->unsupported)
         EXPECT_NE(line.find(what), std::string::npos) << line;
 
