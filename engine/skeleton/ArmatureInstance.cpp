@@ -24,14 +24,18 @@ ArmatureInstance::ArmatureInstance(std::shared_ptr<const SkeletonData> skeleton,
 }
 
 ArmatureInstance::ArmatureInstance(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data,
-                                   const SkinData* skin, const Atlases& atlases, Build& state)
+                                   const SkinData* skin, const Atlases& atlases, const std::string& animation,
+                                   Build& state)
     : armature_(std::make_unique<Armature>(skeleton, data, skin)),
       animation_(std::make_unique<ArmatureAnimation>(*armature_))
 {
     state.chain.push_back(&data);
     build(skeleton, atlases, state);
     state.chain.pop_back();
-    if (const AnimationData* first = data.getDefaultAnimation())
+    const AnimationData* first = animation.empty() ? nullptr : data.findAnimation(animation);
+    if (!first)
+        first = data.getDefaultAnimation();
+    if (first)
         animation_->play(first->name, first->playTimes);
 }
 
@@ -68,7 +72,8 @@ void ArmatureInstance::build(const std::shared_ptr<const SkeletonData>& skeleton
                             loop ? "inside itself" : "nested too deep or too often");
                 } else {
                     ++state.armatures;
-                    child.reset(new ArmatureInstance(skeleton, inner, inner.findSkin(""), atlases, state));
+                    child.reset(
+                        new ArmatureInstance(skeleton, inner, inner.findSkin(""), atlases, display.animation, state));
                 }
             }
             pictures_[slot].push_back(picture);

@@ -2,9 +2,10 @@
 // One armature as it plays: its pose, its animation component, where the
 // picture of each of its displays lives in the texture atlases, and, for
 // each armature display of its slots, the armature that display shows,
-// playing on its own clock. Armatures shown inside others start their
-// default animation (else their first) with the play count the file gives
-// it, and advance whenever the armature holding them does.
+// playing on its own clock. Armatures shown inside others start the
+// animation their display names, else their default one (else their
+// first), with the play count the file gives it, and advance whenever the
+// armature holding them does.
 //
 // A file can make an armature show itself (directly or further down), or
 // nest without end; such displays are left empty with a log line, and a
@@ -64,7 +65,7 @@ private:
         std::set<std::pair<const ArmatureData*, const DisplayData*>> reported;
     };
     ArmatureInstance(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData& data, const SkinData* skin,
-                     const Atlases& atlases, Build& build);
+                     const Atlases& atlases, const std::string& animation, Build& build);
     void build(const std::shared_ptr<const SkeletonData>& skeleton, const Atlases& atlases, Build& build);
 
     std::unique_ptr<Armature> armature_;

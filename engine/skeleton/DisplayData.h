@@ -24,8 +24,10 @@ struct DisplayData {
     BoneTransform transform;
     // Meshes only (shared between displays that share one shape).
     std::shared_ptr<const MeshData> mesh;
-    // Armature displays: index into the skeleton's armatures.
+    // Armature displays: index into the skeleton's armatures, and the
+    // animation the display starts ("" for the armature's default).
     int armature = -1;
+    std::string animation;
 
     // Shows a region of the texture atlas.
     bool showsPicture() const { return type == Type::Image || type == Type::Mesh; }

@@ -340,6 +340,32 @@ bool readSlots(const JsonFieldReader& armatureReader, ArmatureData& armature, st
     return true;
 }
 
+// The animation a list of actions starts: [{gotoAndPlay: name}] (or
+// {type: "play", name}); "" when it starts none.
+bool readPlayAction(const JsonFieldReader& owner, const char* member, std::string& animation, Context& ctx)
+{
+    const Value* actions = nullptr;
+    if (!owner.getArray(member, actions))
+        return false;
+    if (!actions)
+        return true;
+    for (const Value& item : actions->GetArray()) {
+        if (!item.IsObject())
+            continue;
+        JsonFieldReader r(item, owner.where() + " " + member, ctx.error);
+        std::string name, type;
+        if (!r.readString("gotoAndPlay", name))
+            return false;
+        if (name.empty() && (!r.readString("type", type) || (type == "play" && !r.readString("name", name))))
+            return false;
+        if (!name.empty()) {
+            animation = name;
+            break;
+        }
+    }
+    return true;
+}
+
 bool readPose(const JsonFieldReader& r, const std::vector<float>& numbers, size_t at, AffineTransform& out)
 {
     out = {numbers[at], numbers[at + 1], numbers[at + 2], numbers[at + 3], numbers[at + 4], numbers[at + 5]};
@@ -458,6 +484,8 @@ bool readDisplay(const JsonFieldReader& r, const ArmatureData& armature, Display
         }
     } else if (type == "armature") {
         display.type = DisplayData::Type::Armature;
+        if (!readPlayAction(r, "actions", display.animation, ctx))
+            return false;
     } else if (type == "boundingBox") {
         display.type = DisplayData::Type::BoundingBox;
     } else {
@@ -911,32 +939,6 @@ bool readIk(const JsonFieldReader& armatureReader, ArmatureData& armature, Conte
     return true;
 }
 
-// The animation an armature starts with: defaultActions [{gotoAndPlay: name}]
-// (or {type: "play", name}).
-bool readDefaultAnimation(const JsonFieldReader& armatureReader, ArmatureData& armature, Context& ctx)
-{
-    const Value* actions = nullptr;
-    if (!armatureReader.getArray("defaultActions", actions))
-        return false;
-    if (!actions)
-        return true;
-    for (const Value& item : actions->GetArray()) {
-        if (!item.IsObject())
-            continue;
-        JsonFieldReader r(item, armatureReader.where() + " defaultActions", ctx.error);
-        std::string name, type;
-        if (!r.readString("gotoAndPlay", name))
-            return false;
-        if (name.empty() && (!r.readString("type", type) || (type == "play" && !r.readString("name", name))))
-            return false;
-        if (!name.empty()) {
-            armature.defaultAnimation = name;
-            break;
-        }
-    }
-    return true;
-}
-
 bool readArmature(const Value& item, const SkeletonData& skeleton, double version, ArmatureData& armature, Context& ctx)
 {
     armature.inheritsParentMirroring = !(version > 0 && version < 5.0 - 1e-9);
@@ -954,7 +956,8 @@ bool readArmature(const Value& item, const SkeletonData& skeleton, double versio
     std::vector<int> fileToSlot;
     if (!readBones(named, armature, ctx) || !readSlots(named, armature, fileToSlot, ctx) ||
         !readSkins(named, armature, names, ctx) || !readIk(named, armature, ctx) ||
-        !readAnimations(named, armature, fileToSlot, names, ctx) || !readDefaultAnimation(named, armature, ctx))
+        !readAnimations(named, armature, fileToSlot, names, ctx) ||
+        !readPlayAction(named, "defaultActions", armature.defaultAnimation, ctx))
         return false;
     if (!armature.defaultAnimation.empty() && !armature.findAnimation(armature.defaultAnimation))
         armature.defaultAnimation.clear();

@@ -8,7 +8,8 @@
 //             order), color {aM rM gM bM aO rO gO bO}
 //     skin[]: name, slot[]: name, display[]: type (image, mesh, armature,
 //             boundingBox), name, path, transform; meshes also vertices,
-//             uvs, triangles, weights, slotPose, bonePose, share
+//             uvs, triangles, weights, slotPose, bonePose, share; armature
+//             displays also actions [{gotoAndPlay}]
 //     ik[]: name, bone, target, chain (0 or 1), bendPositive, weight
 //     animation[]: name, duration, playTimes, scale,
 //       bone[]: name, scale, offset, translateFrame[] {x, y}, rotateFrame[]

@@ -49,13 +49,15 @@ constexpr const char* kSkeleton = R"({"version": "5.5", "name": "painter", "fram
      {"name": "sheet", "display": [{"type": "mesh", "name": "halves", "transform": {"x": 40},
         "vertices": [-10, -10, 10, -10, 10, 10, -10, 10], "uvs": [0, 0, 1, 0, 1, 1, 0, 1],
         "triangles": [0, 1, 2, 0, 2, 3]}]},
-     {"name": "nest", "display": [{"type": "armature", "name": "inner", "transform": {"y": 40}}]}]}],
+     {"name": "nest", "display": [{"type": "armature", "name": "inner", "transform": {"y": 40}},
+                                  {"type": "armature", "name": "inner", "actions": [{"gotoAndPlay": "rest"}]}]}]}],
    "animation": [{"name": "still", "duration": 0},
                  {"name": "swap", "duration": 1, "zOrder": {"frame": [{"zOrder": [2, 1]}]}}]},
   {"name": "inner", "bone": [{"name": "slider"}], "slot": [{"name": "square", "parent": "slider"}],
    "skin": [{"slot": [{"name": "square", "display": [{"name": "blue"}]}]}],
    "animation": [{"name": "slide", "duration": 10, "playTimes": 0, "bone": [{"name": "slider", "translateFrame": [
-      {"duration": 10, "tweenEasing": 0}, {"duration": 0, "x": 20}]}]}],
+      {"duration": 10, "tweenEasing": 0}, {"duration": 0, "x": 20}]}]},
+                 {"name": "rest", "duration": 10, "playTimes": 1}],
    "defaultActions": [{"gotoAndPlay": "slide"}]}]})";
 
 constexpr const char* kFirstPage = R"({"name": "painter", "imagePath": "page1.png", "SubTexture": [
@@ -187,6 +189,12 @@ TEST_F(ArmatureDrawingTest, ArmaturesInsideArmaturesAreDrawnAndPlayOnTheirOwn)
     EXPECT_TRUE(near(at(*image, {-8, 40}), kBlack));
     EXPECT_TRUE(near(at(*image, {12, 40}), kBlue));
     EXPECT_TRUE(near(at(*image, {0, 0}), kGreen));
+
+    // The second display of the slot plays the animation it names.
+    const int nest = display_->getArmature().getData().findSlot("nest");
+    ASSERT_NE(display_->getInstance().getChild(nest, 1), nullptr);
+    EXPECT_EQ(display_->getInstance().getChild(nest, 1)->getAnimation().getLastAnimationName(), "rest");
+    EXPECT_EQ(display_->getInstance().getChild(nest, 0)->getAnimation().getLastAnimationName(), "slide");
 
     // The drawn box takes in the inner square where it is now.
     engine::Rect bounds = display_->getDrawnBounds();
