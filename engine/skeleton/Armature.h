@@ -2,10 +2,10 @@
 // The live pose of one armature: every bone's transform (local, and combined
 // with its ancestors' as far as the bone inherits them, then turned by the
 // IK constraints), every slot's shown display and colour, and the vertex
-// offsets of deformed meshes, computed from the set-up data or from an
-// animation at a frame position. Transforms
-// are in the armature's own space, the skeleton files' y-down space with the
-// armature's origin at (0, 0); the display node turns that into ours.
+// offsets of deformed meshes and the drawing order, computed from the set-up
+// data or from an animation at a frame position. Transforms are in the
+// armature's own space, the skeleton files' y-down space with the armature's
+// origin at (0, 0); the display node turns that into ours.
 //
 // Keeps the skeleton data alive, so the pose stays valid whatever happens to
 // the factory that loaded it.
