@@ -1,7 +1,6 @@
 // The skeleton-preview program, run as an artist runs it: its exit status
 // for each kind of mistake, its animation list, and the picture it draws.
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -44,39 +44,29 @@ std::string quote(const std::string& arg)
 
 class SkeletonPreviewTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = testing::TempDir() + "skeleton_preview_" + std::to_string(getpid()) + "/";
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override
-    {
-        engine::AutoreleasePool::getInstance().clear();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
 
     Outcome run(const std::vector<std::string>& args) const
     {
         std::string command = quote(kProgram);
         for (const std::string& arg : args)
             command += " " + quote(arg);
-        command += " >" + quote(folder_ + "out.txt") + " 2>" + quote(folder_ + "err.txt");
+        command += " >" + quote(folder_.file("out.txt")) + " 2>" + quote(folder_.file("err.txt"));
         Outcome result;
         int raw = std::system(command.c_str());
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = readFile(folder_ + "out.txt");
-        result.err = readFile(folder_ + "err.txt");
+        result.out = readFile(folder_.file("out.txt"));
+        result.err = readFile(folder_.file("err.txt"));
         return result;
     }
 
-    std::string folder_;
+    testsupport::TempFolder folder_{"pf-skeleton-preview"};
 };
 
 TEST_F(SkeletonPreviewTest, ExitStatusSaysWhatWentWrong)
 {
-    std::ofstream(folder_ + "broken_tex.json") << R"({"SubTexture": [)";
-    const std::string out = folder_ + "x.png";
+    const std::string broken = folder_.write("broken_tex.json", R"({"SubTexture": [)");
+    const std::string out = folder_.file("x.png");
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -94,8 +84,8 @@ TEST_F(SkeletonPreviewTest, ExitStatusSaysWhatWentWrong)
         {"negative time", {kBoySkeleton, kBoyAtlas, "--time", "-1", "--out", out}, 2, "--time"},
         {"size without a height", {kBoySkeleton, kBoyAtlas, "--size", "300", "--out", out}, 2, "--size"},
         {"empty size", {kBoySkeleton, kBoyAtlas, "--size", "0x300", "--out", out}, 2, "--size"},
-        {"missing skeleton", {folder_ + "none_ske.json", kBoyAtlas, "--list"}, 1, "no such file"},
-        {"broken atlas", {kBoySkeleton, folder_ + "broken_tex.json", "--list"}, 1, "not JSON"},
+        {"missing skeleton", {folder_.file("none_ske.json"), kBoyAtlas, "--list"}, 1, "no such file"},
+        {"broken atlas", {kBoySkeleton, broken, "--list"}, 1, "not JSON"},
         {"unknown armature",
          {kBoySkeleton, kBoyAtlas, "--armature", "Dragon", "--out", out},
          1,
@@ -105,7 +95,7 @@ TEST_F(SkeletonPreviewTest, ExitStatusSaysWhatWentWrong)
          1,
          "no animation 'fly' (there are: stand, walk, jump, fall)"},
         {"picture that cannot be written",
-         {kBoySkeleton, kBoyAtlas, "--out", folder_ + "no/such/folder/x.png"},
+         {kBoySkeleton, kBoyAtlas, "--out", folder_.file("no/such/folder/x.png")},
          1,
          "cannot write"},
     };
@@ -164,8 +154,8 @@ Coverage coverage(const engine::Image& image)
 
 TEST_F(SkeletonPreviewTest, DrawsTheFigureCentredAndMoving)
 {
-    const std::string early = folder_ + "early.png";
-    const std::string later = folder_ + "later.png";
+    const std::string early = folder_.file("early.png");
+    const std::string later = folder_.file("later.png");
     Outcome result = run({kBoySkeleton, kBoyAtlas, "--armature", "DragonBoy", "--animation", "walk", "--time", "0",
                           "--size", "240x200", "--out", early});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -197,7 +187,7 @@ TEST_F(SkeletonPreviewTest, DrawsTheFigureCentredAndMoving)
 TEST_F(SkeletonPreviewTest, AMissingPageImageIsReportedAndTheRestDrawn)
 {
     // The 5.5 dragon's page picture is not in the test data.
-    const std::string out = folder_ + "dragon.png";
+    const std::string out = folder_.file("dragon.png");
     Outcome result = run({kExports + "Dragon_v55/Dragon_ske.json", kExports + "Dragon_v55/Dragon_tex.json", "--size",
                           "64x64", "--out", out});
     EXPECT_EQ(result.status, 0) << result.err;

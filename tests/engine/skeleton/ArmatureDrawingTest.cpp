@@ -2,29 +2,23 @@
 // meshes (as triangles), armatures inside armatures, and pictures spread
 // over two atlas pages of one name. Pictures are solid colours, so read-back
 // pixels say which picture is where.
-#include <filesystem>
-#include <fstream>
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "engine/base/AutoreleasePool.h"
-#include "engine/director/Director.h"
-#include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/singletons/EngineSingletons.h"
 #include "engine/skeleton/SkeletonFactory.h"
+#include "tests/support/ColourMatch.h"
+#include "tests/support/ContentFolder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace {
 
 using engine::Color4B;
 using engine::Vec2;
 
-constexpr Color4B kBlack{0, 0, 0, 255};
-constexpr Color4B kRed{255, 0, 0, 255};
-constexpr Color4B kGreen{0, 255, 0, 255};
-constexpr Color4B kBlue{0, 0, 255, 255};
+using namespace testsupport::colours;
 constexpr Color4B kCyan{0, 255, 255, 255};
 constexpr Color4B kMagenta{255, 0, 255, 255};
 
@@ -67,21 +61,10 @@ constexpr const char* kSecondPage = R"({"name": "painter", "imagePath": "page2.p
   {"name": "blue", "x": 0, "y": 0, "width": 20, "height": 20},
   {"name": "halves", "x": 20, "y": 0, "width": 20, "height": 20}]})";
 
-void fill(engine::Image& image, int x, int y, int w, int h, const Color4B& colour)
-{
-    for (int row = y; row < y + h; ++row)
-        for (int column = x; column < x + w; ++column)
-            image.setPixel(column, row, colour);
-}
-
+// The frame is read back from an opaque window: its alpha says nothing.
 testing::AssertionResult near(const Color4B& got, const Color4B& want)
 {
-    auto off = [](int a, int b) { return a - b > 3 || b - a > 3; };
-    if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b))
-        return testing::AssertionFailure()
-               << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "), want (" << int(want.r) << ","
-               << int(want.g) << "," << int(want.b) << ")";
-    return testing::AssertionSuccess();
+    return testsupport::nearRgb(got, want, 3);
 }
 
 class ArmatureDrawingTest : public testing::Test {
@@ -91,24 +74,17 @@ protected:
 
     void SetUp() override
     {
-        folder_ = testing::TempDir() + "skeleton_drawing_" + std::to_string(getpid()) + "/";
-        engine::FileUtils::createDirectory(folder_);
-        write("painter_ske.json", kSkeleton);
-        write("page1_tex.json", kFirstPage);
-        write("page2_tex.json", kSecondPage);
-        engine::Image* first = engine::Image::createWithRawData(40, 20, nullptr);
-        fill(*first, 0, 0, 20, 20, kRed);
-        fill(*first, 20, 0, 20, 20, kGreen);
-        first->saveToPNG(folder_ + "page1.png");
-        engine::Image* second = engine::Image::createWithRawData(40, 20, nullptr);
-        fill(*second, 0, 0, 20, 20, kBlue);
-        fill(*second, 20, 0, 10, 20, kCyan);
-        fill(*second, 30, 0, 10, 20, kMagenta);
-        second->saveToPNG(folder_ + "page2.png");
+        content_.write("painter_ske.json", kSkeleton);
+        content_.write("page1_tex.json", kFirstPage);
+        content_.write("page2_tex.json", kSecondPage);
+        content_.writePicture("page1.png", 40, 20, [](int x, int) { return x < 20 ? kRed : kGreen; });
+        content_.writePicture("page2.png", 40, 20, [](int x, int) {
+            return x < 20 ? kBlue : x < 30 ? kCyan : kMagenta;
+        });
 
-        ASSERT_NE(factory_.loadSkeletonData(folder_ + "painter_ske.json"), nullptr);
-        ASSERT_NE(factory_.loadTextureAtlasData(folder_ + "page1_tex.json"), nullptr);
-        ASSERT_NE(factory_.loadTextureAtlasData(folder_ + "page2_tex.json"), nullptr);
+        ASSERT_NE(factory_.loadSkeletonData(content_.file("painter_ske.json")), nullptr);
+        ASSERT_NE(factory_.loadTextureAtlasData(content_.file("page1_tex.json")), nullptr);
+        ASSERT_NE(factory_.loadTextureAtlasData(content_.file("page2_tex.json")), nullptr);
         testsupport::LogCapture capture;
         display_ = factory_.buildArmatureDisplay("outer");
         ASSERT_NE(display_, nullptr);
@@ -117,22 +93,14 @@ protected:
     }
     void TearDown() override
     {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::EngineSingletons::destroyAll();
         renderer_.reset();
-        engine::FileUtils::destroyInstance();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    void write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(folder_ + name, std::ios::binary) << text;
     }
 
     engine::Image* drawn()
     {
         if (!renderer_)
-            renderer_ = engine::Renderer::createHeadless(kSize, kSize);
+            renderer_ = testsupport::makeHeadlessRenderer(kSize, kSize);
         if (!renderer_)
             return nullptr;
         renderer_->beginFrame(kBlack);
@@ -147,7 +115,7 @@ protected:
         return image.getPixel(int(p.x), kSize - 1 - int(p.y));
     }
 
-    std::string folder_;
+    testsupport::ContentFolder content_{"pf-skeleton-drawing"};
     engine::SkeletonFactory factory_;
     engine::ArmatureDisplay* display_ = nullptr;
     std::unique_ptr<engine::Renderer> renderer_;
@@ -209,7 +177,7 @@ TEST_F(ArmatureDrawingTest, AtlasPagesOfOneNameAreAllKept)
     ASSERT_EQ(factory_.getTextureAtlasPages("painter").size(), 2u);
     EXPECT_EQ(factory_.getTextureAtlasData("painter")->findRegion("red")->width, 20);
     // Loading a page again replaces that page, not the other.
-    ASSERT_NE(factory_.loadTextureAtlasData(folder_ + "page1_tex.json"), nullptr);
+    ASSERT_NE(factory_.loadTextureAtlasData(content_.file("page1_tex.json")), nullptr);
     std::vector<const engine::TextureAtlasData*> pages = factory_.getTextureAtlasPages("painter");
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_NE(pages[0]->findRegion("green"), nullptr);
