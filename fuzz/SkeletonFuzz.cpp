@@ -69,6 +69,8 @@ void checkArmature(const engine::ArmatureData& data)
             check(timeline.bone >= 0 && timeline.bone < bones);
         for (const engine::SlotTimeline& timeline : animation.slots)
             check(timeline.slot >= 0 && size_t(timeline.slot) < data.slots.size());
+        for (const engine::IkTimeline& timeline : animation.ik)
+            check(timeline.constraint >= 0 && size_t(timeline.constraint) < data.ik.size());
         for (const auto& key : animation.drawOrder.getKeys()) {
             std::vector<int> order = key.value;
             std::sort(order.begin(), order.end());

@@ -118,6 +118,7 @@ Armature::Armature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureD
     colors_.resize(data.slots.size());
     deform_.resize(data.slots.size());
     drawOrder_.resize(data.slots.size());
+    ikStates_.resize(data.ik.size());
     setToSetupPose();
 }
 
@@ -131,6 +132,8 @@ void Armature::setToSetupPose()
         deform_[i].clear();
         drawOrder_[i] = int(i);
     }
+    for (size_t i = 0; i < data_->ik.size(); ++i)
+        ikStates_[i] = {data_->ik[i].weight, data_->ik[i].bendPositive};
     updateWorldTransforms();
 }
 
@@ -145,6 +148,14 @@ void Armature::applyAnimation(const AnimationData& animation, double frame)
         drawOrder_[i] = int(i);
     }
     const double wholeFrame = frame;
+    for (size_t i = 0; i < data_->ik.size(); ++i)
+        ikStates_[i] = {data_->ik[i].weight, data_->ik[i].bendPositive};
+    for (const IkTimeline& timeline : animation.ik) {
+        auto at = timeline.states.locate(frame);
+        IkTimeline::State& state = ikStates_[size_t(timeline.constraint)];
+        state.weight = at.from->value.weight + (at.to->value.weight - at.from->value.weight) * at.weight;
+        state.bendPositive = at.from->value.bendPositive;
+    }
     if (!animation.drawOrder.empty()) {
         const std::vector<int>& order = animation.drawOrder.locate(frame).from->value;
         if (order.size() == drawOrder_.size())
@@ -264,8 +275,8 @@ void Armature::updateWorldTransforms()
 {
     for (int bone : data_->boneOrder)
         world_[size_t(bone)] = worldOf(bone);
-    for (const IkConstraintData& ik : data_->ik)
-        applyIk(ik);
+    for (size_t i = 0; i < data_->ik.size(); ++i)
+        applyIk(data_->ik[i], ikStates_[i].weight, ikStates_[i].bendPositive);
 }
 
 void Armature::pointAt(AffineTransform& world, Vec2 target, float weight)
@@ -277,15 +288,15 @@ void Armature::pointAt(AffineTransform& world, Vec2 target, float weight)
     turnAxes(world, delta * weight);
 }
 
-void Armature::applyIk(const IkConstraintData& ik)
+void Armature::applyIk(const IkConstraintData& ik, float weight, bool bendPositive)
 {
-    if (!(ik.weight > 0))
+    if (!(weight > 0))
         return;
     const AffineTransform& targetWorld = world_[size_t(ik.target)];
     const Vec2 target{targetWorld.tx, targetWorld.ty};
     int top = ik.bone;
     if (ik.chain == 0) {
-        pointAt(world_[size_t(ik.bone)], target, ik.weight);
+        pointAt(world_[size_t(ik.bone)], target, weight);
     } else {
         top = data_->bones[size_t(ik.bone)].parent;
         AffineTransform& upper = world_[size_t(top)];
@@ -316,14 +327,14 @@ void Armature::applyIk(const IkConstraintData& ik)
                     const AffineTransform& g = world_[size_t(grandparent)];
                     mirrored = g.a * g.d - g.b * g.c < 0;
                 }
-                Vec2 bend = mirrored != ik.bendPositive ? foot - side : foot + side;
+                Vec2 bend = mirrored != bendPositive ? foot - side : foot + side;
                 angle = std::atan2(bend.y - root.y, bend.x - root.x);
             }
             float current = std::atan2(joint.y - root.y, joint.x - root.x);
-            turnAxes(upper, normalizedRadians(angle - current) * ik.weight);
+            turnAxes(upper, normalizedRadians(angle - current) * weight);
             world_[size_t(ik.bone)] = worldOf(ik.bone);
         }
-        pointAt(world_[size_t(ik.bone)], target, ik.weight);
+        pointAt(world_[size_t(ik.bone)], target, weight);
     }
     angle_[size_t(top)] = angleSeenByChildren(world_[size_t(top)]);
     angle_[size_t(ik.bone)] = angleSeenByChildren(world_[size_t(ik.bone)]);

@@ -63,7 +63,7 @@ private:
     // World transform of a bone from its local one and its parent's world;
     // also notes the bone's angle for its children.
     AffineTransform worldOf(int bone);
-    void applyIk(const IkConstraintData& ik);
+    void applyIk(const IkConstraintData& ik, float weight, bool bendPositive);
     // Turns a bone's world transform about its origin so its x axis points
     // at target (blended by weight).
     static void pointAt(AffineTransform& world, Vec2 target, float weight);
@@ -77,6 +77,8 @@ private:
     std::vector<ColorTransform> colors_;
     std::vector<std::vector<float>> deform_;
     std::vector<int> drawOrder_;
+    // Each IK constraint's weight and bend now.
+    std::vector<IkTimeline::State> ikStates_;
     // Each bone's angle (degrees) as children that add their parent's angle
     // see it (see ArmatureData::inheritsParentMirroring).
     std::vector<float> angle_;

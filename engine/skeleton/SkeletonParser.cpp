@@ -799,6 +799,52 @@ bool readDrawOrder(const JsonFieldReader& r, const ArmatureData& armature, const
     return readTimeline(r, "frame", std::vector<int>{}, out, ctx, readKey);
 }
 
+// "ik" [{name (the constraint), frame [{duration, tweenEasing or curve,
+// weight, bendPositive}]}]. Timelines of constraints we do not play (longer
+// chains) are skipped.
+bool readIkTimelines(const JsonFieldReader& animationReader, const ArmatureData& armature, AnimationData& animation,
+                     Context& ctx)
+{
+    const Value* list = nullptr;
+    if (!animationReader.getArray("ik", list))
+        return false;
+    if (!list)
+        return true;
+    const std::string where = animationReader.where() + " ik";
+    if (!checkObjects(*list, where, ctx))
+        return false;
+    for (const Value& item : list->GetArray()) {
+        JsonFieldReader r(item, where, ctx.error);
+        std::string name;
+        if (!r.requireString("name", name))
+            return false;
+        IkTimeline timeline;
+        timeline.constraint = -1;
+        for (size_t i = 0; i < armature.ik.size() && timeline.constraint < 0; ++i)
+            if (armature.ik[i].name == name)
+                timeline.constraint = int(i);
+        if (timeline.constraint < 0) {
+            ctx.note("IK timelines of constraints we do not play (" + quoted(name) + ")");
+            continue;
+        }
+        for (const IkTimeline& other : animation.ik)
+            if (other.constraint == timeline.constraint)
+                return r.fail("a second timeline for IK constraint " + quoted(name));
+        auto readState = [](const JsonFieldReader& key, IkTimeline::State& state) {
+            if (!key.readNumber("weight", state.weight) || !key.readBool("bendPositive", state.bendPositive))
+                return false;
+            state.weight = std::clamp(state.weight, 0.0f, 1.0f);
+            return true;
+        };
+        if (!readTimeline(JsonFieldReader(item, where + " " + quoted(name), ctx.error), "frame", IkTimeline::State{},
+                          timeline.states, ctx, readState))
+            return false;
+        if (!timeline.states.empty())
+            animation.ik.push_back(std::move(timeline));
+    }
+    return true;
+}
+
 bool readAnimations(const JsonFieldReader& armatureReader, ArmatureData& armature, const std::vector<int>& fileToSlot,
                     const DisplayNames& names, Context& ctx)
 {
@@ -876,9 +922,8 @@ bool readAnimations(const JsonFieldReader& armatureReader, ArmatureData& armatur
             (zOrder && !readDrawOrder(JsonFieldReader(*zOrder, named.where() + " zOrder", ctx.error), armature,
                                       fileToSlot, animation.drawOrder, ctx)))
             return false;
-        const Value* ik = named.get("ik");
-        if (ik && ik->IsArray() && !ik->Empty())
-            ctx.note("IK timelines");
+        if (!readIkTimelines(named, armature, animation, ctx))
+            return false;
 
         // An animation "scale" stretches the whole animation in time.
         if (scale != 1) {
@@ -895,6 +940,8 @@ bool readAnimations(const JsonFieldReader& armatureReader, ArmatureData& armatur
             for (DeformTimeline& t : animation.deforms)
                 t.offsets.scaleTime(scale);
             animation.drawOrder.scaleTime(scale);
+            for (IkTimeline& t : animation.ik)
+                t.states.scaleTime(scale);
         }
         armature.animations.push_back(std::move(animation));
     }

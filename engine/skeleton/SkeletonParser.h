@@ -19,12 +19,13 @@
 //               {value {...}}, or frame[] {displayIndex, color {...}}
 //       ffd[]: name, slot, skin, scale, offset, frame[] {offset, vertices}
 //       zOrder: frame[] {zOrder [slot, offset, ...]}
+//       ik[]: name (the constraint), frame[] {weight, bendPositive}
 //     where every key has duration (frames) and tweenEasing (null or "NaN"
 //     for none) or curve.
 // Events, sounds, actions and fade times are skipped: they move nothing.
-// Features we know but do not play (IK timelines, blend modes other than
-// add, longer IK chains, ...) are read past and listed in one log line per
-// file. Files older than 4.5 (another layout) and files in
+// Features we know but do not play (blend modes other than add, IK chains
+// of more than two bones, displays of other kinds, ...) are read past and
+// listed in one log line per file. Files older than 4.5 (another layout) and files in
 // armature space ("isGlobal") are refused with a log line.
 //
 // The file comes from outside the program: bad JSON, members of the wrong

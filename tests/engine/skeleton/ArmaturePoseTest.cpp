@@ -198,6 +198,41 @@ TEST(IkTest, TwoBonesBendAtTheJointToReachTheTarget)
     }
 }
 
+TEST(IkTest, AnimationsBlendTheWeightAndSwitchTheBend)
+{
+    // The two-bone chain towards (10, 10): fully reaching and bending one
+    // way at frame 10, not reaching at all at frame 0.
+    auto skeleton = parse(R"({"armature": [{"name": "a", "bone": [
+        {"name": "root"},
+        {"name": "upper", "parent": "root", "length": 10},
+        {"name": "lower", "parent": "upper", "length": 10, "transform": {"x": 10}},
+        {"name": "target", "parent": "root", "transform": {"x": 10, "y": 10}}],
+        "ik": [{"name": "leg", "bone": "lower", "target": "target", "chain": 1}],
+        "animation": [{"name": "m", "duration": 10, "ik": [{"name": "leg", "frame": [
+            {"duration": 10, "tweenEasing": 0, "weight": 0},
+            {"duration": 0, "weight": 1, "bendPositive": false}]}]}]}]})");
+    ASSERT_TRUE(skeleton);
+    const engine::ArmatureData& data = skeleton->armatures[0];
+    Armature armature(skeleton, data, nullptr);
+    armature.applyAnimation(data.animations[0], 0);
+    EXPECT_NEAR(tip(armature, 2).x, 20, 1e-3); // the rest pose: straight along x
+    EXPECT_NEAR(tip(armature, 2).y, 0, 1e-3);
+    armature.applyAnimation(data.animations[0], 10);
+    EXPECT_NEAR(origin(armature.getBoneWorld(2)).x, 0, 1e-3); // bent the other way from the set-up bend
+    EXPECT_NEAR(origin(armature.getBoneWorld(2)).y, 10, 1e-3);
+    EXPECT_NEAR(tip(armature, 2).x, 10, 1e-3);
+    EXPECT_NEAR(tip(armature, 2).y, 10, 1e-3);
+    // Half way the first key's bend still holds (the joint stays at (10, 0))
+    // and the lower bone has turned half way towards the target.
+    armature.applyAnimation(data.animations[0], 5);
+    EXPECT_NEAR(origin(armature.getBoneWorld(2)).x, 10, 1e-3);
+    const AffineTransform& lower = armature.getBoneWorld(2);
+    EXPECT_NEAR(std::atan2(lower.b, lower.a) * 180 / 3.14159265, 45, 1e-2);
+    armature.setToSetupPose(); // the file's own weight and bend
+    EXPECT_NEAR(origin(armature.getBoneWorld(2)).x, 10, 1e-3);
+    EXPECT_NEAR(tip(armature, 2).y, 10, 1e-3);
+}
+
 TEST(IkTest, BonesHangingFromTheChainFollowIt)
 {
     auto skeleton = parse(R"({"armature": [{"name": "a", "bone": [

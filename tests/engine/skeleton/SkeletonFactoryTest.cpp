@@ -21,10 +21,7 @@ protected:
         folder_ = skeletontest::writeSampleFiles(content_);
         FileUtils::getInstance().addSearchPath(folder_);
     }
-    void TearDown() override
-    {
-        engine::EngineSingletons::destroyAll();
-    }
+    void TearDown() override { engine::EngineSingletons::destroyAll(); }
     void write(const std::string& name, const std::string& text) { content_.write(name, text); }
 
     testsupport::ContentFolder content_{"pf-skeleton"};

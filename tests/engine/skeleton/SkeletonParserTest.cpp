@@ -261,7 +261,8 @@ TEST(SkeletonParserTest, NamesWhatItPlaysWithoutInOneLineAndPlaysTheRest)
     EXPECT_NE(line.find("partly_ske.json"), std::string::npos) << line;
     EXPECT_EQ(skeleton->unsupported,
               (std::vector<std::string>{"blendMode 'multiply' (drawn as normal)", "displays of type 'path'",
-                                        "IK chains of more than two bones", "IK timelines"}));
+                                        "IK chains of more than two bones",
+                                        "IK timelines of constraints we do not play ('reach')"}));
     for (const std::string& what : skeleton->unsupported)
         EXPECT_NE(line.find(what), std::string::npos) << line;
 
