@@ -108,13 +108,22 @@ const TextureAtlasData* SkeletonFactory::addAtlas(std::shared_ptr<TextureAtlasDa
     std::string key = !name.empty() ? name : !data->name.empty() ? data->name : fallbackName;
     data->name = key;
     for (auto& entry : atlases_) {
-        if (entry.name == key) {
+        if (entry.name == key && entry.data->imagePath == data->imagePath) {
             entry.data = std::move(data);
             return entry.data.get();
         }
     }
     atlases_.push_back({key, std::move(data)});
     return atlases_.back().data.get();
+}
+
+std::vector<const TextureAtlasData*> SkeletonFactory::getTextureAtlasPages(const std::string& name) const
+{
+    std::vector<const TextureAtlasData*> pages;
+    for (const auto& entry : atlases_)
+        if (entry.name == name)
+            pages.push_back(entry.data.get());
+    return pages;
 }
 
 const SkeletonData* SkeletonFactory::getSkeletonData(const std::string& name) const

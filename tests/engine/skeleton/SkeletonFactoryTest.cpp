@@ -21,10 +21,7 @@ protected:
         folder_ = skeletontest::writeSampleFiles(content_);
         FileUtils::getInstance().addSearchPath(folder_);
     }
-    void TearDown() override
-    {
-        engine::EngineSingletons::destroyAll();
-    }
+    void TearDown() override { engine::EngineSingletons::destroyAll(); }
     void write(const std::string& name, const std::string& text) { content_.write(name, text); }
 
     testsupport::ContentFolder content_{"pf-skeleton"};
@@ -87,8 +84,7 @@ TEST_F(SkeletonFactoryTest, MissingOrBrokenFilesAndUnknownNamesLogAndGiveNothing
         {"missing atlas", [&] { return factory_.loadTextureAtlasData("nothing_tex.json") != nullptr; },
          "nothing_tex.json"},
         {"broken skeleton", [&] { return factory_.loadSkeletonData("broken_ske.json") != nullptr; }, "not JSON"},
-        {"unknown armature", [&] { return factory_.buildArmatureDisplay("ghost") != nullptr; },
-         "no armature 'ghost'"},
+        {"unknown armature", [&] { return factory_.buildArmatureDisplay("ghost") != nullptr; }, "no armature 'ghost'"},
         {"unknown skin",
          [&] {
              return factory_.loadSkeletonData("sample_ske.json") &&
