@@ -103,8 +103,14 @@ const TextureAtlasData* SkeletonFactory::addAtlas(std::shared_ptr<TextureAtlasDa
         return nullptr;
     if (scale > 0)
         data->scale = scale;
-    if (!FileUtils::isAbsolutePath(data->imagePath))
+    if (FileUtils::leavesContentFolders(data->imagePath)) {
+        // The name comes from the file: it must not reach the rest of the disk.
+        log("skeleton: atlas \"%s\": refusing the picture name \"%s\": it leads out of the atlas's folder",
+            data->name.c_str(), data->imagePath.c_str());
+        data->imagePath.clear();
+    } else {
         data->imagePath = folder + data->imagePath;
+    }
     std::string key = !name.empty() ? name : !data->name.empty() ? data->name : fallbackName;
     data->name = key;
     for (auto& entry : atlases_) {

@@ -49,6 +49,20 @@ TEST_F(SkeletonFactoryTest, LoadsFilesThroughTheSearchPaths)
     EXPECT_FALSE(display->getAnimation()->isPlaying());
 }
 
+TEST_F(SkeletonFactoryTest, AnAtlasPictureNameThatLeadsOutIsRefused)
+{
+    for (const std::string& picture : {std::string("../sample_tex.png"), folder_ + "sample_tex.png"}) {
+        SCOPED_TRACE(picture);
+        testsupport::LogCapture logs;
+        const engine::TextureAtlasData* atlas = factory_.parseTextureAtlasData(
+            R"({"name": "out", "imagePath": ")" + picture + R"(", "width": 8, "height": 8, "SubTexture": []})",
+            "out", 0, folder_ + "inner/");
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_EQ(atlas->imagePath, "");
+        EXPECT_TRUE(logs.contains("refusing the picture name \"" + picture + "\""));
+    }
+}
+
 TEST_F(SkeletonFactoryTest, NamesDataByArgumentFileOrFileName)
 {
     write("plain_ske.json", R"({"armature": [{"name": "solo"}]})");
