@@ -55,6 +55,9 @@ bool CookNoodleToolView::onRun()
         if (engine::Node* group = tool->getChildByName(kGroupName)) {
             for (engine::Node* item : group->getChildren())
                 item->setVisible(false);
+            // The noodles on the plate go when the plate is used up.
+            if (engine::Node* plate = group->getChildByName("mian"))
+                plate->setCascadeOpacityEnabled(true);
         }
     }
     return true;

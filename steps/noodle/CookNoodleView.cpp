@@ -108,6 +108,9 @@ bool CookNoodleView::onRun()
         if (engine::Node* node = content(hidden))
             node->setVisible(false);
     }
+    // Bubbles and steam come and go with the boiling water.
+    if (engine::Node* boiling = content("reshui"))
+        boiling->setCascadeOpacityEnabled(true);
     for (const char* noodles : {"mian_qian", "mian_hou"}) {
         if (engine::Node* node = content(noodles)) {
             setPicture(node, potNoodles());
@@ -294,8 +297,11 @@ void CookNoodleView::addMianAvtion()
         next();
         return;
     }
-    if (engine::Node* plate = timeline->getChildByName("mian"))
+    if (engine::Node* plate = timeline->getChildByName("mian")) {
+        // The noodles come and go with the plate that carries them.
+        plate->setCascadeOpacityEnabled(true);
         setPicture(plate->getChildByName("mian"), plateNoodles());
+    }
     timeline->runAction(
         engine::Sequence::create({engine::DelayTime::create(1.5f), call(next), engine::RemoveSelf::create()}));
 }

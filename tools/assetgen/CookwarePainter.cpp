@@ -392,7 +392,7 @@ void CookwarePainter::soup(Canvas& c, int flavour) {
     const Rgba base = flavourColour(flavour);
     fullEllipse(c, 2);
     c.fill(Paint::radial(w * 0.45, h * 0.4, 4, w / 2, h / 2, w / 2,
-                         {{0, base.lighter(0.35).withAlpha(0.8)}, {1, base.withAlpha(0.85)}}));
+                         {{0, base.lighter(0.3).withAlpha(0.45)}, {1, base.withAlpha(0.7)}}));
     Rng rng(840 + flavour);
     for (int i = 0; i < 14; ++i) {
         const double a = rng.range(0, 2 * kPi), d = std::sqrt(rng.unit()) * 0.8;

@@ -120,7 +120,6 @@ void stoveScene(SceneDocument& doc) {
     root.sprite("huo", "4/huo.png").at(kPotX, kFlameY).hidden();
     root.sprite("guo", "4/guo.png").at(kPotX, kPotY);
     root.sprite("shui", "4/shui.png").at(kPotX, kFillY).opacity(1);
-    root.sprite("tiaoliao", "3/tiaowei1.png").at(kPotX, kFillY).opacity(1);
     SceneNode& boiling = root.sprite("reshui", "4/reshui.png").at(kPotX, kFillY).hidden();
     const double bubbles[5][2] = {{62, 38}, {120, 22}, {176, 50}, {232, 30}, {150, 58}};
     for (const auto& b : bubbles) {
@@ -130,6 +129,8 @@ void stoveScene(SceneDocument& doc) {
     boiling.sprite("zhengqi", "4/zhengqi.png").at(210, 170).scale(0.8);
     root.sprite("mian_hou", "3/mian_guo1.png").at(kPotX, kFillY).opacity(1);
     root.sprite("mian_qian", "3/mian_guo1.png").at(kPotX, kFillY).opacity(1);
+    // The seasoning tints the soup over the noodles.
+    root.sprite("tiaoliao", "3/tiaowei1.png").at(kPotX, kFillY).opacity(1);
     root.sprite("jiaobanshui", "4/jiaobanshui.png").at(kPotX, kFillY).opacity(1);
 }
 
