@@ -6,17 +6,19 @@
 #include <cstdint>
 
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Rng.h"
 
 namespace assetgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const Rgba kInk = Rgba::hex(0x4A2318);
-const Rgba kSteel = Rgba::hex(0xC9D3DC);
-const Rgba kNoodle = Rgba::hex(0xFFE08A);
-const Rgba kNoodleEdge = Rgba::hex(0x9A5A12);
+using Pal = Palette;
+const Rgba kInk = Pal::kInk;
+const Rgba kNoodle = Pal::kNoodle;
+const Rgba kNoodleEdge = Pal::kNoodleEdge;
+// The pot's enamel band and the stove's enamel front.
+const Ramp kEnamel{Rgba::hex(0xF2655A), Rgba::hex(0xC9382E)};
 
 // The colour of each seasoning: soy sauce, tomato, curry.
 Rgba flavourColour(int flavour) {
@@ -55,9 +57,7 @@ void strand(Canvas& c, double x0, double y0, double x1, double y1, double width,
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     path();
-    c.outline(kNoodleEdge, width + 3);
-    path();
-    c.outline(body, width);
+    c.casedStroke(body, width, width + 3, kNoodleEdge);
     path();
     c.outline(Rgba{1, 1, 1, 0.45}, std::max(1.5, width * 0.3));
 }
@@ -140,7 +140,7 @@ void bottleBody(Canvas& c, double l, double r, double neckL, double neckR, doubl
     cairo_curve_to(cr, l, shoulder - 16, neckL, shoulder - 10, neckL, top);
     cairo_close_path(cr);
     c.dropShadow(3, 4, 0.15);
-    c.shape(fill, kInk, 4);
+    c.inked(fill);
 }
 
 } // namespace
@@ -154,18 +154,15 @@ void CookwarePainter::backdrop(Canvas& c, double wallBottom) {
     cairo_rectangle(cr, 0, 0, w, wallBottom);
     c.fill(Paint::vertical(0, wallBottom, Rgba::hex(0xFFF1D6), Rgba::hex(0xFBDDB0)));
     const double tile = 68;
-    for (int row = 0; row * tile < wallBottom; ++row) {
-        for (int col = -1; col * tile < w; ++col) {
-            const double x = col * tile + (row % 2) * tile / 2 + 4, y = row * tile + 4;
-            c.roundedRect(x, y, tile - 8, tile - 8, 10);
-            c.fill(Rgba::hex((row + col) % 3 == 0 ? 0xFFE2B8 : 0xFFEACB));
-            c.roundedRect(x, y, tile - 8, tile - 8, 10);
-            c.outline(Rgba::hex(0xE9B980, 0.6), 2);
-        }
-    }
+    c.tiled(-tile / 2, 0, w, wallBottom, tile, tile, true, [&](double x, double y, int row, int column) {
+        c.roundedRect(x + 4, y + 4, tile - 8, tile - 8, 10);
+        c.fill(Rgba::hex((row + column) % 3 == 0 ? 0xFFE2B8 : 0xFFEACB));
+        c.roundedRect(x + 4, y + 4, tile - 8, tile - 8, 10);
+        c.outline(Rgba::hex(0xE9B980, 0.6), 2);
+    });
     // The worktop's edge and its wooden top.
     cairo_rectangle(cr, 0, wallBottom, w, h - wallBottom);
-    c.fill(Paint::vertical(wallBottom, h, Rgba::hex(0xF3C58E), Rgba::hex(0xDDA066)));
+    c.fill(Pal::kWood.vertical(wallBottom, h * 1.6));
     Rng rng(811);
     for (int i = 0; i < 14; ++i) {
         const double y = wallBottom + 30 + i * (h - wallBottom - 40) / 14 + rng.range(-6, 6);
@@ -174,7 +171,7 @@ void CookwarePainter::backdrop(Canvas& c, double wallBottom) {
         c.outline(Rgba::hex(0xB9753E, 0.25), 2.5);
     }
     cairo_rectangle(cr, 0, wallBottom - 6, w, 22);
-    c.fill(Paint::vertical(wallBottom - 6, wallBottom + 16, Rgba::hex(0xC98B55), Rgba::hex(0x9E6232)));
+    c.fill(Pal::kDarkWood.vertical(wallBottom - 6, wallBottom + 16));
     cairo_move_to(cr, 0, wallBottom - 6);
     cairo_line_to(cr, w, wallBottom - 6);
     c.outline(kInk.withAlpha(0.7), 3);
@@ -191,7 +188,7 @@ void CookwarePainter::stove(Canvas& c, double knobX, double knobY) {
     cairo_line_to(cr, w - 6, topH);
     cairo_line_to(cr, 6, topH);
     cairo_close_path(cr);
-    c.shape(Paint::vertical(6, topH, Rgba::hex(0x59606B), Rgba::hex(0x3A3F48)), kInk, 4);
+    c.inked(Pal::kIron.vertical(6, topH));
     // The burner ring and the grate's arms.
     c.ellipse(w * 0.5, topH * 0.55, w * 0.3, topH * 0.32);
     c.outline(Rgba::hex(0x1F2228), 7);
@@ -204,10 +201,10 @@ void CookwarePainter::stove(Canvas& c, double knobX, double knobY) {
     // The enamel front, red with a white panel for the knob.
     c.roundedRect(6, topH - 2, w - 12, h - topH - 8, 22);
     c.dropShadow(0, 6, 0.2);
-    c.shape(Paint::vertical(topH, h, Rgba::hex(0xF2655A), Rgba::hex(0xC9382E)), kInk, 4);
-    c.gloss(w * 0.3, topH + 22, w * 0.22, 10, 0.45);
+    c.inked(kEnamel.vertical(topH, h));
+    c.shineBand(30, topH + 12, w * 0.5, 16, 0.45);
     c.circle(knobX, knobY, 62);
-    c.shape(Paint::vertical(knobY - 62, knobY + 62, Rgba::hex(0xFFFFFF), Rgba::hex(0xE4E8EE)), kInk, 3.5);
+    c.inked(Pal::kPaper.vertical(knobY - 62, knobY + 62), 3.5);
     // Marks round the knob: a small flame where the pointer turns to "on".
     c.circle(knobX, knobY - 54, 4);
     c.fill(kInk);
@@ -216,11 +213,11 @@ void CookwarePainter::stove(Canvas& c, double knobX, double knobY) {
     cairo_curve_to(cr, knobX + 48, knobY - 2, knobX + 52, knobY + 10, knobX + 58, knobY + 12);
     cairo_curve_to(cr, knobX + 66, knobY + 10, knobX + 68, knobY - 2, knobX + 58, knobY - 12);
     cairo_close_path(cr);
-    c.shape(Rgba::hex(0x3FA9F5), Rgba::hex(0x1C5FA8), 2);
+    c.shape(Pal::kBlue, Pal::kBlue.darker(0.5), 2);
     // Two little feet.
     for (const double x : {40.0, w - 70}) {
         c.roundedRect(x, h - 12, 30, 10, 4);
-        c.shape(Rgba::hex(0x3A3F48), kInk, 2.5);
+        c.inked(Pal::kIron.deep, Pal::kLineThin);
     }
     // A grill on the left of the front.
     for (int i = 0; i < 4; ++i) {
@@ -234,14 +231,13 @@ void CookwarePainter::knob(Canvas& c) {
     const double cx = w / 2, cy = h / 2, r = w / 2 - 5;
     c.circle(cx, cy, r);
     c.dropShadow(0, 4, 0.25);
-    c.shape(Paint::radial(cx - r * 0.3, cy - r * 0.3, 2, cx, cy, r, {{0, Rgba::hex(0x6B7380)}, {1, Rgba::hex(0x2E323A)}}),
-            kInk, 4);
+    c.inked(Pal::kIron.ball(cx, cy, r));
     // The grip bar with its pointer, upright.
     c.roundedRect(cx - r * 0.24, cy - r * 0.85, r * 0.48, r * 1.7, r * 0.22);
-    c.shape(Paint::linear(cx - r * 0.24, 0, cx + r * 0.24, 0, {{0, Rgba::hex(0xFFFFFF)}, {1, Rgba::hex(0xCBD2DA)}}), kInk,
-            3);
+    c.inked(Pal::kPaper.horizontal(cx - r * 0.24, cx + r * 0.24), 3);
     c.circle(cx, cy - r * 0.6, r * 0.12);
-    c.fill(Rgba::hex(0xE8452C));
+    c.fill(Pal::kRed);
+    c.glint(cx - r * 0.45, cy - r * 0.5, r * 0.08, 0.7);
 }
 
 void CookwarePainter::flame(Canvas& c) {
@@ -275,7 +271,7 @@ void CookwarePainter::pot(Canvas& c, double openingY, double openingRy, double h
     for (const int side : {-1, 1}) {
         const double x = side < 0 ? l + 6 : r - 6;
         c.roundedRect(side < 0 ? x - handleWidth : x, openingY + 18, handleWidth, 30, 14);
-        c.shape(Paint::vertical(openingY + 18, openingY + 48, Rgba::hex(0x4A4F58), Rgba::hex(0x24272D)), kInk, 4);
+        c.inked(Pal::kIron.vertical(openingY + 18, openingY + 48));
     }
     // The body: a steel cylinder with a rounded bottom.
     cairo_new_sub_path(cr);
@@ -285,9 +281,7 @@ void CookwarePainter::pot(Canvas& c, double openingY, double openingRy, double h
     cairo_line_to(cr, r, openingY);
     cairo_close_path(cr);
     c.dropShadow(0, 6, 0.2);
-    c.shape(Paint::linear(l, 0, r, 0,
-                          {{0, Rgba::hex(0x9AA6B2)}, {0.3, Rgba::hex(0xF4F8FB)}, {0.55, kSteel}, {1, Rgba::hex(0x7D8894)}}),
-            kInk, 4);
+    c.inked(Pal::kChrome.cylinder(l, r));
     // A coloured band round the pot so it reads as a cooking pot.
     cairo_new_sub_path(cr);
     cairo_move_to(cr, l + 1, openingY + 40);
@@ -295,12 +289,11 @@ void CookwarePainter::pot(Canvas& c, double openingY, double openingRy, double h
     cairo_line_to(cr, r - 2, openingY + 62);
     cairo_curve_to(cr, r - 40, openingY + 62 + openingRy * 0.9, l + 40, openingY + 62 + openingRy * 0.9, l + 2, openingY + 62);
     cairo_close_path(cr);
-    c.shape(Paint::vertical(openingY + 40, openingY + 100, Rgba::hex(0xFF8A5B), Rgba::hex(0xE0562F)), kInk, 3);
-    c.gloss(l + rx * 0.45, openingY + 120, rx * 0.12, 40, 0.6);
+    c.inked(Paint::vertical(openingY + 40, openingY + 100, Rgba::hex(0xFF8A5B), Rgba::hex(0xE0562F)), 3);
+    c.shineBand(l + rx * 0.35, openingY + 80, rx * 0.18, 80, 0.6);
     // The opening: rim and the dark inside.
     c.ellipse(cx, openingY, rx, openingRy);
-    c.shape(Paint::vertical(openingY - openingRy, openingY + openingRy, Rgba::hex(0x5E6772), Rgba::hex(0x9AA6B2)), kInk,
-            4);
+    c.inked(Pal::kSteel.vertical(openingY + openingRy, openingY - openingRy));
     c.ellipse(cx, openingY, rx - 9, openingRy - 6);
     c.outline(Rgba::hex(0xFFFFFF, 0.7), 3);
 }
@@ -312,7 +305,7 @@ void CookwarePainter::water(Canvas& c) {
     const double w = c.width(), h = c.height();
     fullEllipse(c, 2);
     c.fill(Paint::radial(w * 0.45, h * 0.4, 4, w / 2, h / 2, w / 2,
-                         {{0, Rgba::hex(0xBFEBFF)}, {0.7, Rgba::hex(0x5CC3F5)}, {1, Rgba::hex(0x2E8FD6)}}));
+                         {{0, Pal::kWater.light}, {0.7, Pal::kWater.light.mix(Pal::kWater.deep, 0.6)}, {1, Pal::kWater.deep}}));
     for (int i = 0; i < 3; ++i) {
         const double rx = w * (0.14 + i * 0.1), ry = h * (0.12 + i * 0.08);
         cairo_new_sub_path(cr);
@@ -403,7 +396,7 @@ void CookwarePainter::soup(Canvas& c, int flavour) {
     for (int i = 0; i < 5; ++i) {
         const double a = rng.range(0, 2 * kPi), d = std::sqrt(rng.unit()) * 0.7;
         c.circle(w / 2 + std::cos(a) * d * w * 0.45, h / 2 + std::sin(a) * d * h * 0.42, 5);
-        c.outline(Rgba::hex(0x4FB83A), 3);
+        c.outline(Pal::kLeaf.deep, 3);
     }
 }
 
@@ -413,7 +406,7 @@ void CookwarePainter::bubble(Canvas& c) {
     c.fill(Rgba::hex(0xFFFFFF, 0.35));
     c.circle(w / 2, w / 2, w / 2 - 2);
     c.outline(Rgba{1, 1, 1, 0.95}, 2.5);
-    c.gloss(w * 0.38, w * 0.32, w * 0.14, w * 0.09, 0.9);
+    c.glint(w * 0.36, w * 0.32, w * 0.1, 0.9);
 }
 
 void CookwarePainter::steam(Canvas& c) {
@@ -442,10 +435,7 @@ void CookwarePainter::ladle(Canvas& c) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, w * 0.42, h * 0.72);
     cairo_curve_to(cr, w * 0.5, h * 0.4, w * 0.6, h * 0.2, w * 0.78, h * 0.06);
-    c.outline(kInk, 20);
-    cairo_move_to(cr, w * 0.42, h * 0.72);
-    cairo_curve_to(cr, w * 0.5, h * 0.4, w * 0.6, h * 0.2, w * 0.78, h * 0.06);
-    c.outline(Rgba::hex(0xE0562F), 13);
+    c.casedStroke(kEnamel.deep, 13, 20);
     c.circle(w * 0.76, h * 0.08, 4);
     c.fill(kInk);
     // The bowl.
@@ -455,10 +445,9 @@ void CookwarePainter::ladle(Canvas& c) {
     cairo_curve_to(cr, bx - r, by + r * 0.9, bx + r, by + r * 0.9, bx + r, by - r * 0.2);
     cairo_close_path(cr);
     c.dropShadow(3, 4, 0.15);
-    c.shape(Paint::linear(bx - r, 0, bx + r, 0, {{0, Rgba::hex(0x9AA6B2)}, {0.35, Rgba::hex(0xFFFFFF)}, {1, Rgba::hex(0x8894A0)}}),
-            kInk, 4);
+    c.inked(Pal::kChrome.cylinder(bx - r, bx + r));
     c.ellipse(bx, by - r * 0.2, r, r * 0.28);
-    c.shape(Paint::vertical(by - r * 0.5, by, Rgba::hex(0x6B7582), Rgba::hex(0xAEB9C4)), kInk, 3.5);
+    c.inked(Pal::kSteel.vertical(by, by - r * 0.5), 3.5);
 }
 
 void CookwarePainter::oilBottle(Canvas& c) {
@@ -470,15 +459,15 @@ void CookwarePainter::oilBottle(Canvas& c) {
                Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xE8A516)}, {0.4, Rgba::hex(0xFFE27A)}, {1, Rgba::hex(0xD48D0C)}}));
     // Cap.
     c.roundedRect(neckL - 4, 4, neckR - neckL + 8, top - 2, 5);
-    c.shape(Paint::vertical(4, top, Rgba::hex(0x6CCB4F), Rgba::hex(0x3E9A2C)), kInk, 3.5);
+    c.inked(Pal::kLeaf.vertical(4, top), 3.5);
     // Label with an olive on a leaf.
     c.roundedRect(l + 8, h * 0.52, r - l - 16, h * 0.28, 10);
-    c.shape(Rgba::hex(0xFFFBEA), kInk, 3);
-    c.ellipse(w / 2 - 8, h * 0.66, 15, 9);
-    c.shape(Rgba::hex(0x6CCB4F), Rgba::hex(0x2E7A20), 2);
+    c.inked(Rgba::hex(0xFFFBEA), 3);
+    c.leaf(w / 2 - 22, h * 0.7, w / 2 + 6, h * 0.6, 16);
+    c.shape(Pal::kLeaf.light, Pal::kLeaf.deep.darker(0.3), 2);
     c.ellipse(w / 2 + 8, h * 0.66, 10, 12);
     c.shape(Rgba::hex(0x7A8F24), Rgba::hex(0x3B4A0E), 2);
-    c.gloss(l + 18, shoulder + 30, 7, 30, 0.7);
+    c.shineBand(l + 11, shoulder + 4, 12, 56, 0.7);
     (void)cr;
 }
 
@@ -488,8 +477,7 @@ void CookwarePainter::saltShaker(Canvas& c) {
     // Glass body with salt inside.
     c.roundedRect(l, capH - 6, r - l, h - capH, 22);
     c.dropShadow(3, 4, 0.15);
-    c.shape(Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xDDF1FF, 0.95)}, {0.5, Rgba::hex(0xFFFFFF)}, {1, Rgba::hex(0xC7E3F5)}}), kInk,
-            4);
+    c.inked(Pal::kGlass.cylinder(l, r));
     c.roundedRect(l + 8, capH + 28, r - l - 16, h - capH - 40, 14);
     c.fill(Paint::vertical(capH + 28, h, Rgba::hex(0xFFFFFF), Rgba::hex(0xE6EDF3)));
     Rng rng(851);
@@ -499,14 +487,14 @@ void CookwarePainter::saltShaker(Canvas& c) {
     }
     // Blue cap with holes.
     c.roundedRect(l - 2, 6, r - l + 4, capH, 18);
-    c.shape(Paint::vertical(6, capH, Rgba::hex(0x6EC6FF), Rgba::hex(0x2E8FD6)), kInk, 4);
+    c.inked(Pal::kSkyBand.vertical(6, capH));
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 2; ++j) {
             c.circle(w / 2 + (i - 1) * 18, 20 + j * 16, 3.5);
             c.fill(Rgba::hex(0x1C4F7A));
         }
     }
-    c.gloss(l + 20, capH + 40, 7, 26, 0.7);
+    c.shineBand(l + 13, capH + 14, 12, 52, 0.7);
 }
 
 void CookwarePainter::seasoning(Canvas& c, int flavour) {
@@ -517,13 +505,12 @@ void CookwarePainter::seasoning(Canvas& c, int flavour) {
         // A round jar of yellow curry powder with a red lid.
         c.roundedRect(10, h * 0.3, w - 20, h * 0.66, 20);
         c.dropShadow(3, 4, 0.15);
-        c.shape(Paint::linear(10, 0, w - 10, 0, {{0, base.darker(0.15)}, {0.45, base.lighter(0.45)}, {1, base.darker(0.2)}}), kInk,
-                4);
+        c.inked(Paint::linear(10, 0, w - 10, 0, {{0, base.darker(0.15)}, {0.45, base.lighter(0.45)}, {1, base.darker(0.2)}}));
         c.roundedRect(4, h * 0.12, w - 8, h * 0.22, 10);
-        c.shape(Paint::vertical(h * 0.12, h * 0.34, Rgba::hex(0xF2655A), Rgba::hex(0xC9382E)), kInk, 4);
+        c.inked(kEnamel.vertical(h * 0.12, h * 0.34));
         c.star(w / 2, h * 0.62, w * 0.2, w * 0.09, 8, 0, 0.3);
-        c.shape(Rgba::hex(0xFF8A2B), kInk, 2.5);
-        c.gloss(24, h * 0.5, 7, 24, 0.7);
+        c.inked(Pal::kOrange, Pal::kLineThin);
+        c.shineBand(18, h * 0.4, 12, 48, 0.7);
         return;
     }
     const double l = 12, r = w - 12, neckL = w * 0.38, neckR = w * 0.62, top = h * 0.14, shoulder = h * 0.38,
@@ -538,31 +525,30 @@ void CookwarePainter::seasoning(Canvas& c, int flavour) {
         cairo_line_to(cr, w / 2 + 4, 4);
         cairo_line_to(cr, neckR + 2, top + 2);
         cairo_close_path(cr);
-        c.shape(Rgba::hex(0xFFFFFF), kInk, 3.5);
+        c.inked(Rgba::hex(0xFFFFFF), 3.5);
         c.circle(w / 2, h * 0.66, w * 0.2);
-        c.shape(Paint::radial(w / 2 - 6, h * 0.62, 2, w / 2, h * 0.66, w * 0.2, {{0, Rgba::hex(0xFF9B85)}, {1, Rgba::hex(0xD6301C)}}),
-                kInk, 3);
+        c.inked(Paint::radial(w / 2 - 6, h * 0.62, 2, w / 2, h * 0.66, w * 0.2, {{0, Rgba::hex(0xFF9B85)}, {1, Rgba::hex(0xD6301C)}}), 3);
         c.star(w / 2, h * 0.66 - w * 0.18, w * 0.09, w * 0.04, 5, 0, 0.3);
-        c.shape(Rgba::hex(0x4FB83A), kInk, 2);
+        c.inked(Pal::kLeaf.deep, 2);
     } else {
         // A soy sauce bottle: red cap, a soy bean on a white label.
         c.roundedRect(neckL - 5, 4, neckR - neckL + 10, top, 5);
-        c.shape(Paint::vertical(4, top, Rgba::hex(0xF2655A), Rgba::hex(0xC9382E)), kInk, 3.5);
+        c.inked(kEnamel.vertical(4, top), 3.5);
         c.roundedRect(l + 8, h * 0.52, r - l - 16, h * 0.28, 10);
-        c.shape(Rgba::hex(0xFFFBEA), kInk, 3);
+        c.inked(Rgba::hex(0xFFFBEA), 3);
         c.ellipse(w / 2, h * 0.66, 14, 10);
         c.shape(Rgba::hex(0xE9C46A), Rgba::hex(0x8A6418), 2);
     }
-    c.gloss(l + 18, shoulder + 30, 7, 28, 0.7);
+    c.shineBand(l + 11, shoulder + 4, 12, 52, 0.7);
 }
 
 void CookwarePainter::plate(Canvas& c) {
     const double w = c.width(), h = c.height();
     c.ellipse(w / 2, h * 0.55, w / 2 - 6, h * 0.4);
     c.dropShadow(0, 6, 0.2);
-    c.shape(Paint::vertical(h * 0.15, h * 0.95, Rgba::hex(0xFFFFFF), Rgba::hex(0xCFE6F5)), kInk, 4);
+    c.inked(Pal::kPorcelain.vertical(h * 0.15, h * 0.95));
     c.ellipse(w / 2, h * 0.52, w * 0.36, h * 0.27);
-    c.shape(Paint::vertical(h * 0.25, h * 0.8, Rgba::hex(0xE9F5FD), Rgba::hex(0xFFFFFF)), Rgba::hex(0x3F8FCB), 3);
+    c.shape(Pal::kPorcelain.vertical(h * 0.8, h * 0.25), Pal::kSkyBand.deep, 3);
 }
 
 void CookwarePainter::shapedHeap(Canvas& c, int kind) {
@@ -582,12 +568,10 @@ void CookwarePainter::shapedHeap(Canvas& c, int kind) {
 
 void CookwarePainter::shelfBoard(Canvas& c) {
     const double w = c.width(), h = c.height();
-    c.roundedRect(4, 4, w - 8, h * 0.45, 8);
-    c.dropShadow(0, 8, 0.2);
-    c.shape(Paint::vertical(4, h * 0.45, Rgba::hex(0xE0A669), Rgba::hex(0xB9753E)), kInk, 4);
+    c.panel(4, 4, w - 8, h * 0.45, 8, Pal::kDarkWood, Pal::kLine, 8);
     for (const double x : {w * 0.12, w * 0.88}) {
         c.polygon({{x - 10, h * 0.45}, {x + 10, h * 0.45}, {x + 4, h - 4}, {x - 4, h - 4}});
-        c.shape(Rgba::hex(0x9E6232), kInk, 3);
+        c.inked(Pal::kDarkWood.deep, 3);
     }
 }
 
