@@ -1,5 +1,6 @@
 #pragma once
-// Looks inside generated content files and says what is wrong with them:
+// Looks inside generated content files, through the engine's own readers
+// where the game has one, and says what is wrong with them:
 // pictures decode, sounds are made of valid MP3 frames, bitmap fonts and
 // particle files refer to pages and textures that exist, language files
 // have the shape the language manager reads. Names are resolved the way

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/particles/ParticleFileFormat.h"
 #include "tests/assets/AssetChecker.h"
 #include "tests/assets/SceneChecker.h"
 
@@ -61,21 +62,33 @@ const char* const kFont =
     "char id=48 x=0 y=0 width=8 height=12 xoffset=0 yoffset=4 xadvance=9 page=0 chnl=15\n"
     "char id=49 x=8 y=0 width=8 height=12 xoffset=0 yoffset=4 xadvance=9 page=0 chnl=15\n";
 
-std::string particle(const std::string& texture) {
-    std::string p = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
-    const char* const numbers[] = {
-        "maxParticles", "duration", "emitterType", "particleLifespan", "particleLifespanVariance", "angle",
-        "angleVariance", "speed", "speedVariance", "gravityx", "gravityy", "radialAcceleration",
-        "tangentialAcceleration", "startParticleSize", "finishParticleSize", "startColorRed", "startColorGreen",
-        "startColorBlue", "startColorAlpha", "finishColorRed", "finishColorGreen", "finishColorBlue",
-        "finishColorAlpha", "blendFuncSource", "blendFuncDestination", "rotationStart", "rotationEnd",
-        "sourcePositionVariancex", "sourcePositionVariancey"};
-    for (const char* key : numbers) {
-        const std::string value = std::string(key) == "duration" ? "-1" : std::string(key) == "emitterType" ? "0" : "1";
-        p += std::string("<key>") + key + "</key><real>" + value + "</real>";
+// Writes settings as an emitter file, every key of the format present.
+class EmitterKeys {
+public:
+    void number(const char* key, float value) { put(key, "<real>" + std::to_string(value) + "</real>"); }
+    void number(const char* key, const char*, float value) { number(key, value); }
+    void count(const char* key, int value) { put(key, "<integer>" + std::to_string(value) + "</integer>"); }
+    void mode(const char* key, engine::EmitterSettings::Mode value) { count(key, static_cast<int>(value)); }
+    void blend(const char* source, const char* destination, const engine::BlendFunc& value) {
+        count(source, value.src);
+        count(destination, value.dst);
     }
-    p += "<key>textureFileName</key><string>" + texture + "</string></dict></plist>";
-    return p;
+    void text(const char* key, const std::string& value) { put(key, "<string>" + value + "</string>"); }
+
+    std::string xml;
+
+private:
+    void put(const char* key, const std::string& value) { xml += std::string("<key>") + key + "</key>" + value; }
+};
+
+// One particle a second, each living a second.
+std::string particle(const std::string& texture) {
+    engine::EmitterSettings settings;
+    settings.maxParticles = 1;
+    settings.textureFileName = texture;
+    EmitterKeys keys;
+    engine::particlefile::visitSettings(settings, keys);
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + keys.xml + "</dict></plist>";
 }
 
 std::string scene(const std::string& rootExtra, const std::string& child, const std::string& timeline = "") {
@@ -193,9 +206,18 @@ const BrokenFile kCases[] = {
     {"an emitter whose texture is missing", "a.plist", [] { return particle("gone.png"); }, "particle", "missing"},
     {"an emitter without lifespan", "a.plist",
      [] { return replaced(particle("pic.png"), "<key>particleLifespan</key><real>1", "<key>particleLifespan</key><real>0"); },
-     "particle", "emits nothing"},
+     "particle", "nothing will be emitted"},
     {"an emitter that is not XML", "a.plist", [] { return particle("pic.png").substr(0, 80); }, "particle",
-     "not XML"},
+     "not a property list"},
+    {"an emitter lacking a key", "a.plist",
+     [] { return replaced(particle("pic.png"), "<key>speed</key>", "<key>velocity</key>"); }, "particle",
+     "'speed' is missing"},
+    {"an emitter with a number written as text", "a.plist",
+     [] { return replaced(particle("pic.png"), "<key>speed</key><real>0.000000</real>", "<key>speed</key><string>0</string>"); },
+     "particle", "'speed' is not a number"},
+    {"an emitter the engine has to correct", "a.plist",
+     [] { return replaced(particle("pic.png"), "<key>emitterType</key><integer>0", "<key>emitterType</key><integer>7"); },
+     "particle", "unknown emitterType"},
 
     {"a sound language file", "a.xml",
      [] { return std::string("<plist><array><dict><key>id</key><string>start</string><key>info</key><string>Go</string>"
@@ -244,7 +266,7 @@ const BrokenFile kCases[] = {
                       R"(, "timeline": {"duration": 60, "tracks": [{"target": "start", "property": "position",
                          "keyframes": [{"frame": 0, "value": 3}]}]})");
      },
-     "scene", "does not fit"},
+     "scene", "no usable value"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, AssetCheckerTest, testing::ValuesIn(kCases));

@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/files/PropertyListReader.h"
-#include "engine/particles/EmitterConfig.h"
-#include "engine/studio/SceneFileParser.h"
-#include "tests/support/LogCapture.h"
 #include "tests/assets/AssetChecker.h"
 #include "tests/assets/SceneChecker.h"
 
@@ -135,14 +131,6 @@ const Manifest& manifest() {
     return loaded;
 }
 
-// The game reads property lists with the engine's reader; it must take
-// the file whole, with the root the code expects.
-engine::Value::Type engineRoot(const std::string& path) {
-    std::string bytes;
-    AssetChecker::readFile(path, bytes);
-    return engine::PropertyListReader::parse(bytes, path).getType();
-}
-
 AssetChecker checker() { return AssetChecker(PANFEAST_ASSET_DIR, manifest().searchPaths); }
 
 class AssetManifestTest : public testing::TestWithParam<AssetCase> {};
@@ -158,32 +146,14 @@ TEST_P(AssetManifestTest, ExistsAndHoldsWhatTheGameExpects) {
         EXPECT_TRUE(files.png(path, c.png));
     } else if (c.kind == "scene") {
         EXPECT_TRUE(SceneChecker(files).check(path, c.scene));
-        // The engine's reader takes the file whole, without a single complaint.
-        std::string text;
-        ASSERT_TRUE(AssetChecker::readFile(path, text));
-        testsupport::LogCapture log;
-        EXPECT_NE(engine::SceneFileParser::parse(text, c.name), nullptr);
-        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     } else if (c.kind == "particle") {
         EXPECT_TRUE(files.particle(path));
-        // The engine's emitter settings take every value as written: a value
-        // it has to correct is logged.
-        std::string bytes;
-        ASSERT_TRUE(AssetChecker::readFile(path, bytes));
-        const engine::Value plist = engine::PropertyListReader::parse(bytes, path);
-        ASSERT_EQ(plist.getType(), engine::Value::Type::Map);
-        testsupport::LogCapture log;
-        engine::EmitterConfig config;
-        EXPECT_TRUE(config.readFrom(plist.asValueMap(), c.name));
-        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-        EXPECT_GT(config.maxParticles, 0);
     } else if (c.kind == "mp3") {
         EXPECT_TRUE(files.mp3(path, c.minSeconds, c.maxSeconds));
     } else if (c.kind == "font") {
         EXPECT_TRUE(files.font(path, c.chars));
     } else if (c.kind == "language") {
         EXPECT_TRUE(files.language(path));
-        EXPECT_EQ(engineRoot(path), engine::Value::Type::Vector);
     } else {
         FAIL() << "the manifest gives '" << c.name << "' the unknown kind '" << c.kind << "'";
     }
