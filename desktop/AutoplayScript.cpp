@@ -67,16 +67,16 @@ wait 3.5
 tap bar_next
 wait 3
 expect scene 7
-)";
-
-
-// Boiling the noodles: each utensil onto the pot as it arrives, the gas on
-// and off, the second seasoning.
-constexpr const char* kCook = R"(# On to the stove.
+# Fetching the vegetables: on once the interstitial has gone.
 wait 2
 tap bar_next
 wait 3
 expect scene 8
+)";
+
+// Boiling the noodles: each utensil onto the pot as it arrives, the gas on
+// and off, the second seasoning.
+constexpr const char* kCook = R"(# The stove.
 wait 3.5
 drag tool1>shui shui 0.5
 wait 2.2
