@@ -268,6 +268,29 @@ TEST(SceneCheckerBoxes, ParentScaleCarriesChildOffScreen) {
     fs::remove_all(root, ec);
 }
 
+// A fingertip needs 90 x 90 design units: a 64-pixel picture is too small
+// unless its parent scales it up to that.
+TEST(SceneCheckerBoxes, TouchableItemsAreAtLeastAFingertipSquare) {
+    const fs::path root = fs::path(testing::TempDir()) / ("scene-touch-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "pic.png", std::ios::binary) << pngBytes(64, 64, 255);
+    std::ofstream(root / "a.csb") << scene(
+        "", R"({"type": "Sprite", "name": "small", "image": "pic.png", "position": [100, 300]},
+               {"type": "Node", "name": "group", "scaleX": 1.5, "scaleY": 1.5, "children": [
+               {"type": "Sprite", "name": "big", "image": "pic.png", "position": [250, 300]}]})");
+    const AssetChecker files(root.string(), {});
+    SceneChecker::Expectations expect;
+    expect.touchable = {"group/big"};
+    EXPECT_TRUE(SceneChecker(files).check((root / "a.csb").string(), expect));
+    expect.touchable = {"group/big", "small"};
+    const auto result = SceneChecker(files).check((root / "a.csb").string(), expect);
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find("'small' is 64 x 64, smaller than a fingertip"), std::string::npos)
+        << result.message();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
 // Shadows and choice cards are found by tag: a card group whose second card
 // repeats the first one's tag (so one kind can never be chosen), or a shadow
 // left without a tag, must be caught; the order of the children is free.

@@ -13,6 +13,8 @@
 
 #include "engine/files/PropertyListReader.h"
 #include "engine/particles/EmitterConfig.h"
+#include "engine/skeleton/SkeletonParser.h"
+#include "engine/skeleton/TextureAtlasParser.h"
 #include "engine/studio/SceneFileParser.h"
 #include "tests/support/LogCapture.h"
 #include "tests/assets/AssetChecker.h"
@@ -31,6 +33,7 @@ struct AssetCase {
     double minSeconds = 0;
     double maxSeconds = 0;
     std::string chars;
+    int minFrames = 0;
     std::string error;  // set when the manifest itself is broken
 };
 
@@ -84,6 +87,7 @@ const Manifest& manifest() {
             base.png.translucent = flag("translucent");
             base.scene.nodes = stringList(entry, "nodes");
             base.scene.onScreen = stringList(entry, "onScreen");
+            base.scene.touchable = stringList(entry, "touchable");
             base.scene.timeline = flag("timeline");
             auto tags = entry.FindMember("tags");
             if (tags != entry.MemberEnd() && tags->value.IsObject()) {
@@ -100,6 +104,7 @@ const Manifest& manifest() {
             }
             base.minSeconds = real("minSeconds");
             base.maxSeconds = real("maxSeconds");
+            base.minFrames = integer("minFrames");
             base.chars = entry.HasMember("chars") && entry["chars"].IsString() ? entry["chars"].GetString() : "";
 
             // Patterns: "sanhua%d.plist" over from..to, "mainbtn_%s.png" over words.
@@ -181,6 +186,39 @@ TEST_P(AssetManifestTest, ExistsAndHoldsWhatTheGameExpects) {
         EXPECT_TRUE(files.mp3(path, c.minSeconds, c.maxSeconds));
     } else if (c.kind == "font") {
         EXPECT_TRUE(files.font(path, c.chars));
+    } else if (c.kind == "skeleton") {
+        // The engine reads the skeleton and the atlas beside it whole; the
+        // first armature's first animation is long enough, and every picture
+        // a skin shows is in the atlas, whose image is a picture.
+        std::string text;
+        ASSERT_TRUE(AssetChecker::readFile(path, text));
+        testsupport::LogCapture log;
+        const auto skeleton = engine::SkeletonParser::parse(text, c.name);
+        ASSERT_NE(skeleton, nullptr) << log.lines().front();
+        ASSERT_FALSE(skeleton->armatures.empty());
+        const engine::ArmatureData& armature = skeleton->armatures.front();
+        ASSERT_FALSE(armature.animations.empty());
+        EXPECT_GE(armature.animations.front().duration, c.minFrames) << armature.animations.front().name;
+        const std::string suffix = "_ske.json";
+        ASSERT_GT(c.name.size(), suffix.size());
+        ASSERT_EQ(c.name.substr(c.name.size() - suffix.size()), suffix);
+        const std::string atlasName = c.name.substr(0, c.name.size() - suffix.size()) + "_tex.json";
+        const std::string atlasPath = files.resolve(atlasName);
+        ASSERT_FALSE(atlasPath.empty()) << "no atlas " << atlasName;
+        ASSERT_TRUE(AssetChecker::readFile(atlasPath, text));
+        const auto atlas = engine::TextureAtlasParser::parse(text, atlasName);
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+        const std::string image = files.resolveBeside(atlasPath, atlas->imagePath);
+        ASSERT_FALSE(image.empty()) << "no atlas image " << atlas->imagePath;
+        EXPECT_TRUE(files.png(image, {}));
+        for (const engine::SkinData& skin : armature.skins) {
+            for (const auto& displays : skin.slotDisplays) {
+                for (const engine::DisplayData& display : displays) {
+                    EXPECT_NE(atlas->findRegion(display.name), nullptr) << display.name << " is not in " << atlasName;
+                }
+            }
+        }
     } else if (c.kind == "language") {
         EXPECT_TRUE(files.language(path));
         EXPECT_EQ(engineRoot(path), engine::Value::Type::Vector);
