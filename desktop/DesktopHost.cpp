@@ -304,13 +304,20 @@ void DesktopHost::askBeforeOpening(const std::string& link, const char* what)
         engine::log("desktop: %s: refusing the link (%s)", what, whyNot.c_str());
         return;
     }
+    if (openGate(link, what, [this, link] { config_.opener->open(link); }))
+        engine::log("desktop: %s: asking a grown-up before opening %s", what, link.c_str());
+}
+
+bool DesktopHost::openGate(const std::string& link, const char* what, std::function<void()> passed)
+{
     if (gate_) {
         engine::log("desktop: %s: a grown-up check is open already", what);
-        return;
+        return false;
     }
     gate_ = std::make_unique<ParentalGate>(link, config_.window, random_);
+    gatePassed_ = std::move(passed);
     root_->addChild(gate_->getNode());
-    engine::log("desktop: %s: asking a grown-up before opening %s", what, link.c_str());
+    return true;
 }
 
 void DesktopHost::closeGate()
@@ -319,6 +326,7 @@ void DesktopHost::closeGate()
         return;
     gate_->getNode()->removeFromParent();
     gate_.reset();
+    gatePassed_ = nullptr;
 }
 
 // --- Drawing and input ------------------------------------------------------------------
@@ -352,9 +360,10 @@ void DesktopHost::touchEnded(const engine::Vec2& at)
             closeGate();
             break;
         case ParentalGate::Outcome::Passed: {
-            std::string link = gate_->getLink();
+            std::function<void()> passed = std::move(gatePassed_);
             closeGate();
-            config_.opener->open(link);
+            if (passed)
+                passed();
             break;
         }
         }
@@ -368,8 +377,10 @@ void DesktopHost::touchEnded(const engine::Vec2& at)
         engine::Rect close = getBannerCloseRect();
         if (close.containsPoint(pressAt_) && close.containsPoint(at))
             closeBannerByPlayer();
-        else if (getBannerRect().containsPoint(at))
-            engine::log("desktop: banner tapped (an advertiser's page would open)");
+        else if (getBannerRect().containsPoint(at) &&
+                 openGate("", "banner", [] { engine::log("desktop: banner: an advertiser's page would open"); }))
+            // An advertiser's page is a link out like any other.
+            engine::log("desktop: banner tapped; asking a grown-up first");
     }
 }
 

@@ -180,6 +180,9 @@ private:
     void interstitialLoaded();
     void closeInterstitial(bool report);
     void askBeforeOpening(const std::string& link, const char* what);
+    // Puts up the grown-up check; `passed` runs once when it is answered
+    // right. False (logged) when a check is open already.
+    bool openGate(const std::string& link, const char* what, std::function<void()> passed);
     void closeGate();
     std::string nextPicturePath();
 
@@ -193,6 +196,7 @@ private:
     HostPanel* bannerClose_ = nullptr;
     HostPanel* interstitial_ = nullptr;
     std::unique_ptr<ParentalGate> gate_;
+    std::function<void()> gatePassed_;
     bool bannerShown_ = false;
     bool interstitialShown_ = false;
 

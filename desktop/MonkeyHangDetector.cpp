@@ -8,10 +8,10 @@ void MonkeyHangDetector::start(double now)
 {
     startedAt_ = now;
     frames_ = 0;
-    frameStartedAt_ = now;
+    frameStartedAt_ = {now, 0};
 }
 
-void MonkeyHangDetector::observe(uint64_t frames, double latestFrameStartedAt)
+void MonkeyHangDetector::observe(uint64_t frames, Clocks latestFrameStartedAt)
 {
     // A heartbeat from before the life started (or a torn read) moves nothing back.
     if (frames < frames_)
@@ -20,21 +20,29 @@ void MonkeyHangDetector::observe(uint64_t frames, double latestFrameStartedAt)
     frameStartedAt_ = latestFrameStartedAt;
 }
 
-std::optional<std::string> MonkeyHangDetector::check(double now) const
+std::optional<std::string> MonkeyHangDetector::check(Clocks now) const
 {
     char text[160];
     if (frames_ == 0) {
-        if (now - startedAt_ <= limits_.startupSeconds)
+        if (now.wall - startedAt_ <= limits_.startupSeconds)
             return std::nullopt;
-        std::snprintf(text, sizeof text, "no first frame after %.1f s of start-up (limit %.0f s)", now - startedAt_,
+        std::snprintf(text, sizeof text, "no first frame after %.1f s of start-up (limit %.0f s)", now.wall - startedAt_,
                       limits_.startupSeconds);
         return text;
     }
-    if (now - frameStartedAt_ <= limits_.frameSeconds)
-        return std::nullopt;
-    std::snprintf(text, sizeof text, "frame %llu has run for %.1f s (limit %.1f s)",
-                  static_cast<unsigned long long>(frames_), now - frameStartedAt_, limits_.frameSeconds);
-    return text;
+    const double used = now.cpu - frameStartedAt_.cpu;
+    if (used > limits_.frameSeconds) {
+        std::snprintf(text, sizeof text, "frame %llu has used %.1f s of processor time (limit %.1f s)",
+                      static_cast<unsigned long long>(frames_), used, limits_.frameSeconds);
+        return text;
+    }
+    const double taken = now.wall - frameStartedAt_.wall;
+    if (taken > limits_.frameWallSeconds) {
+        std::snprintf(text, sizeof text, "frame %llu has run for %.1f s of real time (limit %.1f s)",
+                      static_cast<unsigned long long>(frames_), taken, limits_.frameWallSeconds);
+        return text;
+    }
+    return std::nullopt;
 }
 
 } // namespace desktop

@@ -42,6 +42,14 @@ double toSeconds(int64_t nanos)
     return static_cast<double>(nanos) / 1e9;
 }
 
+int64_t clockNanos(clockid_t clock)
+{
+    timespec now {};
+    if (clock_gettime(clock, &now) != 0)
+        return 0;
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // Each life gets its own seed, spread out so neighbouring lives differ.
 uint64_t lifeSeed(uint64_t seed, int life)
 {
@@ -120,6 +128,7 @@ bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
     shared.tally = MonkeyTally();
     shared.beatFrames.store(0);
     shared.beatNanos.store(steadyNanos());
+    shared.beatCpuNanos.store(0);
     const int index = lives_++;
 
     Life life;
@@ -128,8 +137,9 @@ bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
     life.seed = lifeSeed(config_.seed, index);
     life.tally = &shared.tally;
     life.beat = [&shared] {
-        // The time first: whoever sees the new frame count sees its time too.
+        // The times first: whoever sees the new frame count sees its times too.
         shared.beatNanos.store(steadyNanos(), std::memory_order_relaxed);
+        shared.beatCpuNanos.store(clockNanos(CLOCK_PROCESS_CPUTIME_ID), std::memory_order_relaxed);
         shared.beatFrames.fetch_add(1, std::memory_order_release);
     };
 
@@ -164,6 +174,14 @@ bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
         return text;
     };
 
+    // The life's processor time, read from here: a busy frame uses it, a
+    // frame waiting for a core of a loaded machine does not.
+    clockid_t lifeCpu {};
+    const bool haveLifeCpu = clock_getcpuclockid(pid, &lifeCpu) == 0;
+    if (!haveLifeCpu)
+        out() << "monkey: cannot read the processor time of life " << index
+              << "; judging its frames by real time only" << std::endl;
+
     MonkeyHangDetector hang(config_.hang);
     hang.start(toSeconds(steadyNanos()));
     bool hung = false;
@@ -178,10 +196,12 @@ bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
             return false;
         }
         const uint64_t frames = shared.beatFrames.load(std::memory_order_acquire);
-        hang.observe(frames, toSeconds(shared.beatNanos.load(std::memory_order_relaxed)));
+        hang.observe(frames, {toSeconds(shared.beatNanos.load(std::memory_order_relaxed)),
+                              toSeconds(shared.beatCpuNanos.load(std::memory_order_relaxed))});
         const double now = toSeconds(steadyNanos());
+        const double cpu = haveLifeCpu ? toSeconds(clockNanos(lifeCpu)) : 0;
         if (!hung) {
-            if (auto overdue = hang.check(now)) {
+            if (auto overdue = hang.check({now, cpu})) {
                 hung = true;
                 finding("hang: " + *overdue + where());
                 // The main thread's id is the process id.

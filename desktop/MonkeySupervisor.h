@@ -9,8 +9,9 @@
 //
 // The supervisor watches the lives: a life killed by a signal or ending
 // with an error (the sanitizers end it that way) is a crash finding; a
-// frame running over 2 s of real time is a hang finding, and the hung
-// life prints its stack before it is ended; a dead end is reported by the
+// frame that uses over 2 s of processor time, or runs for over a minute of
+// real time, is a hang finding, and the hung life prints its stack before
+// it is ended; a dead end is reported by the
 // life itself. At the end it prints the summary and returns 0 only when
 // nothing was found.
 #include <atomic>
@@ -73,6 +74,8 @@ private:
     struct Shared {
         std::atomic<uint64_t> beatFrames{0};
         std::atomic<int64_t> beatNanos{0};
+        // The life's processor time when its latest frame began.
+        std::atomic<int64_t> beatCpuNanos{0};
         MonkeyTally tally;
     };
 

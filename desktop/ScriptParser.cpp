@@ -1,6 +1,7 @@
 #include "desktop/ScriptParser.h"
 
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -109,10 +110,21 @@ bool isDecimal(const std::string& text, bool allowNegative, bool allowFraction)
 }
 
 // Reads a number isDecimal() accepted; from_chars ignores the C locale.
+// A number beyond a double's range reads as an infinity, so the callers'
+// limits refuse it (from_chars alone would leave it at 0); one too close to
+// zero for a double reads as 0.
 double toDouble(const std::string& text)
 {
     double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        bool negative = !text.empty() && text[0] == '-';
+        size_t digit = text.find_first_not_of("-0");
+        bool large = digit != std::string::npos && text[digit] >= '1' && text[digit] <= '9';
+        value = large ? std::numeric_limits<double>::infinity() : 0.0;
+        if (negative)
+            value = -value;
+    }
     return value;
 }
 

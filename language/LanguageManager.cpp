@@ -59,6 +59,11 @@ void LanguageManager::setCurrentLanguage(LANGUAGE_TYPE language)
         askingHost_ = false;
         return;
     }
+    if (language < LANGUAGE_ZHONGWEN || language > LANGUAGE_TAIYU) {
+        engine::log("language: %d is not one of the twelve languages, using %d", static_cast<int>(language),
+                    static_cast<int>(LANGUAGE_ZHONGWEN));
+        language = LANGUAGE_ZHONGWEN;
+    }
     current_ = language;
     onReadLanguage();
     KeloLocalManager::getInstance()->onWriteLocal();

@@ -36,8 +36,9 @@ public:
 
     // 0 asks the host (KeloSDKManager::getLanguage), which comes back here
     // with its answer; without a host, or when the host answers 0 itself,
-    // nothing changes (logged). Any other value becomes the language: its
-    // table is loaded and all progress saved.
+    // nothing changes (logged). 1 to 12 become the language: its table is
+    // loaded and all progress saved. Any other number has no texts and
+    // falls back to 1 (logged), which is then loaded and saved.
     void setCurrentLanguage(LANGUAGE_TYPE language);
     LANGUAGE_TYPE getCurrentLanguage() const { return current_; }
 

@@ -1,7 +1,6 @@
 #include "engine/settings/Settings.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/AtomicFile.h"
+#include "engine/files/BoundedFileReader.h"
 #include "engine/files/FileUtils.h"
 
 namespace engine {
@@ -79,30 +79,35 @@ bool Settings::open(const std::string& filePath)
         clean = false;
     removeLeftoverTemporaries();
 
-    if (exists(path_)) {
-        std::vector<uint8_t> data;
-        FILE* file = std::fopen(path_.c_str(), "rb");
-        bool readOk = file != nullptr;
-        int readErrno = errno;
-        if (file) {
-            uint8_t chunk[8192];
-            size_t got = 0;
-            while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-                data.insert(data.end(), chunk, chunk + got);
-            readOk = !std::ferror(file);
-            readErrno = errno;
-            std::fclose(file);
-        }
+    std::vector<uint8_t> data;
+    BoundedFileReader::Result read = BoundedFileReader(kMaxFileBytes, readFunction_).read(path_, data);
+    switch (read.outcome) {
+    case BoundedFileReader::Outcome::Missing:
+        break;
+    case BoundedFileReader::Outcome::Unreadable:
+        // The file may be perfectly good and only out of reach for now (a
+        // permission, a link put in its place): keep it as it is, run on
+        // defaults in memory, and write nothing over it.
+        log("settings: cannot read %s (%s); running on defaults and leaving the file alone", path_.c_str(),
+            read.reason.c_str());
+        writeBlocked_ = true;
+        clean = false;
+        break;
+    case BoundedFileReader::Outcome::TooLarge:
+        log("settings: %s is damaged (%s); starting from defaults", path_.c_str(), read.reason.c_str());
+        moveAside();
+        clean = false;
+        break;
+    case BoundedFileReader::Outcome::Read: {
         std::string error;
-        if (!readOk) {
-            log("settings: cannot read %s: %s; starting from defaults", path_.c_str(), std::strerror(readErrno));
-            moveAside();
-            clean = false;
-        } else if (!SettingsFile::parse(data.data(), data.size(), entries_, error)) {
+        if (!SettingsFile::parse(data.data(), data.size(), entries_, error)) {
             log("settings: %s is damaged (%s); starting from defaults", path_.c_str(), error.c_str());
+            entries_.clear();
             moveAside();
             clean = false;
         }
+        break;
+    }
     }
 
     if (!pending.empty()) {
@@ -123,10 +128,19 @@ void Settings::moveAside()
             log("settings: kept the damaged file as %s", aside.c_str());
             return;
         }
-        break;
+        log("settings: cannot move %s aside as %s (%s); changes stay in memory", path_.c_str(), aside.c_str(),
+            std::strerror(errno));
+        writeBlocked_ = true;
+        return;
     }
-    log("settings: cannot move %s aside (%s); changes stay in memory", path_.c_str(), std::strerror(errno));
+    log("settings: cannot move %s aside: %s.corrupt-1 to -999 are all taken; changes stay in memory",
+        path_.c_str(), path_.c_str());
     writeBlocked_ = true;
+}
+
+void Settings::setReadFunctionForTesting(BoundedFileReader::ReadFunction readFunction)
+{
+    readFunction_ = readFunction;
 }
 
 void Settings::removeLeftoverTemporaries() const
@@ -150,7 +164,7 @@ bool Settings::save()
     if (path_.empty())
         return true;
     if (writeBlocked_) {
-        log("settings: not writing over the damaged %s", path_.c_str());
+        log("settings: not writing over %s, which could not be read or moved aside", path_.c_str());
         unsaved_ = true;
         return false;
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/files/BoundedFileReader.h"
 #include "engine/settings/SettingsFile.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ class Settings {
 public:
     // The file name the desktop keeps the store under in its data folder.
     static constexpr const char* kFileName = "settings.xml";
+    // The largest store read; ours is a few hundred bytes.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
 
     static Settings& getInstance();
     // Drops the instance; the next getInstance() is an empty in-memory store.
@@ -24,9 +27,12 @@ public:
 
     // Binds the store to a file and loads it. Values set before the first
     // open() are kept and written into the file. A missing file is an empty
-    // store. False (with a log line) when the file was damaged or
-    // unreadable: it is renamed to "<file>.corrupt-N" and the store starts
-    // from defaults.
+    // store. False (with a log line) when the file was damaged: it is
+    // renamed to "<file>.corrupt-N" and the store starts from defaults. Also
+    // false when the file could not be read (a symbolic link, not a regular
+    // file, no permission, a failed read): the store then runs on defaults
+    // in memory and writes nothing over the file, which may well be good.
+    // A file over kMaxFileBytes counts as damaged and is not read.
     bool open(const std::string& filePath);
     const std::string& getFilePath() const { return path_; }
 
@@ -47,6 +53,9 @@ public:
     // Removes the key and writes the file; true when it was there.
     bool removeKey(const std::string& key);
 
+    // Tests play interrupted and failing reads through this; null is read(2).
+    void setReadFunctionForTesting(BoundedFileReader::ReadFunction readFunction);
+
 private:
     Settings() = default;
     bool set(const std::string& key, Value value);
@@ -59,7 +68,8 @@ private:
     SettingsFile::Entries entries_;
     std::string path_;
     bool everOpened_ = false;
-    // The damaged file could not be moved aside: write nothing over it.
+    BoundedFileReader::ReadFunction readFunction_ = nullptr;
+    // The file could not be read or moved aside: write nothing over it.
     bool writeBlocked_ = false;
     // The last write failed: the memory is ahead of the file.
     bool unsaved_ = false;

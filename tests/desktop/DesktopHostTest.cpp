@@ -91,6 +91,12 @@ TEST_F(DesktopHostTest, TheBannerKeepsTapsOnItsStripAndItsCloseButtonClosesIt)
     EXPECT_TRUE(log.contains("banner tapped"));
     EXPECT_TRUE(host().isBannerShown());
     EXPECT_EQ(bannerCloses_, 0);
+    // The advertiser's page is a link out: the grown-up check comes first.
+    ASSERT_NE(host().getGate(), nullptr);
+    EXPECT_FALSE(log.contains("page would open"));
+    EXPECT_TRUE(host().backPressed());
+    EXPECT_EQ(host().getGate(), nullptr);
+    EXPECT_FALSE(log.contains("page would open"));
 
     EXPECT_TRUE(hostTap(host().getBannerCloseRect().center()));
     EXPECT_FALSE(host().isBannerShown());

@@ -14,44 +14,48 @@ TEST(MonkeyHangDetectorTest, TripsOnlyWhenAFrameOrTheStartUpRunsOverItsLimit)
     struct Case {
         const char* name;
         uint64_t frames; // heartbeat seen; 0: none yet
-        double frameStartedAt;
-        double now;
-        bool hung;
+        MonkeyHangDetector::Clocks frameStartedAt;
+        MonkeyHangDetector::Clocks now;
+        const char* finding; // null: in time
     };
-    // The life starts at t = 100 s; limits 2 s per frame, 60 s for start-up.
+    // The life starts at t = 100 s; limits 2 s of processor time or 60 s of
+    // real time per frame, 60 s for start-up.
     const Case cases[] = {
-        {"start-up within its limit", 0, 0, 159.0, false},
-        {"start-up over its limit", 0, 0, 160.5, true},
-        {"a frame at its limit", 5, 200.0, 202.0, false},
-        {"a frame just over", 5, 200.0, 202.1, true},
-        {"a slow start-up is not a slow frame", 1, 159.0, 160.5, false},
-        {"a late frame count with an old time", 9, 150.0, 152.5, true},
+        {"start-up within its limit", 0, {}, {159.0, 9.0}, nullptr},
+        {"start-up over its limit", 0, {}, {160.5, 9.0}, "no first frame"},
+        {"a frame at its processor limit", 5, {200.0, 10.0}, {202.0, 12.0}, nullptr},
+        {"a busy frame just over", 5, {200.0, 10.0}, {202.1, 12.1}, "frame 5 has used 2.1 s of processor time"},
+        // Every core taken by others: 30 s of waiting for 0.5 s of work.
+        {"a frame on a loaded machine", 5, {200.0, 10.0}, {230.0, 10.5}, nullptr},
+        {"a frame blocked for a minute", 5, {200.0, 10.0}, {260.5, 10.0}, "frame 5 has run for 60.5 s of real time"},
+        {"a slow start-up is not a slow frame", 1, {159.0, 30.0}, {160.5, 30.5}, nullptr},
+        {"a late frame count with an old time", 9, {150.0, 3.0}, {152.5, 5.5}, "frame 9 has used"},
     };
     for (const Case& c : cases) {
-        MonkeyHangDetector detector({2.0, 60.0});
+        MonkeyHangDetector detector({2.0, 60.0, 60.0});
         detector.start(100.0);
         if (c.frames)
             detector.observe(c.frames, c.frameStartedAt);
         std::optional<std::string> finding = detector.check(c.now);
-        EXPECT_EQ(finding.has_value(), c.hung) << c.name;
-        if (finding && c.frames) {
-            EXPECT_NE(finding->find("frame " + std::to_string(c.frames)), std::string::npos) << *finding;
+        EXPECT_EQ(finding.has_value(), c.finding != nullptr) << c.name;
+        if (finding && c.finding) {
+            EXPECT_NE(finding->find(c.finding), std::string::npos) << c.name << ": " << *finding;
         }
     }
 }
 
 TEST(MonkeyHangDetectorTest, ABeatResetsTheFrameClockAndStaleBeatsAreIgnored)
 {
-    MonkeyHangDetector detector({2.0, 60.0});
+    MonkeyHangDetector detector({2.0, 60.0, 60.0});
     detector.start(0);
-    detector.observe(10, 5.0);
-    EXPECT_TRUE(detector.check(7.5).has_value());
-    detector.observe(11, 7.4);
-    EXPECT_FALSE(detector.check(7.5).has_value());
+    detector.observe(10, {5.0, 5.0});
+    EXPECT_TRUE(detector.check({7.5, 7.5}).has_value());
+    detector.observe(11, {7.4, 7.4});
+    EXPECT_FALSE(detector.check({7.5, 7.5}).has_value());
     // An older heartbeat (fewer frames) must not move the clock back.
-    detector.observe(3, 1.0);
-    EXPECT_FALSE(detector.check(9.0).has_value());
-    EXPECT_TRUE(detector.check(9.5).has_value());
+    detector.observe(3, {1.0, 1.0});
+    EXPECT_FALSE(detector.check({9.0, 9.0}).has_value());
+    EXPECT_TRUE(detector.check({9.5, 9.5}).has_value());
 }
 
 TEST(MonkeyDeadEndDetectorTest, TripsOnceWhenAScenePassesEitherLimit)

@@ -26,13 +26,14 @@ struct Outcome {
     std::vector<std::string> findings;
 };
 
-Outcome supervise(uint64_t events, MonkeySupervisor::LifeFunction life, double hangSeconds = 2.0)
+Outcome supervise(uint64_t events, MonkeySupervisor::LifeFunction life, double hangSeconds = 2.0,
+                  double hangWallSeconds = 60.0)
 {
     std::ostringstream out;
     MonkeySupervisor::Config config;
     config.events = events;
     config.seed = 5;
-    config.hang = {hangSeconds, 60.0};
+    config.hang = {hangSeconds, hangWallSeconds, 60.0};
     config.pollSeconds = 0.01;
     config.out = &out;
     MonkeySupervisor supervisor(config, std::move(life));
@@ -113,7 +114,7 @@ TEST(MonkeySupervisorTest, EveryWayALifeGoesWrongIsAFinding)
          },
          "dead end: scene 9"},
         {"closed before any event", [](const Life&) { return 0; }, "before the first event"},
-        {"hang",
+        {"blocked hang",
          [](const Life& life) {
              spend(life, 3);
              for (;;)
@@ -121,9 +122,20 @@ TEST(MonkeySupervisorTest, EveryWayALifeGoesWrongIsAFinding)
              return 0;
          },
          "hang: frame 3 has run for"},
+        {"busy hang",
+         [](const Life& life) {
+             spend(life, 3);
+             volatile uint64_t spin = 0;
+             for (;;)
+                 spin = spin + 1; // until the watchdog's signal ends the life
+             return 0;
+         },
+         "hang: frame 3 has used"},
     };
     for (const Case& c : cases) {
-        Outcome run = supervise(10, c.life, 0.2);
+        // Limits far below the usual, so the hangs trip at once; the blocked
+        // one uses no processor time and trips on real time.
+        Outcome run = supervise(10, c.life, 0.2, 3.0);
         EXPECT_EQ(run.exitCode, 1) << c.name;
         ASSERT_EQ(run.findings.size(), 1u) << c.name << "\n" << run.output;
         EXPECT_NE(run.findings[0].find(c.finding), std::string::npos) << c.name << ": " << run.findings[0];

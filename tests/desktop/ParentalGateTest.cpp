@@ -101,6 +101,22 @@ TEST_F(ParentalGateInHostTest, TheRightAnswerOpensTheLinkExactlyOnce)
     EXPECT_EQ(opener_->opened.size(), 1u);
 }
 
+TEST_F(ParentalGateInHostTest, TheBannersPageOpensOnlyAfterTheRightAnswer)
+{
+    call("showBanner");
+    advance(desktop::DesktopHost::kBannerLoadSeconds);
+    testsupport::LogCapture log;
+    EXPECT_TRUE(hostTap(engine::Vec2{100, desktop::DesktopHost::kBannerHeight / 2}));
+    const ParentalGate* gate = host().getGate();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(log.contains("page would open"));
+
+    EXPECT_TRUE(hostTap(gate->getAnswerRect(answerIndex(*gate, true)).center()));
+    EXPECT_TRUE(log.contains("banner: an advertiser's page would open"));
+    EXPECT_EQ(host().getGate(), nullptr);
+    EXPECT_TRUE(opener_->opened.empty());
+}
+
 TEST_F(ParentalGateInHostTest, AWrongAnswerATapOutsideOrBackOpensNothing)
 {
     enum class Way { WrongAnswer, TapOutside, Back, BackKeyEvent };

@@ -145,7 +145,7 @@ TEST(ScriptParserTest, AHashInsideAWordIsNoComment)
 TEST(ScriptParserTest, ProblemsNameTheirLineAndStopTheWholeScript)
 {
     const struct {
-        const char* line;
+        std::string line;
         const char* message;  // a part of the problem's text
     } cases[] = {
         {"jump 3", "unknown command \"jump\""},
@@ -160,6 +160,11 @@ TEST(ScriptParserTest, ProblemsNameTheirLineAndStopTheWholeScript)
         {"wait 5.", "not a number"},
         {"wait +1", "not a number"},
         {"wait 3601", "longer than the limit"},
+        // Beyond a double's range: refused for its size, not read as 0.
+        {"wait " + std::string(400, '9'), "longer than the limit of 3600"},
+        {"wait 0" + std::string(400, '9') + ".5", "longer than the limit of 3600"},
+        {"touch down " + std::string(400, '9') + " 100", "far outside any window"},
+        {"touch move 1 -" + std::string(400, '9'), "far outside any window"},
         {"tap", "expected PATH"},
         {"tap a//b", "a name is missing"},
         {"tap a/", "a name is missing at the end"},
@@ -206,7 +211,7 @@ TEST(ScriptParserTest, ProblemsNameTheirLineAndStopTheWholeScript)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         // The bad line comes third, after good ones: nothing is kept.
-        ScriptParser::Result result = ScriptParser::parse(std::string("wait 1\n# fine so far\n") + c.line + "\nwait 2\n");
+        ScriptParser::Result result = ScriptParser::parse("wait 1\n# fine so far\n" + c.line + "\nwait 2\n");
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.errorLine, 3);
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;

@@ -96,16 +96,29 @@ TEST_F(LanguageManagerTest, EveryLanguageHasItsFile)
     EXPECT_EQ(LanguageManager::getLanguageFile(static_cast<LANGUAGE_TYPE>(-1)), "language/language_.xml");
 }
 
-TEST_F(LanguageManagerTest, LanguageWithoutAFileIsKeptWithAnEmptyTable)
+// A number outside the twelve (an old or tampered store, a host's odd
+// answer) has no text file: the game falls back to its first language and
+// saves that, rather than running with no texts and saving the bad number.
+TEST_F(LanguageManagerTest, ANumberOutsideTheTwelveFallsBackToTheFirstLanguage)
 {
-    language()->setCurrentLanguage(LANGUAGE_YINGYU);
-    ASSERT_FALSE(language()->getTextTable().empty());
+    for (int stored : {13, 99, -1}) {
+        SCOPED_TRACE(stored);
+        settings().setIntegerForKey("language", stored);
+        simulateRestart();
+        testsupport::LogCapture logs;
 
-    language()->setCurrentLanguage(static_cast<LANGUAGE_TYPE>(13));
+        KeloLocalManager::getInstance()->onReadLocal();
 
-    EXPECT_EQ(language()->getCurrentLanguage(), 13);
-    EXPECT_TRUE(language()->getTextTable().empty());
-    EXPECT_EQ(settings().getIntegerForKey("language"), 13);
+        EXPECT_EQ(language()->getCurrentLanguage(), LANGUAGE_ZHONGWEN);
+        EXPECT_EQ(language()->getTextTable(), fileTable("zhongwen"));
+        EXPECT_EQ(settings().getIntegerForKey("language"), 1);
+        EXPECT_TRUE(logs.contains("language: " + std::to_string(stored)));
+    }
+
+    host().defineString("getLanguage", [] { return "99"; });
+    language()->setCurrentLanguage(LANGUAGE_NONE);
+    EXPECT_EQ(language()->getCurrentLanguage(), LANGUAGE_ZHONGWEN);
+    EXPECT_EQ(settings().getIntegerForKey("language"), 1);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The glossy button bodies: a drop shadow, a body shaded from a light top
-// to a deeper bottom, a thick dark outline, a light inner rim and a white
-// gloss on the upper half. Icons go on top (IconPainter).
+// The glossy button bodies, kept for the screens that call them by this
+// name: they are drawn by the canvas's roundButton and pillButton. Icons
+// go on top (IconPainter).
 #include "tools/assetgen/Rgba.h"
 
 namespace assetgen {
@@ -15,7 +15,7 @@ public:
     // A pill (rounded rectangle) button.
     static void pill(Canvas& c, double x, double y, double w, double h, const Rgba& base);
     // The outline shade used for a button of this base colour.
-    static Rgba outlineFor(const Rgba& base) { return base.darker(0.72); }
+    static Rgba outlineFor(const Rgba& base);
 };
 
 } // namespace assetgen

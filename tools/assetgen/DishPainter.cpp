@@ -9,12 +9,6 @@
 
 namespace assetgen {
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-} // namespace
-
 void DishPainter::noodleBowl(Canvas& c, double cx, double rimY, double w) {
     cairo_t* cr = c.cr();
     const Rgba outline = Rgba::hex(0x4A1E1E);

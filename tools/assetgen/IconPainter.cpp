@@ -8,12 +8,6 @@
 
 namespace assetgen {
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-} // namespace
-
 void IconPainter::paintWhite(Canvas& c, double top, double bottom, const Rgba& outline, double width) {
     c.shape(Paint::vertical(top, bottom, Rgba::hex(0xFFFFFF), Rgba::hex(0xE4ECF4)), outline, width);
 }

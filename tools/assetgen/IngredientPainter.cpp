@@ -13,7 +13,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Rgba kInk = Rgba::hex(0x4A2318);
 
 // An egg outline: rounder at the bottom, narrower at the top.

@@ -12,7 +12,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Rgba kInk = Rgba::hex(0x4A2318);
 
 // Body colours, one per strand kind.

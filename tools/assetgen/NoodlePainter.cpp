@@ -14,7 +14,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Rgba kInk = Rgba::hex(0x4A2318);
 const Rgba kNoodle = Rgba::hex(0xFFE08A);
 const Rgba kNoodleDeep = Rgba::hex(0xF2B544);

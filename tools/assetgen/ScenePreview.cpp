@@ -16,8 +16,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 struct Overrides {
     std::map<SceneTrack::Property, SceneTrack::Value> values;
 };

@@ -5,7 +5,8 @@
 //     pf_assetgen OUTPUT_DIR [--contact-sheet SHEET.png] [--preview DIR]
 //
 // The two options make proofs for looking at the content: a sheet of every
-// picture, and renderings of the scene files.
+// picture, and renderings of the scene files (with a proof of the drawing
+// kit, kit.png).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "tools/assetgen/ContactSheet.h"
 #include "tools/assetgen/ContentSet.h"
 #include "tools/assetgen/FontLibrary.h"
+#include "tools/assetgen/KitSheet.h"
 #include "tools/assetgen/screens/app/BannerPlaceholders.h"
 #include "tools/assetgen/screens/app/HomeScreen.h"
 #include "tools/assetgen/screens/app/LoadingScreen.h"
@@ -103,6 +105,9 @@ int main(int argc, char** argv) {
                 status = 1;
                 break;
             }
+        }
+        if (status == 0) {
+            KitSheet::write(out, fonts);
         }
         if (status == 0) {
             // The build's stamp (it touches the file after each run).

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -248,6 +250,136 @@ TEST_F(SettingsTest, ASecondDamagedFileDoesNotReplaceTheFirst)
     EXPECT_FALSE(reopen(file_).hasKey("x"));
     EXPECT_EQ(contentOf(file_ + ".corrupt-1"), "first damage");
     EXPECT_EQ(contentOf(file_ + ".corrupt-2"), "second damage");
+}
+
+// A store whose file cannot be read now is not a damaged store: whatever
+// stands at its name (a link, a FIFO, a folder, a file the read of which
+// fails) is left alone, nothing is written over it, and once the good file
+// is back a later start finds every value it held.
+TEST_F(SettingsTest, AStoreThatCannotBeReadIsLeftAloneAndComesBackLater)
+{
+    store().open(file_);
+    store().setBoolForKey("yinsi_agree", true);
+    store().setIntegerForKey("language", 4);
+    Settings::destroyInstance();
+    const std::string good = contentOf(file_);
+    const std::string parked = folder_ / "parked.xml";
+
+    struct Case {
+        const char* name;
+        // Puts something unreadable at the store's name, with the good file
+        // kept at `parked`.
+        std::function<void()> spoil;
+        engine::BoundedFileReader::ReadFunction read;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file_); }, nullptr, "symbolic link"},
+        {"link to the good file", [&] { fs::create_symlink(parked, file_); }, nullptr, "symbolic link"},
+        {"dangling link", [&] { fs::create_symlink(folder_ / "gone.xml", file_); }, nullptr, "symbolic link"},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0); }, nullptr, "a FIFO"},
+        {"folder", [&] { fs::create_directory(file_); }, nullptr, "a folder"},
+        {"read fails", [&] { fs::copy_file(parked, file_); },
+         [](int, void*, size_t) -> ssize_t {
+             errno = EIO;
+             return -1;
+         },
+         std::strerror(EIO)},
+        {"permission", [&] {
+             fs::copy_file(parked, file_);
+             fs::permissions(file_, fs::perms::none);
+         },
+         // Root reads a file of mode 000 all the same: play its refusal.
+         ::geteuid() == 0 ? +[](int, void*, size_t) -> ssize_t {
+             errno = EACCES;
+             return -1;
+         } : nullptr,
+         std::strerror(EACCES)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::rename(file_, parked);
+        c.spoil();
+        struct stat before {};
+        ASSERT_EQ(::lstat(file_.c_str(), &before), 0);
+
+        testsupport::LogCapture capture;
+        Settings::destroyInstance();
+        store().setReadFunctionForTesting(c.read);
+        EXPECT_FALSE(store().open(file_));
+        EXPECT_TRUE(capture.contains("cannot read " + file_));
+        EXPECT_TRUE(capture.contains(c.reason));
+        EXPECT_FALSE(store().getBoolForKey("yinsi_agree"));
+
+        // The game plays on in memory; nothing reaches the disk.
+        EXPECT_FALSE(store().setIntegerForKey("language", 9));
+        EXPECT_EQ(store().getIntegerForKey("language"), 9);
+        struct stat after {};
+        ASSERT_EQ(::lstat(file_.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_FALSE(fs::exists(file_ + ".corrupt-1"));
+
+        // The good file back in place: the next start has every value.
+        if (!fs::is_symlink(file_) && fs::is_regular_file(file_))
+            fs::permissions(file_, fs::perms::owner_all);
+        fs::remove_all(file_);
+        fs::rename(parked, file_);
+        Settings::destroyInstance();
+        EXPECT_TRUE(store().open(file_));
+        EXPECT_TRUE(store().getBoolForKey("yinsi_agree"));
+        EXPECT_EQ(store().getIntegerForKey("language"), 4);
+        EXPECT_EQ(contentOf(file_), good);
+    }
+}
+
+TEST_F(SettingsTest, AReadInterruptedBySignalsIsRetried)
+{
+    store().open(file_);
+    store().setIntegerForKey("language", 6);
+    Settings::destroyInstance();
+
+    static int interruptions = 0;
+    interruptions = 0;
+    store().setReadFunctionForTesting([](int fd, void* buffer, size_t size) -> ssize_t {
+        if (interruptions++ < 3) {
+            errno = EINTR;
+            return -1;
+        }
+        return ::read(fd, buffer, size);
+    });
+    EXPECT_TRUE(store().open(file_));
+    EXPECT_EQ(store().getIntegerForKey("language"), 6);
+    EXPECT_GT(interruptions, 3);
+}
+
+TEST_F(SettingsTest, AFileOverTheLimitIsNotReadAndIsKeptAside)
+{
+    writeFile("");
+    {
+        std::error_code error;
+        fs::resize_file(file_, 300u << 20, error); // sparse: costs no disk
+        ASSERT_FALSE(error);
+    }
+    testsupport::LogCapture capture;
+    EXPECT_FALSE(reopen(file_).hasKey("language"));
+    EXPECT_TRUE(capture.contains("over the limit"));
+    EXPECT_EQ(fs::file_size(file_ + ".corrupt-1"), 300u << 20);
+    EXPECT_TRUE(store().setIntegerForKey("language", 2));
+    EXPECT_EQ(reopen(file_).getIntegerForKey("language"), 2);
+}
+
+TEST_F(SettingsTest, WhenEveryAsideNameIsTakenTheLogSaysSo)
+{
+    writeFile("damaged");
+    for (int n = 1; n < 1000; ++n)
+        std::ofstream(file_ + ".corrupt-" + std::to_string(n)) << n;
+    testsupport::LogCapture capture;
+    EXPECT_FALSE(reopen(file_).open(file_));
+    EXPECT_TRUE(capture.contains("-999 are all taken"));
+    EXPECT_EQ(contentOf(file_), "damaged");
+    EXPECT_FALSE(store().setIntegerForKey("language", 1));
+    EXPECT_EQ(contentOf(file_), "damaged");
 }
 
 TEST_F(SettingsTest, LeftoverTemporariesOfAKilledWriterAreRemovedOnOpen)

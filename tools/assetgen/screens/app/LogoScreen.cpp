@@ -11,8 +11,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The studio's emblem: a frying pan with a smiling sunny-side-up egg.
 void emblem(Canvas& c, double cx, double cy, double r) {
     cairo_t* cr = c.cr();

@@ -17,7 +17,6 @@ namespace assetgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kCard = 200;
 // Card centres: strand kinds in the top two rows, the mould shapes below.
 // Each drifts up to 20 units round its home, which keeps it clear of its
