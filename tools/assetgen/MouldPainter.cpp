@@ -7,20 +7,20 @@
 #include <utility>
 
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Rng.h"
 
 namespace assetgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const Rgba kInk = Rgba::hex(0x4A2318);
+const Rgba kInk = Palette::kInk;
 const Rgba kDoughLight = Rgba::hex(0xFFF6DA);
 const Rgba kDough = Rgba::hex(0xFFE4A6);
 const Rgba kDoughDeep = Rgba::hex(0xE9B866);
 const Rgba kDoughEdge = Rgba::hex(0x9A6424);
-const Rgba kNoodleEdge = Rgba::hex(0x9A5A12);
-const Rgba kNoodleDeep = Rgba::hex(0xF2B544);
+const Rgba kNoodleEdge = Palette::kNoodleEdge;
+const Rgba kNoodleDeep = Palette::kNoodleDeep;
 
 // The cutters' plastic: red for shells, blue for bows.
 Rgba cutterColour(int kind) { return kind == 5 ? Rgba::hex(0xF0536A) : Rgba::hex(0x3FA0EA); }
@@ -94,18 +94,18 @@ void MouldPainter::backdrop(Canvas& c, double topOfWorktop) {
     }
     c.outline(Rgba::hex(0xFFFFFF, 0.7), 3);
     // Little hearts on every third tile.
-    for (int i = 0; i * tile < w; ++i) {
-        for (int j = 0; j * tile < topOfWorktop; ++j) {
-            if ((i + 2 * j) % 3 == 0) {
-                c.heart(i * tile + tile / 2, topOfWorktop - j * tile - tile / 2, 18);
-                c.fill(Rgba::hex(0xFFB3A0, 0.6));
-            }
-        }
-    }
+    c.tiled(tile / 2, topOfWorktop - tile / 2 - std::floor(topOfWorktop / tile) * tile, w, topOfWorktop, tile, tile,
+            false, [&](double x, double y, int row, int column) {
+                if ((column + 2 * row) % 3 == 0) {
+                    c.heart(x, y, 18);
+                    c.fill(Rgba::hex(0xFFB3A0, 0.6));
+                }
+            });
     // A rail of hanging utensils high on the wall.
-    const double railY = topOfWorktop * 0.18;
+    // Low enough to show under the banner strip, which lifts the whole screen.
+    const double railY = topOfWorktop * 0.45;
     c.capsule(60, railY, w - 60, railY, 7);
-    c.shape(Paint::vertical(railY - 7, railY + 7, Rgba::hex(0xE3E8EE), Rgba::hex(0x9AA6B4)), kInk, 3);
+    c.inked(Palette::kChrome.vertical(railY - 7, railY + 7), 3);
     for (int i = 0; i < 4; ++i) {
         const double x = 130 + i * (w - 260) / 3.0;
         cairo_move_to(cr, x, railY);
@@ -125,7 +125,7 @@ void MouldPainter::backdrop(Canvas& c, double topOfWorktop) {
             for (double f : {-1.0, -0.4, 0.4, 1.0}) {
                 cairo_move_to(cr, x, railY + 80);
                 cairo_curve_to(cr, x + f * 24, railY + 110, x + f * 22, railY + 150, x, railY + 156);
-                c.outline(Rgba::hex(0x8A96A6), 3);
+                c.outline(Palette::kChrome.deep.darker(0.15), 3);
             }
         }
     }
@@ -146,9 +146,7 @@ void MouldPainter::backdrop(Canvas& c, double topOfWorktop) {
 void MouldPainter::board(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    c.roundedRect(8, 8, w - 16, h - 22, 40);
-    c.dropShadow(0, 10, 0.22);
-    c.shape(Paint::vertical(8, h - 14, Rgba::hex(0xF6CF96), Rgba::hex(0xD99A5C)), kInk, 5);
+    c.panel(8, 8, w - 16, h - 22, 40, Palette::kWood, Palette::kLineBold, 10, 0.22);
     // The grain, and a lighter inner face.
     c.roundedRect(30, 28, w - 60, h - 66, 28);
     c.fill(Rgba::hex(0xFBDDAA, 0.55));
@@ -167,16 +165,15 @@ void MouldPainter::board(Canvas& c) {
 void MouldPainter::rollingPin(Canvas& c) {
     const double w = c.width(), h = c.height(), cy = h / 2;
     const double handle = w * 0.17, r = h * 0.36;
-    const Rgba handleWood = Rgba::hex(0xC2773A);
     for (double side : {0.0, 1.0}) {
         const double x0 = side == 0 ? 8 : w - handle, x1 = side == 0 ? handle : w - 8;
         c.capsule(x0 + h * 0.16, cy, x1 - h * 0.1, cy, h * 0.16);
         c.dropShadow(0, 4, 0.2);
-        c.shape(Paint::vertical(cy - h * 0.16, cy + h * 0.16, handleWood.lighter(0.3), handleWood), kInk, 4);
+        c.inked(Palette::kDarkWood.vertical(cy - h * 0.16, cy + h * 0.16));
     }
     c.roundedRect(handle - 6, cy - r, w - 2 * handle + 12, 2 * r, r * 0.45);
     c.dropShadow(0, 6, 0.22);
-    c.shape(Paint::vertical(cy - r, cy + r, Rgba::hex(0xFBE0B4), Rgba::hex(0xDDA766)), kInk, 4.5);
+    c.inked(Paint::vertical(cy - r, cy + r, Palette::kWood.light.lighter(0.35), Palette::kWood.deep), 4.5);
     // Grain rings and a long shine.
     for (int i = 1; i < 4; ++i) {
         const double x = handle + (w - 2 * handle) * i / 4.0;
@@ -184,8 +181,7 @@ void MouldPainter::rollingPin(Canvas& c) {
         cairo_curve_to(c.cr(), x + 5, cy - r * 0.3, x + 5, cy + r * 0.3, x, cy + r - 5);
         c.outline(Rgba::hex(0xC58A4A, 0.5), 2);
     }
-    c.roundedRect(handle + 12, cy - r * 0.72, w - 2 * handle - 24, r * 0.32, r * 0.16);
-    c.fill(Rgba{1, 1, 1, 0.55});
+    c.shineBand(handle + 12, cy - r * 0.78, w - 2 * handle - 24, r * 0.4, 0.6);
 }
 
 void MouldPainter::sheet(Canvas& c, const Hole* holes, int holeCount, int kind, double holeSize) {
@@ -251,9 +247,9 @@ void MouldPainter::cutter(Canvas& c, int kind) {
     cutterPath(c, kind, cx, cy, size);
     cutterPath(c, kind, cx, cy, size * 0.76);
     c.dropShadow(0, 6, 0.25);
-    c.shape(Paint::vertical(cy - size / 2, cy + size / 2, colour.lighter(0.35), colour.darker(0.15)), colour.darker(0.6),
-            4);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    c.shapeEvenOdd(Paint::vertical(cy - size / 2, cy + size / 2, colour.lighter(0.35), colour.darker(0.15)),
+                   colour.darker(0.6), Palette::kLine);
     // The grip across the middle, a fat rounded bar with a shine.
     const double gw = kind == 5 ? size * 0.6 : size * 0.74, gh = h * 0.2;
     c.roundedRect(cx - gw / 2, cy - gh / 2, gw, gh, gh / 2);
@@ -350,14 +346,12 @@ void MouldPainter::noodle(Canvas& c, int kind) {
 void MouldPainter::spotHint(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 8;
+    c.glow(cx, cy, r, Rgba{1, 1, 1, 0.45});
+    const double spacing = 2 * kPi * r / 16;
     c.circle(cx, cy, r);
-    c.fill(Rgba{1, 1, 1, 0.25});
-    const int dots = 16;
-    for (int i = 0; i < dots; ++i) {
-        const double a = 2 * kPi * i / dots;
-        c.circle(cx + r * std::cos(a), cy + r * std::sin(a), 5.5);
-        c.shape(Rgba::hex(0xFFFFFF), Rgba::hex(0x7A4A1E, 0.8), 2);
-    }
+    c.dotsAlongPath(Rgba::hex(0x7A4A1E, 0.85), 7.5, spacing);
+    c.circle(cx, cy, r);
+    c.dotsAlongPath(Palette::kWhite, 5.5, spacing);
     (void)cr;
 }
 
@@ -377,7 +371,7 @@ void MouldPainter::pinchHint(Canvas& c) {
         cairo_line_to(cr, tip + side * 18, cy + 17);
         cairo_close_path(cr);
         c.dropShadow(0, 3, 0.25);
-        c.shape(Paint::vertical(cy - 17, cy + 17, Rgba::hex(0xFFFFFF), Rgba::hex(0xFFE38A)), Rgba::hex(0xC0651E), 3);
+        c.shape(Paint::vertical(cy - 17, cy + 17, Palette::kWhite, Palette::kSparkle), Rgba::hex(0xC0651E), 3);
     }
 }
 

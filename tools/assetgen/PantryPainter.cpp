@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Rng.h"
 
 namespace assetgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-const Rgba kInk = Rgba::hex(0x4A2318);
+const Rgba kInk = Palette::kInk;
 
 // A bottle: a body with round shoulders, a neck and a cap. Liquid fills it
 // to fill (0..1) of the body's height; the label sits across the middle.
@@ -89,13 +89,14 @@ void dropLabel(Canvas& c, double cx, double cy, double s, const Rgba& band, cons
 }
 
 void oil(Canvas& c, double cx, double bottom, double s) {
-    bottle(c, cx, bottom, s, Rgba::hex(0xFFF3C4), Rgba::hex(0xF5B31B), Rgba::hex(0xE8423A), false);
-    dropLabel(c, cx, bottom - 50 * s, s, Rgba::hex(0x6DBE45), Rgba::hex(0xF5B31B));
+    bottle(c, cx, bottom, s, Rgba::hex(0xFFF3C4), Rgba::hex(0xF5B31B), Palette::kRed, false);
+    dropLabel(c, cx, bottom - 50 * s, s, Palette::kLeaf.deep, Rgba::hex(0xF5B31B));
 }
 
 void water(Canvas& c, double cx, double bottom, double s) {
-    bottle(c, cx, bottom, s, Rgba::hex(0xE4F6FF), Rgba::hex(0x7CCBF5), Rgba::hex(0x2F7FD8), true);
-    dropLabel(c, cx, bottom - 62 * s, s, Rgba::hex(0x2F7FD8), Rgba::hex(0x5DB8F2));
+    bottle(c, cx, bottom, s, Palette::kGlass.light.withAlpha(1), Palette::kWater.light.mix(Palette::kWater.deep, 0.4),
+           Palette::kBlue.darker(0.15), true);
+    dropLabel(c, cx, bottom - 62 * s, s, Palette::kSkyBand.deep, Palette::kWater.deep);
 }
 
 void salt(Canvas& c, double cx, double bottom, double s) {
@@ -134,7 +135,7 @@ void salt(Canvas& c, double cx, double bottom, double s) {
                    top + 6 * s);
     cairo_close_path(cr);
     c.shape(Paint::radial(cx - 12 * s, top - domeH * 0.6, 2 * s, cx, top - 10 * s, bw * 0.6,
-                          {{0, Rgba::hex(0xFFFFFF)}, {0.5, Rgba::hex(0xC9D3DE)}, {1, Rgba::hex(0x8593A4)}}),
+                          {{0, Palette::kWhite}, {0.5, Palette::kChrome.light}, {1, Palette::kChrome.deep}}),
             kInk, 4 * s + 0.5);
     for (const auto& [dx, dy] : {std::pair{0.0, -22.0}, std::pair{-14.0, -14.0}, std::pair{14.0, -14.0},
                                  std::pair{-24.0, -4.0}, std::pair{0.0, -8.0}, std::pair{24.0, -4.0}}) {
@@ -142,7 +143,7 @@ void salt(Canvas& c, double cx, double bottom, double s) {
         c.fill(Rgba::hex(0x3C4654));
     }
     c.roundedRect(cx - bw / 2, top - 2 * s, bw, 12 * s, 5 * s);
-    c.shape(Paint::vertical(top - 2 * s, top + 10 * s, Rgba::hex(0xDDE4EC), Rgba::hex(0x97A4B4)), kInk, 3 * s + 0.5);
+    c.shape(Palette::kChrome.vertical(top - 2 * s, top + 10 * s), kInk, 3 * s + 0.5);
     c.roundedRect(cx - bw / 2 + 12 * s, top + 16 * s, 8 * s, bh - 34 * s, 4 * s);
     c.fill(Rgba{1, 1, 1, 0.7});
 }
@@ -211,18 +212,16 @@ void tomato(Canvas& c, double cx, double bottom, double s) {
     cairo_close_path(cr);
     c.dropShadow(3, 4, 0.18);
     c.shape(Paint::radial(cx - rx * 0.35, cy - ry * 0.35, rx * 0.08, cx, cy, rx * 1.1,
-                          {{0, Rgba::hex(0xFF8A74)}, {0.5, Rgba::hex(0xEE3B2E)}, {1, Rgba::hex(0xB51F1C)}}),
+                          {{0, Palette::kTomato.light}, {0.5, Palette::kTomato.deep}, {1, Palette::kTomato.deep.darker(0.2)}}),
             kInk, 4 * s + 0.5);
     c.gloss(cx - rx * 0.42, cy - ry * 0.4, rx * 0.2, ry * 0.14, 0.85);
-    c.circle(cx + rx * 0.5, cy - ry * 0.1, 4 * s);
-    c.fill(Rgba{1, 1, 1, 0.6});
+    c.glint(cx + rx * 0.5, cy - ry * 0.1, 4 * s, 0.6);
     // The green star of leaves on top and the stalk.
     const double ty = cy - ry * 0.88;
     c.star(cx, ty, 30 * s, 9 * s, 5, -90, 0.35);
-    c.shape(Paint::vertical(ty - 30 * s, ty + 30 * s, Rgba::hex(0x8BE06A), Rgba::hex(0x2F9C3A)), Rgba::hex(0x1E5A22),
-            3 * s + 0.5);
+    c.shape(Palette::kLeaf.vertical(ty - 30 * s, ty + 30 * s), Palette::kLeaf.deep.darker(0.55), 3 * s + 0.5);
     c.capsule(cx, ty, cx + 5 * s, ty - 18 * s, 4.5 * s);
-    c.shape(Rgba::hex(0x4CAF50), Rgba::hex(0x1E5A22), 3 * s);
+    c.shape(Palette::kLeaf.deep, Palette::kLeaf.deep.darker(0.55), 3 * s);
 }
 
 } // namespace
@@ -302,11 +301,8 @@ void PantryPainter::backdrop(Canvas& c, double topOfCounter) {
 void PantryPainter::shelf(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    c.roundedRect(4, 4, w - 8, h * 0.5, 10);
-    c.dropShadow(0, 6, 0.22);
-    c.shape(Paint::vertical(4, 4 + h * 0.5, Rgba::hex(0xF2C38C), Rgba::hex(0xD39154)), kInk, 4);
-    c.roundedRect(4, 4 + h * 0.42, w - 8, h * 0.5, 10);
-    c.shape(Paint::vertical(4 + h * 0.42, h - 4, Rgba::hex(0xC98446), Rgba::hex(0xA86632)), kInk, 4);
+    c.panel(4, 4, w - 8, h * 0.5, 10, Palette::kWood, Palette::kLine, 6, 0.22);
+    c.panel(4, 4 + h * 0.42, w - 8, h * 0.5, 10, Palette::kDarkWood, Palette::kLine, 0, 0);
     for (double x = 70; x < w - 40; x += 150) {
         c.circle(x, 4 + h * 0.68, 4);
         c.fill(Rgba::hex(0x6E3F1C));
@@ -325,7 +321,7 @@ void PantryPainter::tray(Canvas& c) {
     c.shape(Paint::vertical(6, h - 12, wicker.lighter(0.2), wicker.darker(0.15)), kInk, 5);
     // The woven inside, a lighter cloth on it.
     c.roundedRect(34, 32, w - 68, h - 70, 40);
-    c.shape(Paint::vertical(32, h - 38, Rgba::hex(0xFFFDF6), Rgba::hex(0xF4E7D2)), Rgba::hex(0xB98A4C), 3);
+    c.shape(Palette::kCream.vertical(32, h - 38), Rgba::hex(0xB98A4C), 3);
     c.roundedRect(34, 32, w - 68, h - 70, 40);
     c.clipToPath();
     for (double x = 34; x < w; x += 36) {
@@ -350,9 +346,7 @@ void PantryPainter::tray(Canvas& c) {
 
 void PantryPainter::shadow(Canvas& c) {
     const double w = c.width(), h = c.height();
-    c.ellipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2);
-    c.fill(Paint::radial(w / 2, h / 2, 1, w / 2, h / 2, w / 2,
-                         {{0, Rgba{0.2, 0.1, 0.05, 0.35}}, {1, Rgba{0.2, 0.1, 0.05, 0.0}}}));
+    c.groundShadow(w / 2, h / 2, w / 2 - 2, h / 2 - 2, 0.35);
 }
 
 } // namespace assetgen

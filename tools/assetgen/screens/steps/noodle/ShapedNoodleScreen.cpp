@@ -1,7 +1,5 @@
 #include "tools/assetgen/screens/steps/noodle/ShapedNoodleScreen.h"
 
-#include <cairo.h>
-
 #include <string>
 #include <vector>
 
@@ -45,14 +43,6 @@ struct Spot {
 Spot spot(int i) {
     const int column = i % 3, row = i / 3;
     return {kBoardX + (column - 1) * kSpotDx, kBoardY + (row == 0 ? kSpotDy : -kSpotDy)};
-}
-
-// Copies a whole picture into the atlas with its top-left corner at (x, y).
-void blit(Canvas& atlas, const Canvas& picture, double x, double y) {
-    cairo_save(atlas.cr());
-    cairo_set_source_surface(atlas.cr(), picture.surface(), x, y);
-    cairo_paint(atlas.cr());
-    cairo_restore(atlas.cr());
 }
 
 std::string mouldImage(int kind) { return kind == 5 ? "1/moju1_1.png" : "1/moju2_01.png"; }
@@ -123,8 +113,8 @@ void rollingSkeleton(AssetWriter& out) {
         MouldPainter::sheet(sheet);
         Canvas ball(kBallW, kBallH);
         DoughPainter::doughBall(ball);
-        blit(atlas, sheet, 0, 0);
-        blit(atlas, ball, 0, kSheetH + 2);
+        atlas.place(sheet, 0, 0);
+        atlas.place(ball, 0, kSheetH + 2);
         atlas.save(out, "dragonbone/ganmian/ganmian_tex.png");
     }
     {
