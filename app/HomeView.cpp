@@ -11,6 +11,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/events/Touch.h"
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloEffectManager.h"
@@ -62,14 +63,16 @@ void HomeView::onEye()
     lids->setVisible(false);
     lids->runAction(engine::RepeatForever::create(engine::Sequence::create({
         engine::DelayTime::create(2.0f),
-        engine::CallFunc::create([lids, eyes] {
+        engine::CallFunc::create([lids, open = engine::WeakPtr<engine::Node>(eyes)] {
             lids->setVisible(true);
-            eyes->setVisible(false);
+            if (open)
+                open->setVisible(false);
         }),
         engine::DelayTime::create(0.1f),
-        engine::CallFunc::create([lids, eyes] {
+        engine::CallFunc::create([lids, open = engine::WeakPtr<engine::Node>(eyes)] {
             lids->setVisible(false);
-            eyes->setVisible(true);
+            if (open)
+                open->setVisible(true);
         }),
     })));
 }

@@ -1,15 +1,19 @@
 # The game: every subsystem folder of the layout goes into one static library.
-set(GAME_FOLDERS app framework interaction steps language privacy promotion host extras)
+# A folder is listed here once it holds code; a listed folder that is missing
+# or has no .cpp file stops the configure rather than leaving its part of the
+# game out of the build unnoticed.
+set(GAME_FOLDERS app framework interaction steps language privacy host)
 set(GAME_SOURCES)
 foreach(folder ${GAME_FOLDERS})
+  if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder})
+    message(FATAL_ERROR "Game folder ${folder}/ is listed in cmake/Game.cmake but does not exist")
+  endif()
   file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  if(NOT folder_sources)
+    message(FATAL_ERROR "Game folder ${folder}/ is listed in cmake/Game.cmake but holds no .cpp file")
+  endif()
   list(APPEND GAME_SOURCES ${folder_sources})
 endforeach()
-if(GAME_SOURCES)
-  add_library(pf_game STATIC ${GAME_SOURCES})
-  target_link_libraries(pf_game PUBLIC pf_engine)
-  panfeast_warnings(pf_game)
-else()
-  add_library(pf_game INTERFACE)
-  target_link_libraries(pf_game INTERFACE pf_engine)
-endif()
+add_library(pf_game STATIC ${GAME_SOURCES})
+target_link_libraries(pf_game PUBLIC pf_engine)
+panfeast_warnings(pf_game)

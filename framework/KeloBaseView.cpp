@@ -83,13 +83,26 @@ engine::EventListenerTouchOneByOne* KeloBaseView::makeTouchListener()
 {
     engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
+    // The dispatcher keeps the node of a scene-graph listener alive while it
+    // serves it, but a dialog's fixed-priority listener has no node: each
+    // handler holds the view for its own call (a handler may close the view)
+    // and does nothing once the view has gone.
+    engine::WeakPtr<KeloBaseView> self(this);
+    listener->onTouchBegan = [self](engine::Touch* touch, engine::Event* event) {
+        engine::RefPtr<KeloBaseView> view = self.lock();
+        return view && view->onTouchBegan(touch, event);
     };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
-    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
+    listener->onTouchMoved = [self](engine::Touch* touch, engine::Event* event) {
+        if (engine::RefPtr<KeloBaseView> view = self.lock())
+            view->onTouchMoved(touch, event);
+    };
+    listener->onTouchEnded = [self](engine::Touch* touch, engine::Event* event) {
+        if (engine::RefPtr<KeloBaseView> view = self.lock())
+            view->onTouchEnded(touch, event);
+    };
+    listener->onTouchCancelled = [self](engine::Touch* touch, engine::Event* event) {
+        if (engine::RefPtr<KeloBaseView> view = self.lock())
+            view->onTouchCancelled(touch, event);
     };
     return listener;
 }

@@ -5,8 +5,9 @@
 // has a parent), and hears touches through one swallowing one-by-one
 // listener that it installs when it enters the scene graph, in its place in
 // the drawing order. It remembers the node the current touch started on,
-// its main content node and its background node, and can be marked as
-// closing so that its handlers refuse new touches.
+// its main content node and its background node (weakly: each reads null
+// once its node has gone), and can be marked as closing so that its
+// handlers refuse new touches.
 //
 // It also carries what the views share: the hit tests (which skip hidden
 // and fully transparent nodes, so opacity 0 means "used up"), the lookup of
@@ -21,6 +22,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Node.h"
 
@@ -61,12 +63,12 @@ public:
     // A cancelled touch is treated as ended.
     virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
 
-    // --- Remembered nodes (not owned) -----------------------------------------
-    virtual engine::Node* getClickNode() { return clickNode_; }
+    // --- Remembered nodes (not owned; null once gone) ---------------------------
+    virtual engine::Node* getClickNode() { return clickNode_.get(); }
     virtual void setClickNode(engine::Node* node) { clickNode_ = node; }
-    virtual engine::Node* getUINode() { return uiNode_; }
+    virtual engine::Node* getUINode() { return uiNode_.get(); }
     virtual void setUINode(engine::Node* node) { uiNode_ = node; }
-    virtual engine::Node* getUIBgNode() { return uiBgNode_; }
+    virtual engine::Node* getUIBgNode() { return uiBgNode_.get(); }
     virtual void setUIBgNode(engine::Node* node) { uiBgNode_ = node; }
     virtual bool getIsClose() { return isClose_; }
     virtual void setIsClose(bool close) { isClose_ = close; }
@@ -108,8 +110,8 @@ protected:
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
 
 private:
-    engine::Node* clickNode_ = nullptr;
-    engine::Node* uiNode_ = nullptr;
-    engine::Node* uiBgNode_ = nullptr;
+    engine::WeakPtr<engine::Node> clickNode_;
+    engine::WeakPtr<engine::Node> uiNode_;
+    engine::WeakPtr<engine::Node> uiBgNode_;
     bool isClose_ = false;
 };

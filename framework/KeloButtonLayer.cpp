@@ -152,9 +152,21 @@ void KeloButtonLayer::onRun()
     // The more-games button joins the panel's column once it exists.
     onSetOff(nullptr);
 
-    timers_ = engine::Node::create();
-    addChild(timers_);
-    timers_->setName("cc_node");
+    timerNode();
+}
+
+engine::Node* KeloButtonLayer::timerNode()
+{
+    engine::Node* timers = timers_.get();
+    if (timers && timers->getParent() == this)
+        return timers;
+    if (timers || timers_.expired())
+        engine::log("button bar: the timer node was taken away, making a new one");
+    timers = engine::Node::create();
+    timers->setName("cc_node");
+    addChild(timers);
+    timers_ = timers;
+    return timers;
 }
 
 void KeloButtonLayer::onEnter()
@@ -314,15 +326,21 @@ bool KeloButtonLayer::getCanBeShowFull()
     if (!gateOpen_)
         return false;
     gateOpen_ = false;
-    timers_->runAction(engine::Sequence::create(engine::DelayTime::create(kGateSeconds),
-                                                engine::CallFunc::create([this] { gateOpen_ = true; })));
+    // The timer node may be taken away and outlive us; the call-back only
+    // reopens a gate that still exists.
+    engine::WeakPtr<KeloButtonLayer> self(this);
+    timerNode()->runAction(engine::Sequence::create(engine::DelayTime::create(kGateSeconds),
+                                                    engine::CallFunc::create([self] {
+                                                        if (KeloButtonLayer* bar = self.get())
+                                                            bar->gateOpen_ = true;
+                                                    })));
     return true;
 }
 
 void KeloButtonLayer::setBannerClose()
 {
-    timers_->runAction(engine::Sequence::create(engine::DelayTime::create(kBannerPauseSeconds),
-                                                engine::CallFunc::create([] {
-                                                    KeloData::getInstance()->setBannerClose(false);
-                                                })));
+    timerNode()->runAction(engine::Sequence::create(engine::DelayTime::create(kBannerPauseSeconds),
+                                                    engine::CallFunc::create([] {
+                                                        KeloData::getInstance()->setBannerClose(false);
+                                                    })));
 }

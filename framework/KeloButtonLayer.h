@@ -8,6 +8,7 @@
 //
 // While the panel is open the layer swallows any tap outside its buttons
 // and folds the panel with it, so that tap never reaches the scene below.
+#include "engine/base/WeakPtr.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 
@@ -77,6 +78,8 @@ protected:
 private:
     engine::MenuItem* makeButton(const char* file, const char* name, void (KeloButtonLayer::*handler)(engine::Ref*));
     engine::MenuItem* makeSlot(const char* name);
+    // The "cc_node" the timers run on, made again should it have gone.
+    engine::Node* timerNode();
     static bool isMusicOn();
     static void playClick();
 
@@ -91,7 +94,7 @@ private:
     engine::MenuItem* rowSlot_ = nullptr;
     engine::MenuItem* columnSlot_ = nullptr;
     engine::Menu* panel_ = nullptr;
-    engine::Node* timers_ = nullptr;
+    engine::WeakPtr<engine::Node> timers_;
     float gap_ = 0;
     bool gateOpen_ = false;
     bool listening_ = false;

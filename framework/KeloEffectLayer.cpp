@@ -11,6 +11,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/particles/ParticleSystem.h"
@@ -55,8 +56,11 @@ void KeloEffectLayer::onEnter()
         events.removeEventListener(guardListener_.get());
     guardListener_ = engine::EventListenerTouchOneByOne::create();
     guardListener_->setSwallowTouches(true);
-    guardListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
+    // A fixed-priority listener has no node the dispatcher keeps alive.
+    guardListener_->onTouchBegan = [self = engine::WeakPtr<KeloEffectLayer>(this)](engine::Touch* touch,
+                                                                                    engine::Event* event) {
+        engine::RefPtr<KeloEffectLayer> layer = self.lock();
+        return layer && layer->onTouchBegan(touch, event);
     };
     events.addEventListenerWithFixedPriority(guardListener_.get(), kGuardTouchPriority);
     Layer::onEnter();
@@ -105,9 +109,15 @@ void KeloEffectLayer::addScreenStar()
     emitter->setName(kStarEmitterName);
     addChild(emitter);
     // The call-back runs on the emitter, a child of this layer: clearing the
-    // layer stops it together with the stars.
+    // layer stops it together with the stars, and an emitter taken away
+    // without clean-up finds the layer gone rather than touching it.
+    engine::WeakPtr<KeloEffectLayer> self(this);
     emitter->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::CallFunc::create([this]() { addOneStar(); }), engine::DelayTime::create(kStarInterval))));
+        engine::CallFunc::create([self]() {
+            if (KeloEffectLayer* layer = self.get())
+                layer->addOneStar();
+        }),
+        engine::DelayTime::create(kStarInterval))));
 }
 
 void KeloEffectLayer::addOneStar()

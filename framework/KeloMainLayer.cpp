@@ -1,7 +1,5 @@
 #include "framework/KeloMainLayer.h"
 
-#include <algorithm>
-
 namespace {
 
 // The layer lives for the process; the holder's reference makes sure it
@@ -42,9 +40,10 @@ void KeloMainLayer::addUINode(engine::Node* view)
 
 engine::Node* KeloMainLayer::getUINode()
 {
-    // Compared, never dereferenced: a view the layer has let go of may be gone.
-    const auto& children = getChildren();
-    if (uiNode_ && std::find(children.begin(), children.end(), uiNode_) == children.end())
-        uiNode_ = nullptr;
-    return uiNode_;
+    // A view the layer has let go of may live on elsewhere; it is no longer
+    // the scene's view.
+    engine::Node* view = uiNode_.get();
+    if (view && view->getParent() != this)
+        uiNode_.reset();
+    return uiNode_.get();
 }

@@ -4,6 +4,7 @@
 // bridge moves the whole layer up by the banner's height while a banner
 // shows, so the strip at the bottom covers nothing of the scene.
 #include "engine/base/RefPtr.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/scene/Layer.h"
 
 class KeloMainLayer : public engine::Layer {
@@ -27,5 +28,6 @@ protected:
     ~KeloMainLayer() override = default;
 
 private:
-    engine::Node* uiNode_ = nullptr;
+    // Weak: clearing the layer on a scene change ends the view.
+    engine::WeakPtr<engine::Node> uiNode_;
 };

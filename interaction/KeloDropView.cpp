@@ -76,10 +76,8 @@ KeloDropView* KeloDropView::create()
     return engine::createAutoreleased<KeloDropView>();
 }
 
-KeloDropView::KeloDropView() : self_(std::make_shared<KeloDropView*>(this)) {}
-
-// A flight still under way on the effect layer sees self_ expire with us
-// and no longer touches this view.
+// A flight still under way on the effect layer holds only a weak handle on
+// the view, which reads null from here on.
 KeloDropView::~KeloDropView() = default;
 
 // --- Making the copy ---------------------------------------------------------
@@ -222,6 +220,13 @@ void KeloDropView::onRemoveDropView(DROP_NODE_VISIBLE visible)
 {
     engine::Sprite* copy = getDropingView();
     engine::Node* originNode = getDropNode();
+    if (copy && !originNode) {
+        // The step took the item away during the drag: nowhere to fly to.
+        engine::log("drop view: the dragged item has gone, dropping its copy");
+        copy->removeFromParent();
+        setDropingView(nullptr);
+        return;
+    }
     if (!copy || !originNode) {
         engine::log("drop view: nothing to fly back");
         return;
@@ -237,10 +242,9 @@ void KeloDropView::onRemoveDropView(DROP_NODE_VISIBLE visible)
     // but only a weak handle on the view. The copy itself runs the
     // sequence, so it is alive whenever the landing runs.
     engine::RefPtr<engine::Node> origin(originNode);
-    std::weak_ptr<KeloDropView*> weakSelf = self_;
+    engine::WeakPtr<KeloDropView> weakSelf(this);
     auto land = [copy, origin, visible, weakSelf]() {
-        std::shared_ptr<KeloDropView*> handle = weakSelf.lock();
-        KeloDropView* view = handle ? *handle : nullptr;
+        KeloDropView* view = weakSelf.get();
         // A newer drag has taken over when the view's copy is another one.
         bool ours = view && view->getDropingView() == copy;
         bool itemTakenOver = view && !ours && view->getDropNode() == origin.get();

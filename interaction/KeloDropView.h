@@ -15,12 +15,13 @@
 // The copy and the optional trail belong to the effect layer; the view only
 // points at them. One drag at a time: a flight still under way when the
 // next drag starts finishes on its own copy and leaves the new drag alone,
-// and a flight that outlives its view still tidies its copy away.
+// a flight that outlives its view still tidies its copy away, and a drag
+// whose item the step took away drops its copy when it ends.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/particles/MotionStreak.h"
 #include "engine/scene/Sprite.h"
 #include "framework/KeloBaseView.h"
@@ -50,7 +51,7 @@ public:
 
     static KeloDropView* create();
 
-    KeloDropView();
+    KeloDropView() = default;
 
     // --- The drag ---------------------------------------------------------------
     // Starts dragging getDropNode() (set it first). path says how the copy
@@ -67,7 +68,8 @@ public:
     // the item reappears.
     virtual void onDropEndCallBack(engine::Touch* touch);
     // Flies the copy back onto the item in 0.3 s, then removes it and
-    // applies visible to the item.
+    // applies visible to the item. Should the item have gone, the copy goes
+    // at once.
     void onRemoveDropView(DROP_NODE_VISIBLE visible);
     // A new, detached look-alike of node alone (no children): a sprite on
     // the same texture, a snapshot of a render texture, or an empty node
@@ -75,7 +77,8 @@ public:
     engine::Node* addReaderDropView(engine::Node* node);
 
     // --- Accessors (not owned) --------------------------------------------------
-    virtual engine::Node* getDropNode() { return dropNode_; }
+    // The item being dragged; null once it has gone.
+    virtual engine::Node* getDropNode() { return dropNode_.get(); }
     virtual void setDropNode(engine::Node* node) { dropNode_ = node; }
     virtual engine::Sprite* getDropingView() { return dropingView_.get(); }
     virtual void setDropingView(engine::Sprite* sprite) { dropingView_ = sprite; }
@@ -90,8 +93,8 @@ protected:
     // the layer be cleared under a drag.
     engine::RefPtr<engine::MotionStreak> dropStreak_;
     engine::RefPtr<engine::Sprite> dropingView_;
-    // The item being dragged.
-    engine::Node* dropNode_ = nullptr;
+    // The item being dragged, which the step owns.
+    engine::WeakPtr<engine::Node> dropNode_;
 
 private:
     // The copy for onDropBegin, children included; never null.
@@ -99,8 +102,4 @@ private:
     // Shows or hides node's shadows (siblings "yingzi" with its tag).
     static void setShadowsVisible(engine::Node* node, bool visible);
     void removeStreak();
-
-    // Flights hold a weak handle on this, so a flight that lands after the
-    // view has gone leaves the view's fields alone.
-    std::shared_ptr<KeloDropView*> self_;
 };

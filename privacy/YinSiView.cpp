@@ -8,6 +8,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/settings/Settings.h"
@@ -42,7 +43,10 @@ bool YinSiView::onRun()
             panel->setScale(0);
             panel->runAction(engine::Sequence::create(
                 engine::EaseBackOut::create(engine::ScaleTo::create(kPopInSeconds, 1)),
-                engine::CallFunc::create([this] { ready_ = true; })));
+                engine::CallFunc::create([self = engine::WeakPtr<YinSiView>(this)] {
+                    if (YinSiView* view = self.get())
+                        view->ready_ = true;
+                })));
         }
     }
     hideButtonBar();

@@ -11,7 +11,7 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev libmp3lame-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-ttf
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   default-jdk-headless
   xvfb xauth
 )

@@ -1,5 +1,7 @@
 #include "engine/actions/Action.h"
 
+#include "engine/scene/Node.h"
+
 namespace engine {
 
 void Action::startWithTarget(Node* target)
@@ -10,7 +12,7 @@ void Action::startWithTarget(Node* target)
 
 void Action::stop()
 {
-    target_ = nullptr;
+    target_.reset();
 }
 
 } // namespace engine

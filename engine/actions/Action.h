@@ -2,7 +2,11 @@
 // Something that changes a node over time. The action manager steps running
 // actions once per frame with the frame's time; an action knows when it is
 // done. Actions are ref-counted and owned by the manager while they run.
+//
+// An action does not keep its node: the handles read null once the node has
+// gone, so an action kept by someone after its node died still answers.
 #include "engine/base/Ref.h"
+#include "engine/base/WeakPtr.h"
 
 namespace engine {
 
@@ -23,17 +27,17 @@ public:
     virtual bool isDone() const = 0;
     virtual Action* clone() const = 0;
 
-    Node* getTarget() const { return target_; }
-    // The node the action was started on, kept after stop().
-    Node* getOriginalTarget() const { return originalTarget_; }
+    Node* getTarget() const { return target_.get(); }
+    // The node the action was started on, kept after stop() while it lives.
+    Node* getOriginalTarget() const { return originalTarget_.get(); }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
 protected:
     Action() = default;
 
-    Node* target_ = nullptr;
-    Node* originalTarget_ = nullptr;
+    WeakPtr<Node> target_;
+    WeakPtr<Node> originalTarget_;
     int tag_ = INVALID_TAG;
 };
 

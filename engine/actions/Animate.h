@@ -46,7 +46,8 @@ private:
 
     RefPtr<Animation> animation_;
     RefPtr<SpriteFrame> originalFrame_;
-    Sprite* sprite_ = nullptr;
+    // The target as a sprite; null once it has gone.
+    WeakPtr<Sprite> sprite_;
     int currentFrame_ = -1;
     bool reachedEnd_ = false;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/StepGuard.h"
+#include "engine/actions/detail/StepGuard.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -55,7 +55,7 @@ void Repeat::finishRound()
     innerRunning_ = false;
     ++completed_;
     if (completed_ < times_) {
-        inner_->startWithTarget(target_);
+        inner_->startWithTarget(target_.get());
         innerRunning_ = true;
     }
 }
@@ -63,7 +63,7 @@ void Repeat::finishRound()
 void Repeat::step(float dt)
 {
     elapsed_ += dt;
-    StepGuard guard(this, generation_, target_);
+    StepGuard guard(this, generation_, target_.get());
     double remaining = dt + carried_;
     carried_ = 0;
     while (innerRunning_) {
@@ -84,7 +84,7 @@ void Repeat::update(float t)
 {
     if (!innerRunning_)
         return;
-    StepGuard guard(this, generation_, target_);
+    StepGuard guard(this, generation_, target_.get());
     const double round = inner_->getDuration();
     // Rounds wholly behind progress t, and progress within the round after.
     double whole = times_;

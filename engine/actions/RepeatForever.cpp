@@ -1,7 +1,7 @@
 #include "engine/actions/RepeatForever.h"
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/actions/StepGuard.h"
+#include "engine/actions/detail/StepGuard.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -44,7 +44,7 @@ void RepeatForever::step(float dt)
 {
     if (!innerRunning_)
         return;
-    StepGuard guard(this, generation_, target_);
+    StepGuard guard(this, generation_, target_.get());
     // Rounds shorter than the time tolerance would spin here; they run
     // once per step instead.
     const bool zeroLength = inner_->getDuration() <= ActionInterval::kTimeEpsilon;
@@ -57,7 +57,7 @@ void RepeatForever::step(float dt)
         remaining = inner_->getOvershoot();
         inner_->stop();
         ++completed_;
-        inner_->startWithTarget(target_);
+        inner_->startWithTarget(target_.get());
         if (guard.targetLeft()) {
             carried_ = remaining;
             return;

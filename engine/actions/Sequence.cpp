@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/actions/StepGuard.h"
+#include "engine/actions/detail/StepGuard.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -69,13 +69,13 @@ void Sequence::finishCurrentPart()
 void Sequence::step(float dt)
 {
     elapsed_ += dt;
-    StepGuard guard(this, generation_, target_);
+    StepGuard guard(this, generation_, target_.get());
     double remaining = dt + carried_;
     carried_ = 0;
     while (current_ < parts_.size()) {
         FiniteTimeAction* part = parts_[current_].get();
         if (!partStarted_) {
-            part->startWithTarget(target_);
+            part->startWithTarget(target_.get());
             partStarted_ = true;
         }
         part->step(static_cast<float>(remaining));
@@ -95,12 +95,12 @@ void Sequence::step(float dt)
 
 void Sequence::update(float t)
 {
-    StepGuard guard(this, generation_, target_);
+    StepGuard guard(this, generation_, target_.get());
     const double time = std::clamp(static_cast<double>(t), 0.0, 1.0) * total_;
     while (current_ < parts_.size()) {
         FiniteTimeAction* part = parts_[current_].get();
         if (!partStarted_) {
-            part->startWithTarget(target_);
+            part->startWithTarget(target_.get());
             partStarted_ = true;
         }
         const double start = starts_[current_];

@@ -4,7 +4,7 @@
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
-#include "engine/actions/StepGuard.h"
+#include "engine/actions/detail/StepGuard.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -80,7 +80,7 @@ void Spawn::step(float dt)
         leftover_ = dt;
         return;
     }
-    StepGuard guard(this, generation_, target_);
+    StepGuard guard(this, generation_, target_.get());
     // The part that ends last this step decides what is left over.
     double leftover = dt;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
@@ -109,7 +109,7 @@ void Spawn::step(float dt)
 
 void Spawn::update(float t)
 {
-    StepGuard guard(this, generation_, target_);
+    StepGuard guard(this, generation_, target_.get());
     const double time = std::clamp(static_cast<double>(t), 0.0, 1.0) * getDuration();
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         if (finished_[i])

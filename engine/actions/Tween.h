@@ -9,7 +9,8 @@
 // 0.5 at t = 0.5. For the named families out(t) = 1 - in(1 - t); the power
 // curves at the end (easeIn/Out with a rate) are the older t^rate kind.
 //
-// Timeline names understood by byName(), exactly as written:
+// Names understood by byName(), exactly as written (scene files name the
+// subset their format lists, engine/studio/SceneFileFormat.h):
 //   linear
 //   sineIn  sineOut  sineInOut       quadIn  quadOut  quadInOut
 //   cubicIn cubicOut cubicInOut      quartIn quartOut quartInOut

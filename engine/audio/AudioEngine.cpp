@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/detail/SdlMixerBackend.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 

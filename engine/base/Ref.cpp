@@ -6,7 +6,12 @@
 
 namespace engine {
 
-Ref::~Ref() = default;
+// Objects normally go through release(), which has expired the handles
+// already; this catches one destroyed any other way.
+Ref::~Ref()
+{
+    expireWeakHandles();
+}
 
 void Ref::retain()
 {
@@ -17,8 +22,36 @@ void Ref::retain()
 void Ref::release()
 {
     assert(referenceCount_ > 0);
-    if (--referenceCount_ == 0)
+    if (--referenceCount_ == 0) {
+        // Before any destructor runs, so that nothing dying reads us.
+        expireWeakHandles();
         delete this;
+    }
+}
+
+void Ref::expireWeakHandles()
+{
+    WeakControl* control = weakControl_;
+    if (!control)
+        return;
+    weakControl_ = nullptr;
+    control->alive = false;
+    if (control->handles == 0)
+        delete control;
+}
+
+Ref::WeakControl* Ref::WeakControl::of(Ref& object)
+{
+    if (!object.weakControl_)
+        object.weakControl_ = new WeakControl();
+    return object.weakControl_;
+}
+
+void Ref::WeakControl::dropHandle(WeakControl* control)
+{
+    assert(control->handles > 0);
+    if (--control->handles == 0 && !control->alive)
+        delete control;
 }
 
 Ref* Ref::autorelease()

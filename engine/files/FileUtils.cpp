@@ -172,6 +172,21 @@ std::string FileUtils::resolve(const std::string& name, bool logMiss) const
     return {};
 }
 
+bool FileUtils::leavesContentFolders(const std::string& name)
+{
+    if (isAbsolutePath(name))
+        return true;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (end - start == 2 && name.compare(start, 2, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const
 {
     return resolve(name, true);

@@ -58,6 +58,11 @@ public:
     // Creates a folder and its missing parents; true when it exists after.
     static bool createDirectory(const std::string& path);
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+    // True for a name read out of a content file (a picture of a scene, an
+    // emitter's texture, a font's page) that would reach outside the search
+    // paths: an absolute name or one with a ".." segment. Readers of content
+    // refuse such names with a log line.
+    static bool leavesContentFolders(const std::string& name);
 
 private:
     FileUtils();

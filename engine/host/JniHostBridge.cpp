@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/host/HostSignature.h"
-#include "engine/host/ModifiedUtf8.h"
+#include "engine/host/detail/ModifiedUtf8.h"
 
 namespace engine {
 

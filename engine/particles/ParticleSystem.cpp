@@ -97,10 +97,15 @@ void ParticleSystem::loadTexture(const std::string& textureFolder)
     const std::string& name = config_.textureFileName;
     if (name.empty())
         return;
+    if (FileUtils::leavesContentFolders(name)) {
+        log("particles: refusing the texture name %s: it leads out of the content folders; drawing plain squares",
+            name.c_str());
+        return;
+    }
     // Next to the emitter file first: effects are shipped as file + picture.
     std::string path = name;
     FileUtils& files = FileUtils::getInstance();
-    if (!FileUtils::isAbsolutePath(name) && !textureFolder.empty() && files.isFileExist(textureFolder + "/" + name))
+    if (!textureFolder.empty() && files.isFileExist(textureFolder + "/" + name))
         path = textureFolder + "/" + name;
     texture_ = textureFromCache(path);
     if (!texture_)

@@ -414,7 +414,7 @@ void Renderer::pushClipRect(const Rect& rect)
     for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
         if (it->target != target)
             continue;
-        const SDL_Rect& outer = it->pixels;
+        const PixelRect& outer = it->pixels;
         left = std::max(left, outer.x);
         right = std::min(right, outer.x + outer.w);
         top = std::max(top, outer.y);
@@ -442,7 +442,8 @@ void Renderer::applyClip()
     const Texture* target = getCurrentTarget();
     for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
         if (it->target == target) {
-            SDL_RenderSetClipRect(renderer_, &it->pixels);
+            const SDL_Rect pixels{it->pixels.x, it->pixels.y, it->pixels.w, it->pixels.h};
+            SDL_RenderSetClipRect(renderer_, &pixels);
             clipInSdl_ = true;
             return;
         }

@@ -21,8 +21,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <SDL2/SDL_render.h>
-
 #include "engine/base/Color4B.h"
 #include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
@@ -32,6 +30,11 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Vertex.h"
+
+// SDL's handles stay opaque here; code that calls SDL itself includes it.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -156,15 +159,19 @@ private:
     std::unordered_set<Texture*> liveTextures_;
     std::vector<RefPtr<Texture>> targets_;
     // Clip rectangles in SDL's y-down pixels, with the output they belong to.
+    struct PixelRect {
+        int x, y, w, h;
+    };
     struct Clip {
         const Texture* target;
-        SDL_Rect pixels;
+        PixelRect pixels;
     };
     std::vector<Clip> clips_;
     // Whether SDL may still hold a clip we set, on any output.
     bool clipInSdl_ = false;
 
-    // The pending batch, already in SDL's y-down pixels.
+    // The pending batch, already in SDL's y-down pixels. SDL_Vertex is
+    // complete wherever the vector is used: only in Renderer.cpp.
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
     Texture* batchTexture_ = nullptr;

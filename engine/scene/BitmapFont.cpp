@@ -204,7 +204,11 @@ bool BitmapFont::init(std::string_view text, const std::string& folder, const st
                 problem = "page " + std::to_string(id) + " given twice";
                 break;
             }
-            pages_[size_t(id)] = (folder.empty() || file.front() == '/') ? file : folder + "/" + file;
+            if (file.empty() || FileUtils::leavesContentFolders(file)) {
+                problem = "page " + std::to_string(id) + " file \"" + file + "\" leads out of the font's folder";
+                break;
+            }
+            pages_[size_t(id)] = folder.empty() ? file : folder + "/" + file;
         } else if (line.tag == "chars") {
             announcedChars = f.integer("count", 0, kMaxGlyphs);
         } else if (line.tag == "char") {

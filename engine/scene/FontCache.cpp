@@ -5,6 +5,7 @@
 #include <set>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"

@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include <SDL2/SDL_ttf.h>
+// SDL_ttf's font handle, opaque here; FontCache.cpp and Label.cpp see the
+// library itself.
+typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 

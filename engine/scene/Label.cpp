@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"

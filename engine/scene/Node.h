@@ -8,7 +8,9 @@
 // running scene) receive their actions, scheduled calls and touch events;
 // a paused node receives none of those until resumed. Removing a node with
 // clean-up stops its actions and timers and removes its event listeners, so a
-// call-back that outlives the node never touches it.
+// call-back that outlives the node never touches it. A call-back or field
+// elsewhere (an action on another node, a view remembering a child) that may
+// outlive the node holds it by WeakPtr and finds it gone.
 //
 // Rotation is in degrees, clockwise on screen; positions are in points with
 // y up and the origin at the bottom-left.

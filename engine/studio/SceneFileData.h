@@ -10,7 +10,7 @@
 namespace engine {
 
 struct SceneFileData {
-    Size designSize{680, 1024};
+    Size designSize{scenefile::kDesignWidth, scenefile::kDesignHeight};
     SceneNodeData root;
     // Null when the file has no timeline.
     std::shared_ptr<const TimelineData> timeline;

@@ -11,6 +11,8 @@
 #include <rapidjson/error/en.h>
 
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/studio/SceneFileFormat.h"
 
 namespace engine {
 
@@ -19,8 +21,32 @@ namespace {
 using Json = rapidjson::Value;
 using Keyframe = TimelineTrackData::Keyframe;
 using Property = TimelineTrackData::Property;
+using scenefile::Ease;
+namespace key = scenefile::key;
 
-constexpr int kFormatVersion = 1;
+// The engine's curve for each of the format's eases; null holds the value.
+tween::Curve curveOf(Ease ease)
+{
+    switch (ease) {
+    case Ease::Linear: return tween::linear;
+    case Ease::Constant: return nullptr;
+    case Ease::SineIn: return tween::sineIn;
+    case Ease::SineOut: return tween::sineOut;
+    case Ease::SineInOut: return tween::sineInOut;
+    case Ease::QuadIn: return tween::quadIn;
+    case Ease::QuadOut: return tween::quadOut;
+    case Ease::QuadInOut: return tween::quadInOut;
+    case Ease::CubicIn: return tween::cubicIn;
+    case Ease::CubicOut: return tween::cubicOut;
+    case Ease::CubicInOut: return tween::cubicInOut;
+    case Ease::BackIn: return tween::backIn;
+    case Ease::BackOut: return tween::backOut;
+    case Ease::BackInOut: return tween::backInOut;
+    case Ease::ElasticOut: return [](float t) { return tween::elasticOut(t, tween::kElasticPeriod); };
+    case Ease::BounceOut: return tween::bounceOut;
+    }
+    return tween::linear;
+}
 
 // The parse of one file: its name for the log, the fault budget and the
 // running counts the limits apply to.
@@ -135,53 +161,66 @@ public:
         out.name = readName(json);
         const char* who = out.name.c_str();
         out.type = readType(json, who);
-        out.anchor = out.type == SceneNodeData::Type::Node ? Vec2{0, 0} : Vec2{0.5f, 0.5f};
-        if (out.type == SceneNodeData::Type::BitmapText)
-            out.align = SceneNodeData::Align::Left;
+        const float anchor = scenefile::defaultAnchor(out.type);
+        out.anchor = {anchor, anchor};
+        out.align = scenefile::defaultAlign(out.type);
 
-        if (const Json* v = member(json, "tag"))
+        if (const Json* v = member(json, key::kTag))
             if (!integer(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), out.tag))
-                badMember(who, "tag", "an integer");
-        readPair(json, who, "position", out.position.x, out.position.y);
-        readPair(json, who, "anchor", out.anchor.x, out.anchor.y);
+                badMember(who, key::kTag, "an integer");
+        readPair(json, who, key::kPosition, out.position.x, out.position.y);
+        readPair(json, who, key::kAnchor, out.anchor.x, out.anchor.y);
         if (out.type == SceneNodeData::Type::Node)
             readContentSize(json, who, out.contentSize);
-        readNumber(json, who, "scaleX", out.scaleX);
-        readNumber(json, who, "scaleY", out.scaleY);
+        readNumber(json, who, key::kScaleX, out.scaleX);
+        readNumber(json, who, key::kScaleY, out.scaleY);
         float rotation = 0;
-        readNumber(json, who, "rotation", rotation);
+        readNumber(json, who, key::kRotation, rotation);
         out.rotationSkewX = out.rotationSkewY = rotation;
-        readNumber(json, who, "rotationSkewX", out.rotationSkewX);
-        readNumber(json, who, "rotationSkewY", out.rotationSkewY);
-        if (const Json* v = member(json, "opacity")) {
+        readNumber(json, who, key::kRotationSkewX, out.rotationSkewX);
+        readNumber(json, who, key::kRotationSkewY, out.rotationSkewY);
+        if (const Json* v = member(json, key::kOpacity)) {
             bool clamped = false;
             if (!byte(*v, out.opacity, clamped))
-                badMember(who, "opacity", "a number");
+                badMember(who, key::kOpacity, "a number");
             else if (clamped)
                 warn("node \"%s\": opacity outside 0..255, clamped to %d", who, int(out.opacity));
         }
-        readBool(json, who, "visible", out.visible);
-        if (const Json* v = member(json, "color")) {
+        readBool(json, who, key::kVisible, out.visible);
+        if (const Json* v = member(json, key::kColor)) {
             uint8_t rgb[3] = {out.color.r, out.color.g, out.color.b};
             bool clamped = false;
             if (!colour(*v, rgb, clamped))
-                badMember(who, "color", "[r, g, b]");
+                badMember(who, key::kColor, "[r, g, b]");
             else if (clamped)
                 warn("node \"%s\": colour channel outside 0..255, clamped", who);
             out.color = {rgb[0], rgb[1], rgb[2]};
         }
-        if (const Json* v = member(json, "zOrder"))
+        if (const Json* v = member(json, key::kZOrder))
             if (!integer(*v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), out.zOrder))
-                badMember(who, "zOrder", "an integer");
+                badMember(who, key::kZOrder, "an integer");
 
         readKindMembers(json, who, out);
+        if (!out.file.empty() && FileUtils::leavesContentFolders(out.file) && !isSystemFont(out)) {
+            warn("node \"%s\": refusing the file name \"%s\": it leads out of the content folders", who,
+                 out.file.c_str());
+            out.file.clear();
+        }
         readChildren(json, depth, who, out);
         return true;
     }
 
+    // Text nodes may name a font of the system's font folder by its path.
+    static bool isSystemFont(const SceneNodeData& node)
+    {
+        static constexpr std::string_view kSystemFonts = "/usr/share/fonts/";
+        return node.type == SceneNodeData::Type::Text && node.file.compare(0, kSystemFonts.size(), kSystemFonts) == 0 &&
+               !FileUtils::leavesContentFolders(node.file.substr(1));
+    }
+
     std::string readName(const Json& json)
     {
-        const Json* v = member(json, "name");
+        const Json* v = member(json, key::kName);
         if (!v)
             return {};
         if (v->IsString())
@@ -192,22 +231,13 @@ public:
 
     SceneNodeData::Type readType(const Json& json, const char* who)
     {
-        static constexpr std::pair<std::string_view, SceneNodeData::Type> kTypes[] = {
-            {"Node", SceneNodeData::Type::Node},
-            {"Sprite", SceneNodeData::Type::Sprite},
-            {"Text", SceneNodeData::Type::Text},
-            {"BitmapText", SceneNodeData::Type::BitmapText},
-            {"Particle", SceneNodeData::Type::Particle},
-        };
-        const Json* v = member(json, "type");
+        const Json* v = member(json, key::kType);
         if (!v || !v->IsString()) {
             warn("node \"%s\": no \"type\"; loaded as a plain node", who);
             return SceneNodeData::Type::Node;
         }
-        std::string_view name(v->GetString(), v->GetStringLength());
-        for (const auto& [typeName, type] : kTypes)
-            if (typeName == name)
-                return type;
+        if (auto type = scenefile::nodeTypeNamed(std::string_view(v->GetString(), v->GetStringLength())))
+            return *type;
         warn("node \"%s\": unknown type \"%s\"; loaded as a plain node", who, string(*v).c_str());
         return SceneNodeData::Type::Node;
     }
@@ -219,22 +249,22 @@ public:
         case Type::Node:
             break;
         case Type::Sprite:
-            readRequiredString(json, who, "image", out.file);
+            readRequiredString(json, who, key::kImage, out.file);
             break;
         case Type::Particle:
-            readRequiredString(json, who, "file", out.file);
-            readBool(json, who, "autoStart", out.autoStart);
+            readRequiredString(json, who, key::kFile, out.file);
+            readBool(json, who, key::kAutoStart, out.autoStart);
             break;
         case Type::Text:
         case Type::BitmapText:
-            readString(json, who, "text", out.text);
+            readString(json, who, key::kText, out.text);
             if (out.type == Type::BitmapText)
-                readRequiredString(json, who, "font", out.file);
+                readRequiredString(json, who, key::kFont, out.file);
             else
-                readString(json, who, "font", out.file);
+                readString(json, who, key::kFont, out.file);
             if (out.type == Type::Text) {
                 float size = out.fontSize;
-                readNumber(json, who, "fontSize", size);
+                readNumber(json, who, key::kFontSize, size);
                 if (size > 0 && size <= SceneFileParser::kMaxFontSize)
                     out.fontSize = size;
                 else
@@ -242,7 +272,7 @@ public:
             }
             readAlign(json, who, out.align);
             float wrap = 0;
-            readNumber(json, who, "wrapWidth", wrap);
+            readNumber(json, who, key::kWrapWidth, wrap);
             if (wrap >= 0)
                 out.wrapWidth = wrap;
             else
@@ -253,27 +283,23 @@ public:
 
     void readAlign(const Json& json, const char* who, SceneNodeData::Align& out)
     {
-        const Json* v = member(json, "align");
+        const Json* v = member(json, key::kAlign);
         if (!v)
             return;
         std::string_view name = v->IsString() ? std::string_view(v->GetString(), v->GetStringLength()) : "";
-        if (name == "left")
-            out = SceneNodeData::Align::Left;
-        else if (name == "center")
-            out = SceneNodeData::Align::Center;
-        else if (name == "right")
-            out = SceneNodeData::Align::Right;
+        if (auto align = scenefile::alignNamed(name))
+            out = *align;
         else
-            badMember(who, "align", "\"left\", \"center\" or \"right\"");
+            badMember(who, key::kAlign, "\"left\", \"center\" or \"right\"");
     }
 
     void readChildren(const Json& json, int depth, const char* who, SceneNodeData& out)
     {
-        const Json* v = member(json, "children");
+        const Json* v = member(json, key::kChildren);
         if (!v)
             return;
         if (!v->IsArray()) {
-            badMember(who, "children", "an array");
+            badMember(who, key::kChildren, "an array");
             return;
         }
         if (v->Empty())
@@ -300,7 +326,7 @@ public:
     void readContentSize(const Json& json, const char* who, Size& out)
     {
         float w = out.width, h = out.height;
-        if (!readPair(json, who, "contentSize", w, h))
+        if (!readPair(json, who, key::kContentSize, w, h))
             return;
         if (w < 0 || h < 0) {
             warn("node \"%s\": negative content size; using [0, 0]", who);
@@ -370,19 +396,19 @@ public:
             return nullptr;
         }
         auto data = std::make_shared<TimelineData>();
-        if (const Json* v = member(json, "frameRate")) {
+        if (const Json* v = member(json, key::kFrameRate)) {
             float rate = 0;
             if (number(*v, rate) && rate > 0 && rate <= SceneFileParser::kMaxFrameRate)
                 data->frameRate = rate;
             else
                 warn("timeline: frameRate is not a number in (0, %g]; using 60", double(SceneFileParser::kMaxFrameRate));
         }
-        if (const Json* v = member(json, "duration"))
+        if (const Json* v = member(json, key::kDuration))
             if (!integer(*v, 0, SceneFileParser::kMaxFrame, data->duration))
                 warn("timeline: duration is not a frame number in 0..%d; using 0", SceneFileParser::kMaxFrame);
-        if (const Json* v = member(json, "animations"))
+        if (const Json* v = member(json, key::kAnimations))
             animations(*v, *data);
-        if (const Json* v = member(json, "tracks")) {
+        if (const Json* v = member(json, key::kTracks)) {
             if (v->IsArray()) {
                 for (const Json& track : v->GetArray()) {
                     if (!keyframesLeft())
@@ -406,9 +432,9 @@ public:
         }
         std::unordered_set<std::string> names;
         for (const Json& entry : json.GetArray()) {
-            const Json* name = entry.IsObject() ? member(entry, "name") : nullptr;
-            const Json* start = entry.IsObject() ? member(entry, "start") : nullptr;
-            const Json* end = entry.IsObject() ? member(entry, "end") : nullptr;
+            const Json* name = entry.IsObject() ? member(entry, key::kName) : nullptr;
+            const Json* start = entry.IsObject() ? member(entry, key::kStart) : nullptr;
+            const Json* end = entry.IsObject() ? member(entry, key::kEnd) : nullptr;
             TimelineData::Animation animation;
             if (!name || !name->IsString() || !start || !end
                 || !integer(*start, 0, SceneFileParser::kMaxFrame, animation.start)
@@ -437,33 +463,26 @@ public:
 
     bool track(const Json& json, TimelineTrackData& out)
     {
-        static constexpr std::pair<std::string_view, Property> kProperties[] = {
-            {"position", Property::Position}, {"scale", Property::Scale},     {"rotation", Property::Rotation},
-            {"opacity", Property::Opacity},   {"color", Property::Color},     {"visible", Property::Visible},
-            {"image", Property::Image},
-        };
         if (!json.IsObject()) {
             warn("timeline: a track is not an object; skipped");
             return false;
         }
-        const Json* target = member(json, "target");
-        const Json* property = member(json, "property");
+        const Json* target = member(json, key::kTarget);
+        const Json* property = member(json, key::kProperty);
         if (!target || !target->IsString() || !property || !property->IsString()) {
             warn("timeline: a track lacks its target or property; skipped");
             return false;
         }
         out.target = string(*target);
         const char* who = out.target.c_str();
-        std::string_view propertyName(property->GetString(), property->GetStringLength());
-        auto known = std::find_if(std::begin(kProperties), std::end(kProperties),
-                                  [&](const auto& entry) { return entry.first == propertyName; });
-        if (known == std::end(kProperties)) {
+        auto known = scenefile::propertyNamed(std::string_view(property->GetString(), property->GetStringLength()));
+        if (!known) {
             warn("timeline: track \"%s\": unknown property \"%s\"; skipped", who, string(*property).c_str());
             return false;
         }
-        out.property = known->second;
+        out.property = *known;
 
-        const Json* keys = member(json, "keyframes");
+        const Json* keys = member(json, key::kKeyframes);
         if (!keys || !keys->IsArray()) {
             warn("timeline: track \"%s\": \"keyframes\" is not an array; skipped", who);
             return false;
@@ -499,30 +518,25 @@ public:
     bool keyframe(const Json& json, const TimelineTrackData& track, Keyframe& out)
     {
         const char* who = track.target.c_str();
-        const Json* frame = json.IsObject() ? member(json, "frame") : nullptr;
+        const Json* frame = json.IsObject() ? member(json, key::kFrame) : nullptr;
         if (!frame || !integer(*frame, 0, SceneFileParser::kMaxFrame, out.frame)) {
             warn("timeline: track \"%s\": a keyframe has no frame number in 0..%d; skipped", who,
                  SceneFileParser::kMaxFrame);
             return false;
         }
-        const Json* value = member(json, "value");
+        const Json* value = member(json, key::kValue);
         if (!value || !keyValue(*value, track, out)) {
             warn("timeline: track \"%s\": the keyframe at frame %d has no usable value; skipped", who, out.frame);
             return false;
         }
-        if (const Json* ease = member(json, "ease")) {
+        if (const Json* ease = member(json, key::kEase)) {
             if (!ease->IsString()) {
                 warn("timeline: track \"%s\": the ease at frame %d is not a name; linear", who, out.frame);
+            } else if (auto known = scenefile::easeNamed(std::string_view(ease->GetString(), ease->GetStringLength()))) {
+                out.ease = curveOf(*known);
             } else {
-                std::string name = string(*ease);
-                if (name == "constant") {
-                    out.ease = nullptr;
-                } else {
-                    out.ease = tween::byName(name);
-                    if (out.ease == tween::linear && name != "linear")
-                        warn("timeline: track \"%s\": unknown ease \"%s\" at frame %d; linear", who, name.c_str(),
-                             out.frame);
-                }
+                warn("timeline: track \"%s\": unknown ease \"%s\" at frame %d; linear", who, string(*ease).c_str(),
+                     out.frame);
             }
         }
         return true;
@@ -565,6 +579,11 @@ public:
             if (!json.IsString() || json.GetStringLength() == 0)
                 return false;
             out.image = string(json);
+            if (FileUtils::leavesContentFolders(out.image)) {
+                warn("timeline: track \"%s\": refusing the image name \"%s\": it leads out of the content folders",
+                     track.target.c_str(), out.image.c_str());
+                return false;
+            }
             return true;
         }
         return false;
@@ -620,18 +639,18 @@ std::unique_ptr<SceneFileData> SceneFileParser::parse(std::string_view text, con
         log("scene file %s: not a JSON object", fileName.c_str());
         return nullptr;
     }
-    const Json* format = Parse::member(document, "format");
-    if (!format || !format->IsString() || std::string_view(format->GetString(), format->GetStringLength()) != "panfeast-scene") {
+    const Json* format = Parse::member(document, key::kFormat);
+    if (!format || !format->IsString() || std::string_view(format->GetString(), format->GetStringLength()) != scenefile::kFormatName) {
         log("scene file %s: not a scene file (format is not \"panfeast-scene\")", fileName.c_str());
         return nullptr;
     }
-    const Json* version = Parse::member(document, "version");
+    const Json* version = Parse::member(document, key::kVersion);
     int number = 0;
-    if (!version || !Parse::integer(*version, kFormatVersion, kFormatVersion, number)) {
-        log("scene file %s: version is not %d", fileName.c_str(), kFormatVersion);
+    if (!version || !Parse::integer(*version, scenefile::kVersion, scenefile::kVersion, number)) {
+        log("scene file %s: version is not %d", fileName.c_str(), scenefile::kVersion);
         return nullptr;
     }
-    const Json* root = Parse::member(document, "root");
+    const Json* root = Parse::member(document, key::kRoot);
     if (!root || !root->IsObject()) {
         log("scene file %s: no root node", fileName.c_str());
         return nullptr;
@@ -639,7 +658,7 @@ std::unique_ptr<SceneFileData> SceneFileParser::parse(std::string_view text, con
 
     Parse parse(fileName);
     auto data = std::make_unique<SceneFileData>();
-    if (const Json* design = Parse::member(document, "designSize")) {
+    if (const Json* design = Parse::member(document, key::kDesignSize)) {
         float w = 0, h = 0;
         if (Parse::pair(*design, w, h) && w > 0 && h > 0)
             data->designSize = {w, h};
@@ -649,9 +668,9 @@ std::unique_ptr<SceneFileData> SceneFileParser::parse(std::string_view text, con
     parse.node(*root, 1, data->root);
     // The root stands for the whole design; a file that leaves its size out
     // gets the design size, which placing and scaling rely on.
-    if (data->root.type == SceneNodeData::Type::Node && !Parse::member(*root, "contentSize"))
+    if (data->root.type == SceneNodeData::Type::Node && !Parse::member(*root, key::kContentSize))
         data->root.contentSize = data->designSize;
-    if (const Json* timeline = Parse::member(document, "timeline"))
+    if (const Json* timeline = Parse::member(document, key::kTimeline))
         data->timeline = parse.timeline(*timeline);
     return data;
 }

@@ -11,16 +11,17 @@
 #include "engine/base/Color3B.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "engine/studio/SceneFileFormat.h"
 
 namespace engine {
 
 struct SceneNodeData {
-    enum class Type { Node, Sprite, Text, BitmapText, Particle };
-    enum class Align { Left, Center, Right };
+    using Type = scenefile::NodeType;
+    using Align = scenefile::Align;
 
     Type type = Type::Node;
     std::string name;
-    int tag = -1;
+    int tag = scenefile::kNoTag;
     Vec2 position;
     Vec2 anchor;
     // Read for plain nodes only; the other kinds size themselves.
@@ -29,7 +30,7 @@ struct SceneNodeData {
     float scaleY = 1;
     float rotationSkewX = 0;
     float rotationSkewY = 0;
-    uint8_t opacity = 255;
+    uint8_t opacity = scenefile::kOpaque;
     bool visible = true;
     Color3B color;
     int zOrder = 0;
@@ -38,7 +39,7 @@ struct SceneNodeData {
     std::string file;
     // Labels.
     std::string text;
-    float fontSize = 24;
+    float fontSize = scenefile::kDefaultFontSize;
     Align align = Align::Center;
     float wrapWidth = 0;
     // Particle.

@@ -15,20 +15,6 @@ namespace {
 using Keyframe = TimelineTrackData::Keyframe;
 using Property = TimelineTrackData::Property;
 
-const char* propertyName(Property property)
-{
-    switch (property) {
-    case Property::Position: return "position";
-    case Property::Scale: return "scale";
-    case Property::Rotation: return "rotation";
-    case Property::Opacity: return "opacity";
-    case Property::Color: return "color";
-    case Property::Visible: return "visible";
-    case Property::Image: return "image";
-    }
-    return "?";
-}
-
 uint8_t toByte(double value)
 {
     return static_cast<uint8_t>(std::clamp(std::round(value), 0.0, 255.0));
@@ -255,8 +241,9 @@ void SceneTimeline::bindTracks(Node* root)
     for (const TimelineTrackData& track : data_->tracks) {
         Node* node = findByPath(root, track.target);
         if (!node) {
-            log("timeline %s: track \"%s\" %s: no such node; skipped", fileName_.c_str(), track.target.c_str(),
-                propertyName(track.property));
+            const std::string_view property = scenefile::nameOf(track.property);
+            log("timeline %s: track \"%s\" %.*s: no such node; skipped", fileName_.c_str(), track.target.c_str(),
+                int(property.size()), property.data());
             continue;
         }
         Binding binding;

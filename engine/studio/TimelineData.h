@@ -16,7 +16,7 @@ struct TimelineData {
         int end = 0;
     };
 
-    float frameRate = 60;
+    float frameRate = scenefile::kDefaultFrameRate;
     // Frames run from 0 to duration.
     int duration = 0;
     std::vector<Animation> animations;

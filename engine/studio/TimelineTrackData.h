@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/actions/Tween.h"
+#include "engine/studio/SceneFileFormat.h"
 
 namespace engine {
 
 struct TimelineTrackData {
-    enum class Property { Position, Scale, Rotation, Opacity, Color, Visible, Image };
+    using Property = scenefile::Property;
 
     struct Keyframe {
         int frame = 0;
@@ -30,7 +31,7 @@ struct TimelineTrackData {
     std::vector<Keyframe> keyframes;
 
     // Step kinds switch at keyframes and never blend.
-    bool isStep() const { return property == Property::Visible || property == Property::Image; }
+    bool isStep() const { return scenefile::isStep(property); }
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "framework/KeloButtonLayer.h"
@@ -290,9 +291,13 @@ void MakeDoughView::onPour(const Item& item)
         steps.push_back(engine::CallFunc::create([loop] { KeloSoundManager::getInstance()->onStopLoopEffect(loop); }));
     if (item.afterSound > 0)
         steps.push_back(engine::DelayTime::create(item.afterSound));
-    steps.push_back(engine::CallFunc::create([this, runner, next] {
-        changeStep(next);
-        if (runner != this)
+    // The runner is the call-back's own node; the view may have gone by then.
+    engine::WeakPtr<MakeDoughView> self(this);
+    steps.push_back(engine::CallFunc::create([self, runner, next] {
+        MakeDoughView* view = self.get();
+        if (view)
+            view->changeStep(next);
+        if (runner != view)
             runner->removeFromParent();
     }));
     runner->runAction(engine::Sequence::create(steps));

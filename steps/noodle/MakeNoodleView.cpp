@@ -10,6 +10,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "framework/KeloButtonLayer.h"
@@ -169,9 +170,10 @@ void MakeNoodleView::addMianTiaoAction()
     if (engine::Node* dough = content(kDoughInMachineName)) {
         dough->runAction(engine::Sequence::create(
             engine::MoveTo::create(kRunSeconds, engine::Vec2(dough->getPositionX(), kSinkY)),
-            engine::CallFunc::create([this] {
+            engine::CallFunc::create([self = engine::WeakPtr<MakeNoodleView>(this)] {
                 KeloSoundManager::getInstance()->onStopLoopEffect(kMachineSound);
-                changeStep(MAKE_NOODLE_END);
+                if (MakeNoodleView* view = self.get())
+                    view->changeStep(MAKE_NOODLE_END);
             })));
     } else {
         engine::log("make noodle: no dough in the machine");

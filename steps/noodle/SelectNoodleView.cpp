@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "framework/KeloButtonLayer.h"
@@ -97,7 +98,10 @@ void SelectNoodleView::addAction(NODE_MOVETO move)
     move.node->runAction(engine::Sequence::create({
         engine::MoveTo::create(seconds, target),
         engine::DelayTime::create(0.1f),
-        engine::CallFunc::create([this, move] { addAction(move); }),
+        engine::CallFunc::create([self = engine::WeakPtr<SelectNoodleView>(this), move] {
+            if (SelectNoodleView* view = self.get())
+                view->addAction(move);
+        }),
     }));
 }
 
@@ -165,8 +169,12 @@ void SelectNoodleView::onSelectNoodle()
     group->addChild(copy);
     copy->runAction(engine::Spawn::create(engine::EaseBackIn::create(engine::ScaleTo::create(1.0f, 1.2f)),
                                           engine::MoveTo::create(1.0f, kMiddle)));
-    copy->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([this] {
-        if (engine::Node* again = content(kAgainName)) {
+    engine::WeakPtr<SelectNoodleView> self(this);
+    copy->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([self] {
+        SelectNoodleView* view = self.get();
+        if (!view)
+            return;
+        if (engine::Node* again = view->content(kAgainName)) {
             again->setVisible(true);
             KeloEffectManager::getInstance()->addDressUpPar(again);
         }
@@ -196,8 +204,9 @@ void SelectNoodleView::onAgainNoodle()
     }
     if (copy && chosen) {
         copy->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, chosen->getPosition()),
-                                                 engine::CallFunc::create([copy, chosen] {
-                                                     chosen->setVisible(true);
+                                                 engine::CallFunc::create([copy, shape = engine::WeakPtr<engine::Node>(chosen)] {
+                                                     if (shape)
+                                                         shape->setVisible(true);
                                                      copy->removeFromParent();
                                                  })));
     }

@@ -1,15 +1,22 @@
 #include "tests/assets/AssetChecker.h"
 
-#include <png.h>
-#include <pugixml.hpp>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "engine/files/PropertyListReader.h"
+#include "engine/particles/EmitterConfig.h"
+#include "engine/particles/ParticleFileFormat.h"
+#include "engine/render/Image.h"
+#include "engine/skeleton/SkeletonParser.h"
+#include "engine/skeleton/TextureAtlasParser.h"
+#include "tests/support/LogCapture.h"
 
 namespace assettest {
 
@@ -115,43 +122,61 @@ std::string AssetChecker::resolveBeside(const std::string& from, const std::stri
     return resolve(name);
 }
 
-bool AssetChecker::pngSize(const std::string& path, int& width, int& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+namespace {
+
+// Decodes a PNG file with the engine's decoder; the reason it gives when
+// the file is no picture goes to why.
+bool decodePng(const std::string& path, engine::Image& image, std::string& why) {
+    std::string bytes;
+    if (!AssetChecker::readFile(path, bytes)) {
+        why = "cannot be read";
         return false;
     }
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    png_image_free(&image);
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.compare(0, sizeof kSignature - 1, kSignature) != 0) {
+        why = "is not a PNG";
+        return false;
+    }
+    testsupport::LogCapture log;
+    if (!image.initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+        why = "does not decode: " + (log.lines().empty() ? std::string("no reason given") : log.lines().front());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AssetChecker::pngSize(const std::string& path, int& width, int& height) {
+    engine::Image image;
+    std::string why;
+    if (!decodePng(path, image, why)) {
+        return false;
+    }
+    width = image.getWidth();
+    height = image.getHeight();
     return true;
 }
 
 testing::AssertionResult AssetChecker::png(const std::string& path, const PngExpectations& expect) const {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        return testing::AssertionFailure() << path << " is not a PNG: " << image.message;
+    engine::Image image;
+    std::string why;
+    if (!decodePng(path, image, why)) {
+        return testing::AssertionFailure() << path << " " << why;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        const std::string message = image.message;
-        png_image_free(&image);
-        return testing::AssertionFailure() << path << " does not decode: " << message;
-    }
-    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    const int w = image.getWidth(), h = image.getHeight();
     if ((expect.width && w != expect.width) || (expect.height && h != expect.height)) {
         return testing::AssertionFailure() << path << " is " << w << "x" << h << ", expected " << expect.width << "x"
                                            << expect.height;
     }
     std::size_t visible = 0, opaque = 0, clear = 0;
-    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+    const uint8_t* pixels = image.getData();
+    for (std::size_t i = 3; i < image.getDataLength(); i += 4) {
         visible += pixels[i] > 0;
         opaque += pixels[i] == 255;
         clear += pixels[i] == 0;
     }
-    const std::size_t count = pixels.size() / 4;
+    const std::size_t count = image.getDataLength() / 4;
     if (visible == 0) {
         return testing::AssertionFailure() << path << " is fully transparent";
     }
@@ -328,106 +353,152 @@ testing::AssertionResult AssetChecker::font(const std::string& path, const std::
     return testing::AssertionSuccess();
 }
 
+namespace {
+
+// Reads a property list with the engine's reader; a file it refuses gives
+// its reason.
+testing::AssertionResult readPlist(const std::string& path, engine::Value& out) {
+    std::string bytes;
+    if (!AssetChecker::readFile(path, bytes)) {
+        return testing::AssertionFailure() << "cannot read " << path;
+    }
+    testsupport::LogCapture log;
+    out = engine::PropertyListReader::parse(bytes, path);
+    if (out.isNull()) {
+        return testing::AssertionFailure() << path << " is not a property list: "
+                                           << (log.lines().empty() ? std::string("empty") : log.lines().front());
+    }
+    return testing::AssertionSuccess();
+}
+
+// Finds the first key of the format an emitter dictionary lacks, or holds
+// as the wrong kind of value (a number written as text reads, but no editor
+// writes it so).
+class KeyCheck {
+public:
+    explicit KeyCheck(const engine::ValueMap& dict) : dict_(dict) {}
+
+    template <class Field>
+    void number(const char* key, const Field&) { numeric(key); }
+    // Either spelling will do.
+    template <class Field>
+    void number(const char* key, const char* other, const Field&) { numeric(dict_.count(other) ? other : key); }
+    template <class Field>
+    void count(const char* key, const Field&) { numeric(key); }
+    template <class Field>
+    void mode(const char* key, const Field&) { numeric(key); }
+    template <class Field>
+    void blend(const char* source, const char* destination, const Field&) {
+        numeric(source);
+        numeric(destination);
+    }
+    template <class Field>
+    void text(const char* key, const Field&) { look(key, {engine::Value::Type::String}, "a string"); }
+
+    std::string fault;
+
+private:
+    void numeric(const char* key) {
+        look(key, {engine::Value::Type::Integer, engine::Value::Type::Double}, "a number");
+    }
+    void look(const char* key, std::initializer_list<engine::Value::Type> types, const char* what) {
+        if (!fault.empty()) {
+            return;
+        }
+        auto it = dict_.find(key);
+        if (it == dict_.end()) {
+            fault = "'" + std::string(key) + "' is missing";
+        } else if (std::find(types.begin(), types.end(), it->second.getType()) == types.end()) {
+            fault = "'" + std::string(key) + "' is not " + what;
+        }
+    }
+    const engine::ValueMap& dict_;
+};
+
+} // namespace
+
 testing::AssertionResult AssetChecker::particle(const std::string& path) const {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
-    if (!parsed) {
-        return testing::AssertionFailure() << path << " is not XML: " << parsed.description();
+    engine::Value plist;
+    if (auto read = readPlist(path, plist); !read) {
+        return read;
     }
-    const pugi::xml_node dict = doc.child("plist").child("dict");
-    if (!dict) {
-        return testing::AssertionFailure() << path << " has no plist dictionary";
+    if (plist.getType() != engine::Value::Type::Map) {
+        return testing::AssertionFailure() << path << ": the root of the property list is not a dictionary";
     }
-    std::map<std::string, std::pair<std::string, std::string>> values;  // key -> (type, text)
-    for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
-        const pugi::xml_node value = key.next_sibling();
-        if (!value) {
-            return testing::AssertionFailure() << path << ": key '" << key.text().get() << "' has no value";
-        }
-        values[key.text().get()] = {value.name(), value.text().get()};
+    const engine::ValueMap& dict = plist.asValueMap();
+    // Every setting is written out, so no editor or reader falls back on a
+    // default of its own.
+    KeyCheck keys(dict);
+    const engine::EmitterSettings defaults;
+    engine::particlefile::visitSettings(defaults, keys);
+    if (!keys.fault.empty()) {
+        return testing::AssertionFailure() << path << ": " << keys.fault;
     }
-    auto number = [&](const std::string& key, double& out) {
-        auto it = values.find(key);
-        if (it == values.end() || (it->second.first != "real" && it->second.first != "integer")) {
-            return false;
-        }
-        char* end = nullptr;
-        out = std::strtod(it->second.second.c_str(), &end);
-        return end && *end == '\0' && std::isfinite(out);
-    };
-    static const char* const kNumbers[] = {
-        "maxParticles", "duration", "emitterType", "particleLifespan", "particleLifespanVariance", "angle",
-        "angleVariance", "speed", "speedVariance", "gravityx", "gravityy", "radialAcceleration",
-        "tangentialAcceleration", "startParticleSize", "finishParticleSize", "startColorRed", "startColorGreen",
-        "startColorBlue", "startColorAlpha", "finishColorRed", "finishColorGreen", "finishColorBlue",
-        "finishColorAlpha", "blendFuncSource", "blendFuncDestination", "rotationStart", "rotationEnd",
-        "sourcePositionVariancex", "sourcePositionVariancey"};
-    std::map<std::string, double> n;
-    for (const char* key : kNumbers) {
-        if (!number(key, n[key])) {
-            return testing::AssertionFailure() << path << ": '" << key << "' is missing or not a number";
+    // The engine takes every value as written: a value it has to correct is
+    // logged.
+    engine::EmitterConfig config;
+    {
+        testsupport::LogCapture log;
+        config.readFrom(dict, path);
+        if (!log.lines().empty()) {
+            return testing::AssertionFailure() << log.lines().front();
         }
     }
-    if (n["maxParticles"] < 1 || n["particleLifespan"] <= 0) {
+    if (config.maxParticles < 1 || config.life <= 0) {
         return testing::AssertionFailure() << path << " emits nothing (maxParticles or lifespan)";
     }
-    if (n["duration"] != -1 && n["duration"] <= 0) {
+    if (config.duration != engine::EmitterConfig::kEndless && config.duration <= 0) {
         return testing::AssertionFailure() << path << ": duration must be -1 or positive";
     }
-    if (n["emitterType"] != 0 && n["emitterType"] != 1) {
-        return testing::AssertionFailure() << path << ": emitterType must be 0 or 1";
-    }
-    for (const char* key : {"startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha", "finishColorRed",
-                            "finishColorGreen", "finishColorBlue", "finishColorAlpha"}) {
-        if (n[key] < 0 || n[key] > 1) {
-            return testing::AssertionFailure() << path << ": '" << key << "' outside 0..1";
+    for (const engine::Color4F& colour : {config.startColor, config.endColor}) {
+        for (float channel : {colour.r, colour.g, colour.b, colour.a}) {
+            if (channel < 0 || channel > 1) {
+                return testing::AssertionFailure() << path << ": a colour channel lies outside 0..1";
+            }
         }
     }
-    if (n["startColorAlpha"] <= 0) {
+    if (config.startColor.a <= 0) {
         return testing::AssertionFailure() << path << ": particles start invisible";
     }
-    const auto texture = values.find("textureFileName");
-    if (texture == values.end() || texture->second.second.empty()) {
+    if (config.textureFileName.empty()) {
         return testing::AssertionFailure() << path << " names no texture";
     }
-    const std::string picture = resolveBeside(path, texture->second.second);
+    const std::string picture = resolveBeside(path, config.textureFileName);
     if (picture.empty()) {
-        return testing::AssertionFailure() << path << ": texture '" << texture->second.second << "' is missing";
+        return testing::AssertionFailure() << path << ": texture '" << config.textureFileName << "' is missing";
     }
     return png(picture, {});
 }
 
 testing::AssertionResult AssetChecker::language(const std::string& path, std::vector<std::string>* ids) const {
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
-    if (!parsed) {
-        return testing::AssertionFailure() << path << " is not XML: " << parsed.description();
+    engine::Value plist;
+    if (auto read = readPlist(path, plist); !read) {
+        return read;
     }
-    const pugi::xml_node array = doc.child("plist").child("array");
-    if (!array) {
+    if (plist.getType() != engine::Value::Type::Vector) {
         return testing::AssertionFailure() << path << ": the root of the property list is not an array";
     }
     std::set<std::string> seen;
     std::vector<std::string> order;
     int index = 0;
-    for (pugi::xml_node record = array.first_child(); record; record = record.next_sibling(), ++index) {
-        if (std::string(record.name()) != "dict") {
+    for (const engine::Value& record : plist.asValueVector()) {
+        if (record.getType() != engine::Value::Type::Map) {
             return testing::AssertionFailure() << path << ": record " << index << " is not a dictionary";
         }
-        std::map<std::string, std::string> strings;
-        for (pugi::xml_node key = record.child("key"); key; key = key.next_sibling("key")) {
-            const pugi::xml_node value = key.next_sibling();
-            if (value && std::string(value.name()) == "string") {
-                strings[key.text().get()] = value.text().get();
-            }
-        }
-        if (strings["id"].empty() || strings["info"].empty()) {
+        auto text = [&](const char* key) {
+            auto it = record.asValueMap().find(key);
+            return it != record.asValueMap().end() && it->second.getType() == engine::Value::Type::String
+                       ? it->second.asString()
+                       : std::string();
+        };
+        if (text("id").empty() || text("info").empty()) {
             return testing::AssertionFailure() << path << ": record " << index << " lacks a string id or info";
         }
-        if (!seen.insert(strings["id"]).second) {
-            return testing::AssertionFailure() << path << ": id '" << strings["id"] << "' appears twice";
+        if (!seen.insert(text("id")).second) {
+            return testing::AssertionFailure() << path << ": id '" << text("id") << "' appears twice";
         }
-        order.push_back(strings["id"]);
+        order.push_back(text("id"));
+        ++index;
     }
     if (order.empty()) {
         return testing::AssertionFailure() << path << " holds no records";
@@ -436,6 +507,54 @@ testing::AssertionResult AssetChecker::language(const std::string& path, std::ve
         *ids = order;
     }
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult AssetChecker::skeleton(const std::string& path, int minFrames) const {
+    const std::string suffix = "_ske.json";
+    if (path.size() <= suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return testing::AssertionFailure() << path << " is not named like a skeleton (..." << suffix << ")";
+    }
+    std::string text;
+    if (!readFile(path, text)) {
+        return testing::AssertionFailure() << "cannot read " << path;
+    }
+    testsupport::LogCapture log;
+    const auto data = engine::SkeletonParser::parse(text, path);
+    if (!data || !log.lines().empty()) {
+        return testing::AssertionFailure() << (log.lines().empty() ? path + " does not read" : log.lines().front());
+    }
+    if (data->armatures.empty() || data->armatures.front().animations.empty()) {
+        return testing::AssertionFailure() << path << " has no armature with an animation";
+    }
+    const engine::ArmatureData& armature = data->armatures.front();
+    const engine::AnimationData& first = armature.animations.front();
+    if (first.duration < minFrames) {
+        return testing::AssertionFailure() << path << ": animation '" << first.name << "' has " << first.duration
+                                           << " frames, fewer than " << minFrames;
+    }
+    const std::string atlasPath = path.substr(0, path.size() - suffix.size()) + "_tex.json";
+    if (!readFile(atlasPath, text)) {
+        return testing::AssertionFailure() << path << ": no atlas " << atlasPath << " beside it";
+    }
+    const auto atlas = engine::TextureAtlasParser::parse(text, atlasPath);
+    if (!atlas || !log.lines().empty()) {
+        return testing::AssertionFailure() << (log.lines().empty() ? atlasPath + " does not read" : log.lines().front());
+    }
+    for (const engine::SkinData& skin : armature.skins) {
+        for (const auto& displays : skin.slotDisplays) {
+            for (const engine::DisplayData& display : displays) {
+                if (!atlas->findRegion(display.name)) {
+                    return testing::AssertionFailure() << path << ": picture '" << display.name
+                                                       << "' is not in the atlas";
+                }
+            }
+        }
+    }
+    const std::string image = resolveBeside(atlasPath, atlas->imagePath);
+    if (image.empty()) {
+        return testing::AssertionFailure() << atlasPath << ": image '" << atlas->imagePath << "' is missing";
+    }
+    return png(image, {});
 }
 
 } // namespace assettest

@@ -1,5 +1,6 @@
 #pragma once
-// Looks inside generated content files and says what is wrong with them:
+// Looks inside generated content files, through the engine's own readers
+// where the game has one, and says what is wrong with them:
 // pictures decode, sounds are made of valid MP3 frames, bitmap fonts and
 // particle files refer to pages and textures that exist, language files
 // have the shape the language manager reads. Names are resolved the way
@@ -40,6 +41,11 @@ public:
     testing::AssertionResult font(const std::string& path, const std::string& chars) const;
     // A particle emitter property list with a usable texture.
     testing::AssertionResult particle(const std::string& path) const;
+    // A skeletal animation ("..._ske.json") that the engine reads without a
+    // complaint, with its atlas ("..._tex.json") beside it: the first
+    // armature's first animation lasts at least minFrames, and every picture
+    // its skins show is in the atlas, whose image is a picture.
+    testing::AssertionResult skeleton(const std::string& path, int minFrames) const;
     // A language file; its ids in file order go to ids when given.
     testing::AssertionResult language(const std::string& path, std::vector<std::string>* ids = nullptr) const;
 

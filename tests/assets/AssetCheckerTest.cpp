@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/particles/ParticleFileFormat.h"
 #include "tests/assets/AssetChecker.h"
 #include "tests/assets/SceneChecker.h"
 
@@ -61,21 +62,33 @@ const char* const kFont =
     "char id=48 x=0 y=0 width=8 height=12 xoffset=0 yoffset=4 xadvance=9 page=0 chnl=15\n"
     "char id=49 x=8 y=0 width=8 height=12 xoffset=0 yoffset=4 xadvance=9 page=0 chnl=15\n";
 
-std::string particle(const std::string& texture) {
-    std::string p = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
-    const char* const numbers[] = {
-        "maxParticles", "duration", "emitterType", "particleLifespan", "particleLifespanVariance", "angle",
-        "angleVariance", "speed", "speedVariance", "gravityx", "gravityy", "radialAcceleration",
-        "tangentialAcceleration", "startParticleSize", "finishParticleSize", "startColorRed", "startColorGreen",
-        "startColorBlue", "startColorAlpha", "finishColorRed", "finishColorGreen", "finishColorBlue",
-        "finishColorAlpha", "blendFuncSource", "blendFuncDestination", "rotationStart", "rotationEnd",
-        "sourcePositionVariancex", "sourcePositionVariancey"};
-    for (const char* key : numbers) {
-        const std::string value = std::string(key) == "duration" ? "-1" : std::string(key) == "emitterType" ? "0" : "1";
-        p += std::string("<key>") + key + "</key><real>" + value + "</real>";
+// Writes settings as an emitter file, every key of the format present.
+class EmitterKeys {
+public:
+    void number(const char* key, float value) { put(key, "<real>" + std::to_string(value) + "</real>"); }
+    void number(const char* key, const char*, float value) { number(key, value); }
+    void count(const char* key, int value) { put(key, "<integer>" + std::to_string(value) + "</integer>"); }
+    void mode(const char* key, engine::EmitterSettings::Mode value) { count(key, static_cast<int>(value)); }
+    void blend(const char* source, const char* destination, const engine::BlendFunc& value) {
+        count(source, value.src);
+        count(destination, value.dst);
     }
-    p += "<key>textureFileName</key><string>" + texture + "</string></dict></plist>";
-    return p;
+    void text(const char* key, const std::string& value) { put(key, "<string>" + value + "</string>"); }
+
+    std::string xml;
+
+private:
+    void put(const char* key, const std::string& value) { xml += std::string("<key>") + key + "</key>" + value; }
+};
+
+// One particle a second, each living a second.
+std::string particle(const std::string& texture) {
+    engine::EmitterSettings settings;
+    settings.maxParticles = 1;
+    settings.textureFileName = texture;
+    EmitterKeys keys;
+    engine::particlefile::visitSettings(settings, keys);
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + keys.xml + "</dict></plist>";
 }
 
 std::string scene(const std::string& rootExtra, const std::string& child, const std::string& timeline = "") {
@@ -83,6 +96,13 @@ std::string scene(const std::string& rootExtra, const std::string& child, const 
            "1024]" +
            rootExtra + ", \"children\": [" + child + "]}" + timeline + "}";
 }
+
+// A skeleton of one bone showing the atlas's "dot", its first animation 150
+// frames long.
+const std::string kSkeleton = R"({"frameRate": 24, "name": "bones", "armature": [{"name": "a",
+    "bone": [{"name": "root"}], "slot": [{"name": "s", "parent": "root"}],
+    "skin": [{"name": "", "slot": [{"name": "s", "display": [{"name": "dot"}]}]}],
+    "animation": [{"name": "roll", "duration": 150}, {"name": "long", "duration": 500}]}]})";
 
 const std::string kButton = R"({"type": "Sprite", "name": "start", "image": "pic.png", "position": [340, 300]})";
 
@@ -107,6 +127,9 @@ protected:
         fs::create_directories(root_ / "common");
         write("common/pic.png", pngBytes(16, 16, 255));
         write("common/page.png", pngBytes(16, 16, 128));
+        // The atlas every skeleton below is drawn from.
+        write("bones_tex.json", R"({"name": "bones", "imagePath": "pic.png", "width": 16, "height": 16,
+            "SubTexture": [{"name": "dot", "x": 0, "y": 0, "width": 16, "height": 16}]})");
     }
     void TearDown() override {
         std::error_code ec;
@@ -139,6 +162,8 @@ TEST_P(AssetCheckerTest, CatchesTheFault) {
         result = files.particle(path);
     } else if (kind == "language") {
         result = files.language(path);
+    } else if (kind == "skeleton") {
+        result = files.skeleton(path, 143);
     } else if (kind == "scene") {
         SceneChecker::Expectations expect;
         expect.nodes = {"start"};
@@ -193,9 +218,18 @@ const BrokenFile kCases[] = {
     {"an emitter whose texture is missing", "a.plist", [] { return particle("gone.png"); }, "particle", "missing"},
     {"an emitter without lifespan", "a.plist",
      [] { return replaced(particle("pic.png"), "<key>particleLifespan</key><real>1", "<key>particleLifespan</key><real>0"); },
-     "particle", "emits nothing"},
+     "particle", "nothing will be emitted"},
     {"an emitter that is not XML", "a.plist", [] { return particle("pic.png").substr(0, 80); }, "particle",
-     "not XML"},
+     "not a property list"},
+    {"an emitter lacking a key", "a.plist",
+     [] { return replaced(particle("pic.png"), "<key>speed</key>", "<key>velocity</key>"); }, "particle",
+     "'speed' is missing"},
+    {"an emitter with a number written as text", "a.plist",
+     [] { return replaced(particle("pic.png"), "<key>speed</key><real>0.000000</real>", "<key>speed</key><string>0</string>"); },
+     "particle", "'speed' is not a number"},
+    {"an emitter the engine has to correct", "a.plist",
+     [] { return replaced(particle("pic.png"), "<key>emitterType</key><integer>0", "<key>emitterType</key><integer>7"); },
+     "particle", "unknown emitterType"},
 
     {"a sound language file", "a.xml",
      [] { return std::string("<plist><array><dict><key>id</key><string>start</string><key>info</key><string>Go</string>"
@@ -213,6 +247,17 @@ const BrokenFile kCases[] = {
          return "<plist><array>" + record + record + "</array></plist>";
      },
      "language", "appears twice"},
+
+    {"a sound skeleton", "bones_ske.json", [] { return kSkeleton; }, "skeleton", ""},
+    {"a first animation too short to be stepped through", "bones_ske.json",
+     [] { return replaced(kSkeleton, "\"duration\": 150", "\"duration\": 100"); }, "skeleton",
+     "has 100 frames, fewer than 143"},
+    {"a picture the atlas lacks", "bones_ske.json", [] { return replaced(kSkeleton, "\"dot\"", "\"spot\""); },
+     "skeleton", "picture 'spot' is not in the atlas"},
+    {"a skeleton without its atlas beside it", "other_ske.json", [] { return kSkeleton; }, "skeleton",
+     "no atlas"},
+    {"a skeleton that is not JSON", "bones_ske.json", [] { return kSkeleton.substr(0, 50); }, "skeleton",
+     "bones_ske.json"},
 
     {"a sound scene", "a.csb", [] { return scene("", kButton); }, "scene", ""},
     {"a scene that is not JSON", "a.csb", [] { return scene("", kButton).substr(0, 40); }, "scene", "not JSON"},
@@ -244,7 +289,7 @@ const BrokenFile kCases[] = {
                       R"(, "timeline": {"duration": 60, "tracks": [{"target": "start", "property": "position",
                          "keyframes": [{"frame": 0, "value": 3}]}]})");
      },
-     "scene", "does not fit"},
+     "scene", "no usable value"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, AssetCheckerTest, testing::ValuesIn(kCases));

@@ -11,12 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/files/PropertyListReader.h"
-#include "engine/particles/EmitterConfig.h"
-#include "engine/skeleton/SkeletonParser.h"
-#include "engine/skeleton/TextureAtlasParser.h"
-#include "engine/studio/SceneFileParser.h"
-#include "tests/support/LogCapture.h"
 #include "tests/assets/AssetChecker.h"
 #include "tests/assets/SceneChecker.h"
 
@@ -140,14 +134,6 @@ const Manifest& manifest() {
     return loaded;
 }
 
-// The game reads property lists with the engine's reader; it must take
-// the file whole, with the root the code expects.
-engine::Value::Type engineRoot(const std::string& path) {
-    std::string bytes;
-    AssetChecker::readFile(path, bytes);
-    return engine::PropertyListReader::parse(bytes, path).getType();
-}
-
 AssetChecker checker() { return AssetChecker(PANFEAST_ASSET_DIR, manifest().searchPaths); }
 
 class AssetManifestTest : public testing::TestWithParam<AssetCase> {};
@@ -163,65 +149,16 @@ TEST_P(AssetManifestTest, ExistsAndHoldsWhatTheGameExpects) {
         EXPECT_TRUE(files.png(path, c.png));
     } else if (c.kind == "scene") {
         EXPECT_TRUE(SceneChecker(files).check(path, c.scene));
-        // The engine's reader takes the file whole, without a single complaint.
-        std::string text;
-        ASSERT_TRUE(AssetChecker::readFile(path, text));
-        testsupport::LogCapture log;
-        EXPECT_NE(engine::SceneFileParser::parse(text, c.name), nullptr);
-        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     } else if (c.kind == "particle") {
         EXPECT_TRUE(files.particle(path));
-        // The engine's emitter settings take every value as written: a value
-        // it has to correct is logged.
-        std::string bytes;
-        ASSERT_TRUE(AssetChecker::readFile(path, bytes));
-        const engine::Value plist = engine::PropertyListReader::parse(bytes, path);
-        ASSERT_EQ(plist.getType(), engine::Value::Type::Map);
-        testsupport::LogCapture log;
-        engine::EmitterConfig config;
-        EXPECT_TRUE(config.readFrom(plist.asValueMap(), c.name));
-        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-        EXPECT_GT(config.maxParticles, 0);
     } else if (c.kind == "mp3") {
         EXPECT_TRUE(files.mp3(path, c.minSeconds, c.maxSeconds));
     } else if (c.kind == "font") {
         EXPECT_TRUE(files.font(path, c.chars));
     } else if (c.kind == "skeleton") {
-        // The engine reads the skeleton and the atlas beside it whole; the
-        // first armature's first animation is long enough, and every picture
-        // a skin shows is in the atlas, whose image is a picture.
-        std::string text;
-        ASSERT_TRUE(AssetChecker::readFile(path, text));
-        testsupport::LogCapture log;
-        const auto skeleton = engine::SkeletonParser::parse(text, c.name);
-        ASSERT_NE(skeleton, nullptr) << log.lines().front();
-        ASSERT_FALSE(skeleton->armatures.empty());
-        const engine::ArmatureData& armature = skeleton->armatures.front();
-        ASSERT_FALSE(armature.animations.empty());
-        EXPECT_GE(armature.animations.front().duration, c.minFrames) << armature.animations.front().name;
-        const std::string suffix = "_ske.json";
-        ASSERT_GT(c.name.size(), suffix.size());
-        ASSERT_EQ(c.name.substr(c.name.size() - suffix.size()), suffix);
-        const std::string atlasName = c.name.substr(0, c.name.size() - suffix.size()) + "_tex.json";
-        const std::string atlasPath = files.resolve(atlasName);
-        ASSERT_FALSE(atlasPath.empty()) << "no atlas " << atlasName;
-        ASSERT_TRUE(AssetChecker::readFile(atlasPath, text));
-        const auto atlas = engine::TextureAtlasParser::parse(text, atlasName);
-        ASSERT_NE(atlas, nullptr);
-        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-        const std::string image = files.resolveBeside(atlasPath, atlas->imagePath);
-        ASSERT_FALSE(image.empty()) << "no atlas image " << atlas->imagePath;
-        EXPECT_TRUE(files.png(image, {}));
-        for (const engine::SkinData& skin : armature.skins) {
-            for (const auto& displays : skin.slotDisplays) {
-                for (const engine::DisplayData& display : displays) {
-                    EXPECT_NE(atlas->findRegion(display.name), nullptr) << display.name << " is not in " << atlasName;
-                }
-            }
-        }
+        EXPECT_TRUE(files.skeleton(path, c.minFrames));
     } else if (c.kind == "language") {
         EXPECT_TRUE(files.language(path));
-        EXPECT_EQ(engineRoot(path), engine::Value::Type::Vector);
     } else {
         FAIL() << "the manifest gives '" << c.name << "' the unknown kind '" << c.kind << "'";
     }

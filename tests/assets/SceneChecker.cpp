@@ -1,51 +1,30 @@
 #include "tests/assets/SceneChecker.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <set>
+#include <memory>
 
 #include "engine/base/AffineTransform.h"
+#include "engine/studio/SceneFileFormat.h"
+#include "engine/studio/SceneFileParser.h"
 #include "tests/assets/AssetChecker.h"
+#include "tests/support/LogCapture.h"
 
 namespace assettest {
 
 namespace {
 
+using engine::SceneNodeData;
+using Type = SceneNodeData::Type;
+
 constexpr float kPi = 3.14159265358979f;
 
-using Value = rapidjson::Value;
-
-bool isPair(const Value& v) { return v.IsArray() && v.Size() == 2 && v[0].IsNumber() && v[1].IsNumber(); }
-
-bool isColour(const Value& v) {
-    if (!v.IsArray() || v.Size() != 3) {
-        return false;
-    }
-    for (const Value& c : v.GetArray()) {
-        if (!c.IsNumber() || c.GetDouble() < 0 || c.GetDouble() > 255) {
-            return false;
-        }
-    }
-    return true;
-}
-
-double number(const Value& node, const char* key, double fallback) {
-    auto it = node.FindMember(key);
-    return it != node.MemberEnd() && it->value.IsNumber() ? it->value.GetDouble() : fallback;
-}
-
-std::string text(const Value& node, const char* key) {
-    auto it = node.FindMember(key);
-    return it != node.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
-}
-
-// The first child of each name along a '/'-separated path.
-const Value* findPath(const Value& root, const std::string& path, std::vector<const Value*>* chain = nullptr) {
-    const Value* node = &root;
+// The first child of each name along a '/'-separated path; the nodes passed
+// on the way, root first, go to chain when given.
+const SceneNodeData* findPath(const SceneNodeData& root, const std::string& path,
+                              std::vector<const SceneNodeData*>* chain = nullptr) {
+    const SceneNodeData* node = &root;
     if (chain) {
         chain->push_back(node);
     }
@@ -53,20 +32,12 @@ const Value* findPath(const Value& root, const std::string& path, std::vector<co
     while (begin < path.size()) {
         const std::size_t slash = path.find('/', begin);
         const std::string step = path.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
-        const Value* next = nullptr;
-        auto children = node->FindMember("children");
-        if (children != node->MemberEnd() && children->value.IsArray()) {
-            for (const Value& child : children->value.GetArray()) {
-                if (child.IsObject() && text(child, "name") == step) {
-                    next = &child;
-                    break;
-                }
-            }
-        }
-        if (!next) {
+        auto next = std::find_if(node->children.begin(), node->children.end(),
+                                 [&](const SceneNodeData& child) { return child.name == step; });
+        if (next == node->children.end()) {
             return nullptr;
         }
-        node = next;
+        node = &*next;
         if (chain) {
             chain->push_back(node);
         }
@@ -75,94 +46,77 @@ const Value* findPath(const Value& root, const std::string& path, std::vector<co
     return node;
 }
 
+// From the node's own space into its parent's, skews included.
+engine::AffineTransform toParent(const SceneNodeData& node, float width, float height) {
+    const float kx = node.rotationSkewX * kPi / 180, ky = node.rotationSkewY * kPi / 180;
+    engine::AffineTransform local;
+    local.a = node.scaleX * std::cos(ky);
+    local.b = -node.scaleX * std::sin(ky);
+    local.c = node.scaleY * std::sin(kx);
+    local.d = node.scaleY * std::cos(kx);
+    local.tx = node.position.x;
+    local.ty = node.position.y;
+    return engine::AffineTransform::translation(-node.anchor.x * width, -node.anchor.y * height).then(local);
+}
+
+std::string list(std::vector<int> tags) {
+    std::sort(tags.begin(), tags.end());
+    std::string out;
+    for (int t : tags) {
+        out += (out.empty() ? "" : ", ") + std::to_string(t);
+    }
+    return "[" + out + "]";
+}
+
 } // namespace
 
 SceneChecker::SceneChecker(const AssetChecker& files) : files_(files) {}
 
 testing::AssertionResult SceneChecker::check(const std::string& path, const Expectations& expect) const {
-    std::string json;
-    if (!AssetChecker::readFile(path, json)) {
+    std::string text;
+    if (!AssetChecker::readFile(path, text)) {
         return testing::AssertionFailure() << "cannot read " << path;
     }
-    rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        return testing::AssertionFailure() << path << " is not JSON: " << rapidjson::GetParseError_En(doc.GetParseError())
-                                           << " at byte " << doc.GetErrorOffset();
-    }
-    if (!doc.IsObject() || text(doc, "format") != "panfeast-scene" || number(doc, "version", 0) != 1) {
-        return testing::AssertionFailure() << path << " is not a version 1 scene file";
-    }
-    double designW = 680, designH = 1024;
-    if (doc.HasMember("designSize")) {
-        if (!isPair(doc["designSize"])) {
-            return testing::AssertionFailure() << path << ": designSize is not [w, h]";
+    // The engine's reader takes the file whole or says what it had to
+    // skip or correct; either way the file is not as the format says.
+    std::unique_ptr<engine::SceneFileData> data;
+    {
+        testsupport::LogCapture log;
+        data = engine::SceneFileParser::parse(text, path);
+        if (!log.lines().empty()) {
+            return testing::AssertionFailure() << log.lines().front();
         }
-        designW = doc["designSize"][0].GetDouble();
-        designH = doc["designSize"][1].GetDouble();
     }
-    if (!doc.HasMember("root") || !doc["root"].IsObject()) {
-        return testing::AssertionFailure() << path << " has no root node";
+    if (!data) {
+        return testing::AssertionFailure() << path << " is not a scene file";
     }
-    const Value& root = doc["root"];
-    if (text(root, "type") != "Node" || (root.HasMember("anchor") && !(isPair(root["anchor"]) &&
-                                                                        root["anchor"][0].GetDouble() == 0 &&
-                                                                        root["anchor"][1].GetDouble() == 0))) {
+    const SceneNodeData& root = data->root;
+    const float designW = data->designSize.width, designH = data->designSize.height;
+    if (root.type != Type::Node || root.anchor != engine::Vec2{0, 0}) {
         return testing::AssertionFailure() << path << ": the root must be a Node anchored at (0, 0)";
     }
-    if (!root.HasMember("contentSize") || !isPair(root["contentSize"]) ||
-        root["contentSize"][0].GetDouble() != designW || root["contentSize"][1].GetDouble() != designH) {
+    if (root.contentSize.width != designW || root.contentSize.height != designH) {
         return testing::AssertionFailure() << path << ": the root's content size must be the design size";
     }
 
-    // Every node: a known type, sound properties, and the files it uses.
+    // Every node: a usable name and the files it uses.
     std::string problem;
-    std::function<void(const Value&, const std::string&)> walk = [&](const Value& node, const std::string& where) {
+    std::function<void(const SceneNodeData&, const std::string&)> walk = [&](const SceneNodeData& node,
+                                                                              const std::string& where) {
         if (!problem.empty()) {
             return;
         }
-        if (!node.IsObject()) {
-            problem = where + " is not an object";
-            return;
-        }
-        static const std::set<std::string> types = {"Node", "Sprite", "Text", "BitmapText", "Particle"};
-        const std::string type = text(node, "type");
-        if (!types.count(type)) {
-            problem = where + " has unknown type '" + type + "'";
-            return;
-        }
-        if (text(node, "name").find('/') != std::string::npos) {
+        if (node.name.find('/') != std::string::npos) {
             problem = where + ": a name must not contain '/'";
             return;
         }
-        for (const char* key : {"position", "anchor", "contentSize"}) {
-            if (node.HasMember(key) && !isPair(node[key])) {
-                problem = where + ": '" + key + "' is not a pair of numbers";
-                return;
-            }
-        }
-        if (node.HasMember("color") && !isColour(node["color"])) {
-            problem = where + ": bad color";
-            return;
-        }
-        if (node.HasMember("opacity") && (!node["opacity"].IsInt() || node["opacity"].GetInt() < 0 ||
-                                          node["opacity"].GetInt() > 255)) {
-            problem = where + ": opacity must be an integer 0..255";
-            return;
-        }
-        if (node.HasMember("visible") && !node["visible"].IsBool()) {
-            problem = where + ": visible must be true or false";
-            return;
-        }
-        const char* fileKey = type == "Sprite" ? "image" : type == "BitmapText" ? "font" : type == "Particle" ? "file" : nullptr;
-        if (fileKey) {
-            const std::string file = text(node, fileKey);
-            const std::string found = files_.resolve(file);
+        if (engine::scenefile::requiredFileKey(node.type)) {
+            const std::string found = files_.resolve(node.file);
             if (found.empty()) {
-                problem = where + " uses '" + file + "', which is missing";
+                problem = where + " uses '" + node.file + "', which is missing";
                 return;
             }
-            if (type == "Sprite") {
+            if (node.type == Type::Sprite) {
                 auto picture = files_.png(found, {});
                 if (!picture) {
                     problem = where + ": " + picture.message();
@@ -170,15 +124,8 @@ testing::AssertionResult SceneChecker::check(const std::string& path, const Expe
                 }
             }
         }
-        auto children = node.FindMember("children");
-        if (children != node.MemberEnd()) {
-            if (!children->value.IsArray()) {
-                problem = where + ": children is not an array";
-                return;
-            }
-            for (const Value& child : children->value.GetArray()) {
-                walk(child, where + "/" + (child.IsObject() ? text(child, "name") : "?"));
-            }
+        for (const SceneNodeData& child : node.children) {
+            walk(child, where + "/" + child.name);
         }
     };
     walk(root, "root");
@@ -197,72 +144,46 @@ testing::AssertionResult SceneChecker::check(const std::string& path, const Expe
         const std::size_t slash = wanted.rfind('/');
         const std::string parentPath = slash == std::string::npos ? "" : wanted.substr(0, slash);
         const std::string name = slash == std::string::npos ? wanted : wanted.substr(slash + 1);
-        const Value* parent = findPath(root, parentPath);
+        const SceneNodeData* parent = findPath(root, parentPath);
         if (!parent) {
             return testing::AssertionFailure() << path << " has no node '" << parentPath << "'";
         }
         std::vector<int> found;
-        auto children = parent->FindMember("children");
-        if (children != parent->MemberEnd() && children->value.IsArray()) {
-            for (const Value& child : children->value.GetArray()) {
-                if (child.IsObject() && text(child, "name") == name) {
-                    found.push_back(static_cast<int>(std::lround(number(child, "tag", -1))));
-                }
+        for (const SceneNodeData& child : parent->children) {
+            if (child.name == name) {
+                found.push_back(child.tag);
             }
         }
-        std::vector<int> sortedFound = found, sortedExpected = expectedTags;
-        std::sort(sortedFound.begin(), sortedFound.end());
-        std::sort(sortedExpected.begin(), sortedExpected.end());
-        if (sortedFound != sortedExpected) {
-            auto list = [](const std::vector<int>& v) {
-                std::string out;
-                for (int t : v) {
-                    out += (out.empty() ? "" : ", ") + std::to_string(t);
-                }
-                return "[" + out + "]";
-            };
+        if (list(found) != list(expectedTags)) {
             return testing::AssertionFailure() << path << ": the nodes '" << wanted << "' carry the tags "
-                                               << list(sortedFound) << ", not " << list(sortedExpected);
+                                               << list(found) << ", not " << list(expectedTags);
         }
     }
 
     // The box of a node, carried up to the root.
     auto boxOnRoot = [&](const std::string& wanted, engine::Rect& onRoot) -> testing::AssertionResult {
-        std::vector<const Value*> chain;
+        std::vector<const SceneNodeData*> chain;
         if (!findPath(root, wanted, &chain)) {
             return testing::AssertionFailure() << path << " has no node '" << wanted << "'";
         }
         engine::AffineTransform toRoot;
         engine::Rect box;
         for (std::size_t i = chain.size(); i-- > 1;) {
-            const Value& node = *chain[i];
-            const std::string type = text(node, "type");
+            const SceneNodeData& node = *chain[i];
             float w = 0, h = 0;
-            if (type == "Sprite") {
+            if (node.type == Type::Sprite) {
                 int pw = 0, ph = 0;
-                AssetChecker::pngSize(files_.resolve(text(node, "image")), pw, ph);
+                AssetChecker::pngSize(files_.resolve(node.file), pw, ph);
                 w = static_cast<float>(pw);
                 h = static_cast<float>(ph);
-            } else if (type == "Node" && node.HasMember("contentSize")) {
-                w = static_cast<float>(node["contentSize"][0].GetDouble());
-                h = static_cast<float>(node["contentSize"][1].GetDouble());
+            } else if (node.type == Type::Node) {
+                w = node.contentSize.width;
+                h = node.contentSize.height;
             }
-            const float defaultAnchor = type == "Node" ? 0.0f : 0.5f;
-            const float ax = node.HasMember("anchor") ? static_cast<float>(node["anchor"][0].GetDouble()) : defaultAnchor;
-            const float ay = node.HasMember("anchor") ? static_cast<float>(node["anchor"][1].GetDouble()) : defaultAnchor;
-            const float x = node.HasMember("position") ? static_cast<float>(node["position"][0].GetDouble()) : 0;
-            const float y = node.HasMember("position") ? static_cast<float>(node["position"][1].GetDouble()) : 0;
-            const float rotation = static_cast<float>(number(node, "rotation", 0));
-            const engine::AffineTransform local =
-                engine::AffineTransform::translation(-ax * w, -ay * h)
-                    .then(engine::AffineTransform::scaling(static_cast<float>(number(node, "scaleX", 1)),
-                                                           static_cast<float>(number(node, "scaleY", 1))))
-                    .then(engine::AffineTransform::rotation(-rotation * kPi / 180))
-                    .then(engine::AffineTransform::translation(x, y));
             if (i == chain.size() - 1) {
                 box = engine::Rect(0, 0, w, h);
             }
-            toRoot = toRoot.then(local);
+            toRoot = toRoot.then(toParent(node, w, h));
         }
         onRoot = toRoot.apply(box);
         return testing::AssertionSuccess();
@@ -296,86 +217,31 @@ testing::AssertionResult SceneChecker::check(const std::string& path, const Expe
         }
     }
 
-    // The timeline.
-    auto timeline = doc.FindMember("timeline");
-    if (timeline == doc.MemberEnd()) {
+    // The timeline: what the reader accepts, checked against the tree.
+    if (!data->timeline) {
         return expect.timeline ? testing::AssertionFailure() << path << " has no timeline"
                                : testing::AssertionSuccess();
     }
-    const Value& tl = timeline->value;
-    if (!tl.IsObject() || number(tl, "frameRate", 60) <= 0 || !tl.HasMember("duration") || !tl["duration"].IsInt() ||
-        tl["duration"].GetInt() <= 0) {
-        return testing::AssertionFailure() << path << ": the timeline needs a frame rate and a positive duration";
+    const engine::TimelineData& timeline = *data->timeline;
+    if (timeline.duration <= 0) {
+        return testing::AssertionFailure() << path << ": the timeline needs a positive duration";
     }
-    const int duration = tl["duration"].GetInt();
-    std::set<std::string> animationNames;
-    if (tl.HasMember("animations")) {
-        if (!tl["animations"].IsArray()) {
-            return testing::AssertionFailure() << path << ": animations is not an array";
+    for (const engine::TimelineTrackData& track : timeline.tracks) {
+        const std::string where =
+            "track " + std::string(engine::scenefile::nameOf(track.property)) + " of '" + track.target + "'";
+        const SceneNodeData* node = findPath(root, track.target);
+        if (!node) {
+            return testing::AssertionFailure() << path << ": " << where << " targets a missing node";
         }
-        for (const Value& a : tl["animations"].GetArray()) {
-            if (!a.IsObject() || text(a, "name").empty() || !a.HasMember("start") || !a["start"].IsInt() ||
-                !a.HasMember("end") || !a["end"].IsInt() || a["start"].GetInt() < 0 ||
-                a["start"].GetInt() > a["end"].GetInt() || a["end"].GetInt() > duration ||
-                !animationNames.insert(text(a, "name")).second) {
-                return testing::AssertionFailure() << path << ": animation '" << text(a, "name")
-                                                   << "' is malformed, outside the timeline or named twice";
+        for (const auto& key : track.keyframes) {
+            if (key.frame > timeline.duration) {
+                return testing::AssertionFailure() << path << ": " << where << " frame " << key.frame
+                                                   << " lies past the end";
             }
-        }
-    }
-    static const std::set<std::string> eases = {"linear",  "constant",  "sineIn",     "sineOut",    "sineInOut",
-                                                "quadIn",  "quadOut",   "quadInOut",  "cubicIn",    "cubicOut",
-                                                "cubicInOut", "backIn", "backOut",    "backInOut",  "elasticOut",
-                                                "bounceOut"};
-    if (tl.HasMember("tracks")) {
-        if (!tl["tracks"].IsArray()) {
-            return testing::AssertionFailure() << path << ": tracks is not an array";
-        }
-        for (const Value& track : tl["tracks"].GetArray()) {
-            const std::string target = text(track, "target"), property = text(track, "property");
-            const std::string where = "track " + property + " of '" + target + "'";
-            const Value* node = findPath(root, target);
-            if (!node) {
-                return testing::AssertionFailure() << path << ": " << where << " targets a missing node";
-            }
-            if (!track.HasMember("keyframes") || !track["keyframes"].IsArray() || track["keyframes"].Empty()) {
-                return testing::AssertionFailure() << path << ": " << where << " has no keyframes";
-            }
-            int previous = -1;
-            for (const Value& k : track["keyframes"].GetArray()) {
-                if (!k.IsObject() || !k.HasMember("frame") || !k["frame"].IsInt() || !k.HasMember("value")) {
-                    return testing::AssertionFailure() << path << ": " << where << " has a malformed keyframe";
-                }
-                const int frame = k["frame"].GetInt();
-                if (frame <= previous || frame > duration) {
-                    return testing::AssertionFailure() << path << ": " << where << " frame " << frame
-                                                       << " out of order or past the end";
-                }
-                previous = frame;
-                const Value& v = k["value"];
-                bool fits = false;
-                if (property == "position" || property == "scale") {
-                    fits = isPair(v);
-                } else if (property == "rotation") {
-                    fits = v.IsNumber();
-                } else if (property == "opacity") {
-                    fits = v.IsNumber() && v.GetDouble() >= 0 && v.GetDouble() <= 255;
-                } else if (property == "color") {
-                    fits = isColour(v);
-                } else if (property == "visible") {
-                    fits = v.IsBool();
-                } else if (property == "image") {
-                    fits = v.IsString() && text(*node, "type") == "Sprite" && !files_.resolve(v.GetString()).empty();
-                } else {
-                    return testing::AssertionFailure() << path << ": unknown track property '" << property << "'";
-                }
-                if (!fits) {
-                    return testing::AssertionFailure() << path << ": " << where << " frame " << frame
-                                                       << " has a value that does not fit the property";
-                }
-                if (k.HasMember("ease") && (!k["ease"].IsString() || !eases.count(k["ease"].GetString()))) {
-                    return testing::AssertionFailure() << path << ": " << where << " has an unknown ease";
-                }
+            if (track.property == engine::scenefile::Property::Image &&
+                (node->type != Type::Sprite || files_.resolve(key.image).empty())) {
+                return testing::AssertionFailure() << path << ": " << where << " frame " << key.frame
+                                                   << " shows a picture that is missing or not on a sprite";
             }
         }
     }

@@ -1,9 +1,10 @@
 #pragma once
-// Checks a scene file against the format the engine reads: the document
-// shape, the root the placement code relies on (a plain node of the design
-// size anchored at its bottom-left corner), node types and the files they
-// use, the timeline's tracks, the node paths the game looks up and, for the
-// nodes a child must see and touch, that they lie inside the design.
+// Checks a scene file as the engine reads it: the engine's parser must take
+// it without a single complaint; then the root the placement code relies on
+// (a plain node of the design size anchored at its bottom-left corner), the
+// files the nodes use, the timeline's tracks against the tree, the node
+// paths the game looks up and, for the nodes a child must see and touch,
+// that they lie inside the design.
 #include <gtest/gtest.h>
 
 #include <map>

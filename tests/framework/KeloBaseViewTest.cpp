@@ -55,6 +55,29 @@ public:
     engine::Node* child(int k) { return getUINode()->getChildren()[size_t(k - 1)]; }
 };
 
+// A dialog that closes itself from its touch handler and then still reads
+// its own name, as a close button's handler goes on after removing it.
+template <class Base>
+class SelfCloser : public Base {
+public:
+    static SelfCloser* create(const std::string& name, std::string* seen)
+    {
+        SelfCloser* view = engine::createAutoreleased<SelfCloser>();
+        view->setName(name);
+        view->seen_ = seen;
+        return view;
+    }
+    bool onTouchBegan(engine::Touch*, engine::Event*) override
+    {
+        this->removeFromParent();
+        *seen_ = this->getName();
+        return true;
+    }
+
+private:
+    std::string* seen_ = nullptr;
+};
+
 class BaseViewTest : public testsupport::GameTestFixture {
 protected:
     void SetUp() override
@@ -168,6 +191,35 @@ TEST_F(BaseViewTest, GrayLayerCoversTheWindowUnderTheContent)
     EXPECT_FLOAT_EQ(box.getMinY(), 0);
     EXPECT_FLOAT_EQ(box.size.width, 1080);
     EXPECT_FLOAT_EQ(box.size.height, 1920);
+}
+
+// --- Remembered nodes -----------------------------------------------------------
+
+TEST_F(BaseViewTest, RememberedNodesReadNullOnceTheirNodesHaveGone)
+{
+    // A step that rebuilds its content under a touch must not leave the
+    // view pointing at the nodes it threw away.
+    advanceFrames(1);
+    engine::Node* content = engine::Node::create();
+    engine::Node* background = engine::Node::create();
+    engine::Node* kept = engine::Node::create();
+    host_->addChild(background);
+    host_->addChild(content);
+    content->addChild(kept);
+    advanceFrames(1); // the parents alone hold the nodes
+    host_->setUINode(content);
+    host_->setUIBgNode(background);
+    host_->setClickNode(kept);
+
+    host_->removeChild(background);
+    EXPECT_EQ(host_->getUIBgNode(), nullptr);
+    EXPECT_EQ(host_->getUINode(), content);
+    engine::RefPtr<engine::Node> stillHeld(kept);
+    host_->removeChild(content);
+    EXPECT_EQ(host_->getUINode(), nullptr);
+    EXPECT_EQ(host_->getClickNode(), kept) << "a node someone still holds is still remembered";
+    stillHeld.reset();
+    EXPECT_EQ(host_->getClickNode(), nullptr);
 }
 
 // --- Overlays ------------------------------------------------------------------
@@ -302,6 +354,23 @@ TEST_F(BaseViewTest, UnclaimedTouchGoesOnAndAClaimedOneIsSwallowed)
     touchDown({10, 10});
     events().dispatchTouchCancelled(0, {10, 10});
     EXPECT_EQ(journal, (std::vector<std::string>{"top began", "top ended"})) << "cancel counts as ended";
+}
+
+TEST_F(BaseViewTest, DialogThatClosesItselfInItsHandlerLivesToTheEndOfTheCall)
+{
+    // Dialog listeners have a fixed priority and so no node the dispatcher
+    // keeps alive; the view itself must survive its own handler.
+    std::string seen;
+    scene_->addChild(SelfCloser<KeloUIView>::create("dialog", &seen));
+    scene_->addChild(SelfCloser<SUIView>::create("panel", &seen));
+    advanceFrames(1); // only the scene holds them now
+    for (const char* name : {"dialog", "panel"}) {
+        seen.clear();
+        touchDown({10, 10});
+        touchUp({10, 10});
+        EXPECT_EQ(seen, name);
+        EXPECT_EQ(scene_->getChildByName(name), nullptr);
+    }
 }
 
 TEST_F(BaseViewTest, DialogsHearTouchesBeforeViewsAddedAfterThem)

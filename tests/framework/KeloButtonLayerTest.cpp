@@ -8,6 +8,7 @@
 #include "engine/scene/MenuItem.h"
 #include "framework/KeloSoundManager.h"
 #include "tests/app/FlowTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -163,6 +164,22 @@ TEST_F(KeloButtonLayerTest, InterstitialGateLetsOneRequestThroughEveryTenSeconds
         advance(ask.after);
         EXPECT_EQ(bar()->getCanBeShowFull(), ask.answer) << "after " << ask.after;
     }
+}
+
+TEST_F(KeloButtonLayerTest, TimersGoOnWhenTheirNodeWasTakenAway)
+{
+    advance(KeloButtonLayer::kGateSeconds);
+    engine::Node* old = bar()->getChildByName("cc_node");
+    ASSERT_NE(old, nullptr);
+    old->removeFromParent();
+    advanceFrames(1);
+
+    testsupport::LogCapture log;
+    EXPECT_TRUE(bar()->getCanBeShowFull());
+    EXPECT_TRUE(log.contains("timer node was taken away"));
+    EXPECT_NE(bar()->getChildByName("cc_node"), nullptr);
+    advance(KeloButtonLayer::kGateSeconds);
+    EXPECT_TRUE(bar()->getCanBeShowFull()) << "the gate reopens on the new node";
 }
 
 TEST_F(KeloButtonLayerTest, BannerPauseEndsAfterOneHundredTwentySeconds)

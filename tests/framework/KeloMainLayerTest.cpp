@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
 #include "framework/KeloBaseView.h"
 #include "framework/KeloMainLayer.h"
@@ -27,7 +28,16 @@ TEST_F(MainLayerTest, AddUINodeRecordsTheViewAndIgnoresNull)
     layer->addUINode(nullptr);
     EXPECT_EQ(layer->getUINode(), second);
 
+    // A view taken out but still held elsewhere is no longer the scene's.
+    engine::RefPtr<engine::Node> held(second);
+    layer->removeChild(second);
+    EXPECT_EQ(layer->getUINode(), nullptr);
+    held.reset();
+
     // A scene change clears the layer: the record does not outlive the view.
+    KeloBaseView* third = KeloBaseView::create();
+    layer->addUINode(third);
+    EXPECT_EQ(layer->getUINode(), third);
     layer->removeAllChildren();
     advanceFrames(1);
     EXPECT_EQ(layer->getUINode(), nullptr);

@@ -564,6 +564,24 @@ TEST_F(DropViewTest, FlightThatOutlivesItsViewStillTidiesUp)
     EXPECT_TRUE(egg->isVisible());
 }
 
+TEST_F(DropViewTest, ItemTheStepTakesAwayMidDragLeavesNoCopyBehind)
+{
+    advanceFrames(1); // only the tray holds the cup from here on
+    testsupport::LogCapture log;
+    engine::RefPtr<engine::Sprite> copy(beginDrag(view_->cup, {300, 500}));
+    view_->cup->removeFromParent();
+    view_->cup = nullptr;
+    EXPECT_EQ(view_->getDropNode(), nullptr);
+
+    view_->onDropMove(finger({320, 520}));
+    view_->onDropEnd(finger({320, 520}));
+    EXPECT_EQ(copy->getParent(), nullptr) << "no item to fly back to";
+    EXPECT_EQ(view_->getDropingView(), nullptr);
+    EXPECT_TRUE(log.contains("has gone"));
+    advance(0.3);
+    EXPECT_EQ(layer_->getChildByName("drop_view"), nullptr);
+}
+
 TEST_F(DropViewTest, CallsWithoutADragAreHarmless)
 {
     testsupport::LogCapture log;

@@ -1,7 +1,7 @@
 #pragma once
-// The glossy button bodies, kept for the screens that call them by this
-// name: they are drawn by the canvas's roundButton and pillButton. Icons
-// go on top (IconPainter).
+// The glossy button bodies under their older names, for code written
+// before the canvas had roundButton, pillButton and buttonInk; new code
+// calls the canvas. Icons go on top (IconPainter).
 #include "tools/assetgen/Rgba.h"
 
 namespace assetgen {

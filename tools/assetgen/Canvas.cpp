@@ -166,8 +166,8 @@ void Canvas::text(const FontLibrary& fonts, const std::string& text, double size
     cairo_restore(cr_);
 }
 
-void Canvas::lettering(const FontLibrary& fonts, const std::string& text, double size, double x, double y,
-                       Align align, const Paint& paint, const Rgba& outlineColour, double width, double shadowAlpha) {
+void Canvas::lettering(const FontLibrary& fonts, const std::string& text, double size, double x, double y, Align align,
+                       const Paint& paint, const Rgba& outlineColour, double width, double shadowAlpha) {
     this->text(fonts, text, size, x, y, align);
     if (shadowAlpha > 0) {
         dropShadow(0, size * 0.07, shadowAlpha);
@@ -192,6 +192,12 @@ void Canvas::outline(const Rgba& colour, double width) {
     cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
     cairo_set_line_width(cr_, width);
     cairo_stroke(cr_);
+}
+
+void Canvas::outlinePreserve(const Rgba& colour, double width) {
+    cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
+    cairo_set_line_width(cr_, width);
+    cairo_stroke_preserve(cr_);
 }
 
 void Canvas::shape(const Paint& paint, const Rgba& outlineColour, double width) {
@@ -478,8 +484,7 @@ void Canvas::dotsAlongPath(const Rgba& colour, double radius, double spacing) {
     fill(colour);
 }
 
-void Canvas::dottedLine(double x0, double y0, double x1, double y1, const Rgba& colour, double radius,
-                        double spacing) {
+void Canvas::dottedLine(double x0, double y0, double x1, double y1, const Rgba& colour, double radius, double spacing) {
     cairo_new_path(cr_);
     cairo_move_to(cr_, x0, y0);
     cairo_line_to(cr_, x1, y1);
@@ -507,12 +512,13 @@ void Canvas::groundShadow(double cx, double cy, double rx, double ry, double alp
     cairo_translate(cr_, cx, cy);
     cairo_scale(cr_, 1, ry / std::max(rx, 1e-6));
     circle(0, 0, rx);
-    fill(Paint::radial(0, 0, 0, 0, 0, rx, {{0.0, s.withAlpha(alpha)}, {0.7, s.withAlpha(alpha * 0.6)}, {1.0, s.withAlpha(0)}}));
+    fill(Paint::radial(0, 0, 0, 0, 0, rx,
+                       {{0.0, s.withAlpha(alpha)}, {0.7, s.withAlpha(alpha * 0.6)}, {1.0, s.withAlpha(0)}}));
     cairo_restore(cr_);
 }
 
-void Canvas::panel(double x, double y, double w, double h, double radius, const Ramp& body, double width,
-                   double shadow, double shadowAlpha) {
+void Canvas::panel(double x, double y, double w, double h, double radius, const Ramp& body, double width, double shadow,
+                   double shadowAlpha) {
     panel(x, y, w, h, radius, body.vertical(y, y + h), width, shadow, shadowAlpha);
 }
 

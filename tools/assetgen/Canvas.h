@@ -60,6 +60,8 @@ public:
     void fill(const Paint& paint);
     void fillPreserve(const Paint& paint);
     void outline(const Rgba& colour, double width);
+    // Strokes the current path and keeps it, for strokes laid one on another.
+    void outlinePreserve(const Rgba& colour, double width);
     // Filled and outlined: the cartoon look of every object.
     void shape(const Paint& paint, const Rgba& outlineColour, double width);
     // The same for a path made of overlapping pieces (a cloud of circles):
@@ -151,11 +153,11 @@ public:
 
     // Furniture of the screens.
     // A rounded card or board: drop shadow, top-to-bottom body, ink outline.
-    void panel(double x, double y, double w, double h, double radius, const Ramp& body,
-               double width = Palette::kLine, double shadow = 6, double shadowAlpha = 0.2);
+    void panel(double x, double y, double w, double h, double radius, const Ramp& body, double width = Palette::kLine,
+               double shadow = 6, double shadowAlpha = 0.2);
     // The same with any paint for the body.
-    void panel(double x, double y, double w, double h, double radius, const Paint& body,
-               double width = Palette::kLine, double shadow = 6, double shadowAlpha = 0.2);
+    void panel(double x, double y, double w, double h, double radius, const Paint& body, double width = Palette::kLine,
+               double shadow = 6, double shadowAlpha = 0.2);
     // A glossy round button of radius r on (cx, cy); icons go on top in
     // buttonInk(base).
     void roundButton(double cx, double cy, double r, const Rgba& base);

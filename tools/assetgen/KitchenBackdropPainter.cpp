@@ -1,7 +1,5 @@
 #include "tools/assetgen/KitchenBackdropPainter.h"
 
-#include <cairo.h>
-
 #include <cmath>
 
 #include "tools/assetgen/Canvas.h"
@@ -10,8 +8,6 @@ namespace assetgen {
 
 namespace {
 
-const Rgba kInk = Rgba::hex(0x4A2318);
-
 struct Scheme {
     Rgba wallTop, wallBottom, pattern, topFar, topNear, edge;
 };
@@ -19,11 +15,11 @@ struct Scheme {
 Scheme schemeOf(KitchenBackdropPainter::Style style) {
     switch (style) {
     case KitchenBackdropPainter::Style::Dough:
-        return {Rgba::hex(0xFFF1C9), Rgba::hex(0xFFDE9E), Rgba::hex(0xFFB870, 0.35), Rgba::hex(0xF5C890), Rgba::hex(0xDDA064),
-                Rgba::hex(0xB9753E)};
+        return {Rgba::hex(0xFFF1C9), Rgba::hex(0xFFDE9E),      Rgba::hex(0xFFB870, 0.35),
+                Rgba::hex(0xF5C890), Palette::kDarkWood.light, Rgba::hex(0xB9753E)};
     case KitchenBackdropPainter::Style::Choice:
-        return {Rgba::hex(0xD9F2FF), Rgba::hex(0xA8DDFA), Rgba::hex(0xFFFFFF, 0.55), Rgba::hex(0xFFB3C9), Rgba::hex(0xFF8FB1),
-                Rgba::hex(0xD9607F)};
+        return {Rgba::hex(0xD9F2FF), Rgba::hex(0xA8DDFA), Palette::kWhite.withAlpha(0.55),
+                Rgba::hex(0xFFB3C9), Rgba::hex(0xFF8FB1), Rgba::hex(0xD9607F)};
     case KitchenBackdropPainter::Style::Machine:
         return {Rgba::hex(0xDDF7E6), Rgba::hex(0xB3EBC8), Rgba::hex(0x5BCB6A, 0.22), Rgba::hex(0xF2D2A8), Rgba::hex(0xD9A770),
                 Rgba::hex(0xA8703E)};
@@ -36,51 +32,49 @@ Scheme schemeOf(KitchenBackdropPainter::Style style) {
 void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
     const double w = c.width(), h = c.height();
     const Scheme s = schemeOf(style);
-    c.roundedRect(0, 0, w, h, 0);
-    c.fill(Paint::vertical(0, top, s.wallTop, s.wallBottom));
+    c.fillCanvas(Paint::vertical(0, top, s.wallTop, s.wallBottom));
     // Wall pattern: dots for the dough, stars for the choice, tiles for the
     // machine.
-    for (int y = 24, row = 0; y < top - 10; y += 52, ++row) {
-        for (int x = row % 2 ? 26 : 0; x < w + 26; x += 52) {
-            switch (style) {
-            case Style::Dough:
-                c.circle(x, y, 7);
-                c.fill(s.pattern);
-                break;
-            case Style::Choice:
-                c.star(x, y, 11, 5, 5, row * 12.0, 0.3);
-                c.fill(s.pattern);
-                break;
-            case Style::Machine:
-                c.roundedRect(x - 23, y - 23, 46, 46, 8);
-                c.outline(s.pattern, 3);
-                break;
-            }
+    c.tiled(0, 24, w + 26, top - 10, 52, 52, true, [&](double x, double y, int row, int) {
+        switch (style) {
+        case Style::Dough:
+            c.circle(x, y, 7);
+            c.fill(s.pattern);
+            break;
+        case Style::Choice:
+            c.star(x, y, 11, 5, 5, row * 12.0, 0.3);
+            c.fill(s.pattern);
+            break;
+        case Style::Machine:
+            c.roundedRect(x - 23, y - 23, 46, 46, 8);
+            c.outline(s.pattern, 3);
+            break;
         }
-    }
+    });
     // A shelf rail with a row of little hanging utensils on the wall (the
     // choice screen keeps its wall free for the cards).
     const double rail = top - 150;
     for (int i = 0; i < 5 && style != Style::Choice; ++i) {
         if (i == 0) {
             c.roundedRect(60, rail, w - 120, 14, 7);
-            c.shape(Paint::vertical(rail, rail + 14, Rgba::hex(0xE6ECF2), Rgba::hex(0xA9B6C4)), kInk, 3);
+            c.inked(Palette::kChrome.vertical(rail, rail + 14), 3);
         }
         const double x = 130 + i * 105;
-        cairo_move_to(c.cr(), x, rail + 10);
-        cairo_line_to(c.cr(), x, rail + 40);
-        c.outline(kInk, 3);
+        c.moveTo(x, rail + 10);
+        c.lineTo(x, rail + 40);
+        c.outline(Palette::kInk, 3);
         if (i % 2 == 0) {
             c.circle(x, rail + 66, 28);
-            c.shape(Paint::radial(x - 8, rail + 58, 2, x, rail + 66, 28, {{0, Rgba::hex(0xFFE6A8)}, {1, Rgba::hex(0xE0A34A)}}),
-                    kInk, 3.5);
+            c.inked(Paint::radial(x - 8, rail + 58, 2, x, rail + 66, 28,
+                                  {{0, Rgba::hex(0xFFE6A8)}, {1, Rgba::hex(0xE0A34A)}}),
+                    3.5);
             c.circle(x, rail + 66, 18);
             c.outline(Rgba::hex(0xB9772E, 0.6), 2.5);
         } else {
             c.capsule(x, rail + 40, x, rail + 70, 5);
-            c.shape(Rgba::hex(0xD9A770), kInk, 3);
+            c.inked(Rgba::hex(0xD9A770), 3);
             c.ellipse(x, rail + 88, 16, 22);
-            c.shape(Paint::vertical(rail + 66, rail + 110, Rgba::hex(0xFFFFFF), Rgba::hex(0xC9D2DE)), kInk, 3.5);
+            c.inked(Paint::vertical(rail + 66, rail + 110, Palette::kWhite, Palette::kSteel.light), 3.5);
         }
     }
     // The worktop, a little lighter at the far edge, with a front lip.
@@ -88,24 +82,18 @@ void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
     c.fill(Paint::vertical(top, h, s.topFar, s.topNear));
     if (style == Style::Choice) {
         // A checked tablecloth.
-        for (int y = static_cast<int>(top); y < h; y += 48) {
-            for (int x = ((y - static_cast<int>(top)) / 48) % 2 ? 0 : 48; x < w; x += 96) {
-                c.roundedRect(x, y, 48, 48, 0);
-                c.fill(Rgba{1, 1, 1, 0.35});
-            }
-        }
+        c.tiled(-48, top, w, h, 96, 48, true, [&](double x, double y, int, int) { c.roundedRect(x, y, 48, 48, 0); });
+        c.fill(Rgba{1, 1, 1, 0.35});
     } else {
         // Wood grain.
         for (int i = 0; i < 9; ++i) {
             const double y = top + 40 + i * (h - top) / 9.0;
-            cairo_move_to(c.cr(), 0, y);
-            cairo_curve_to(c.cr(), w * 0.3, y - 10, w * 0.6, y + 12, w, y - 4);
+            c.moveTo(0, y);
+            c.curveTo(w * 0.3, y - 10, w * 0.6, y + 12, w, y - 4);
             c.outline(s.edge.withAlpha(0.25), 3);
         }
     }
-    c.roundedRect(-10, top - 10, w + 20, 22, 8);
-    c.dropShadow(0, 6, 0.18);
-    c.shape(Paint::vertical(top - 10, top + 12, s.topFar.lighter(0.35), s.edge), kInk, 4);
+    c.panel(-10, top - 10, w + 20, 22, 8, Ramp{s.topFar.lighter(0.35), s.edge}, Palette::kLine, 6, 0.18);
 }
 
 } // namespace assetgen

@@ -1,11 +1,10 @@
 #include "tools/assetgen/NoodlePainter.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Rng.h"
@@ -14,159 +13,152 @@ namespace assetgen {
 
 namespace {
 
-const Rgba kInk = Rgba::hex(0x4A2318);
-const Rgba kNoodle = Rgba::hex(0xFFE08A);
-const Rgba kNoodleDeep = Rgba::hex(0xF2B544);
-const Rgba kNoodleEdge = Rgba::hex(0x9A5A12);
-
-// How a strand kind looks: its width and how strongly it is shaded.
+// How a strand kind looks: its width, shading, curl and colours. Each kind
+// differs in all of them, so the kinds tell apart at a glance wherever
+// they are drawn (card, machine window, hanging bundle, heap).
 struct Strand {
     double width;
     double highlight;  // width of the shine as a fraction of the strand
     bool flat;         // ribbons get fold lines instead of a round shine
-    Rgba body = kNoodle;
+    double ripple;     // how much the strand waves along its length
+    Rgba body, deep, edge;
 };
 
-Strand strandOf(int kind) {
-    switch (kind) {
-    case 1: return {5.5, 0.3, false};
-    case 2: return {26, 0.25, true};
-    case 3: return {15, 0.4, false, Rgba::hex(0xFFF7E0)};
-    default: return {8, 0.3, false};
+// The edge is drawn this much wider than the strand.
+constexpr double kStrandEdge = 4.5;
+
+const Strand kStrands[4] = {
+    // 1: thin golden egg noodles.
+    {5.5, 0.3, false, 0.0, Palette::kNoodle, Palette::kNoodleDeep, Palette::kNoodleEdge},
+    // 2: wide spinach-green ribbons.
+    {26, 0.25, true, 0.0, Rgba::hex(0xB4E58A), Rgba::hex(0x6DB843), Rgba::hex(0x3D6E1E)},
+    // 3: thick round noodles, pale as rice.
+    {15, 0.4, false, 0.0, Palette::kCream.light, Rgba::hex(0xE8DCC0), Rgba::hex(0x8A6A4A)},
+    // 4: wavy tomato noodles.
+    {8, 0.3, false, 0.08, Rgba::hex(0xFF9566), Rgba::hex(0xE8623A), Rgba::hex(0x8E3012)},
+};
+
+const Strand& strandOf(int kind) { return kStrands[(std::clamp(kind, 1, 4)) - 1]; }
+
+// Half the width of a painted strand, edge included, plus a pixel of soft edge.
+double strandPad(const Strand& s, double scale = 1.0) { return (s.width * scale + kStrandEdge) / 2 + 1; }
+
+// Paints a strand along the path that build() appends, in three passes: a
+// dark edge under the body, and a shine (or, for ribbons, fold lines).
+void paintStrand(Canvas& c, const std::function<void()>& build, const Strand& s, double scale = 1.0) {
+    const double w = s.width * scale;
+    build();
+    c.casedStroke(s.body, w, w + kStrandEdge, s.edge);
+    if (s.flat) {
+        for (double side : {-0.25, 0.25}) {
+            {
+                Canvas::Local shifted(c, side * w, side * w * 0.3);
+                build();
+            }
+            c.outline(s.deep, 2);
+        }
+    } else {
+        {
+            Canvas::Local shifted(c, -w * 0.18, -w * 0.18);
+            build();
+        }
+        c.outline(Rgba{1, 1, 1, 0.75}, std::max(1.5, w * s.highlight));
     }
 }
 
-// Paints a strand along the path that build() appends, in three passes: a
-// dark outline, the body, and a shine (or, for ribbons, a fold line).
-void paintStrand(Canvas& c, const std::function<void()>& build, const Strand& s, double scale = 1.0) {
-    cairo_t* cr = c.cr();
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    build();
-    c.outline(kNoodleEdge, s.width * scale + 4.5);
-    build();
-    c.outline(s.body, s.width * scale);
-    if (s.flat) {
-        // Two fold lines along the ribbon.
-        for (double side : {-0.25, 0.25}) {
-            cairo_save(cr);
-            cairo_translate(cr, side * s.width * scale, side * s.width * scale * 0.3);
-            build();
-            cairo_restore(cr);
-            c.outline(kNoodleDeep, 2);
-        }
-    } else {
-        cairo_save(cr);
-        cairo_translate(cr, -s.width * scale * 0.18, -s.width * scale * 0.18);
-        build();
-        cairo_restore(cr);
-        c.outline(Rgba{1, 1, 1, 0.75}, std::max(1.5, s.width * scale * s.highlight));
-    }
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-}
+// How far a loop reaches beyond its ellipse at most, as a factor.
+double loopReach(double wobble, double ripple) { return 1.0 + wobble + ripple; }
 
 // A loop of noodle inside an ellipse (rx, ry) round (cx, cy); wavy strands
 // ripple along the way.
-void loopPath(cairo_t* cr, double cx, double cy, double rx, double ry, double start, double sweep, double wobble,
+void loopPath(Canvas& c, double cx, double cy, double rx, double ry, double start, double sweep, double wobble,
               double ripple) {
     const int steps = 48;
+    std::vector<Canvas::Point> points;
     for (int i = 0; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
         const double a = start + sweep * t;
         const double r = 1.0 + wobble * std::sin(a * 2.3 + start) + ripple * std::sin(t * sweep * 9);
-        const double x = cx + rx * r * std::cos(a), y = cy + ry * r * std::sin(a);
-        if (i == 0) {
-            cairo_move_to(cr, x, y);
-        } else {
-            cairo_line_to(cr, x, y);
-        }
+        points.emplace_back(cx + rx * r * std::cos(a), cy + ry * r * std::sin(a));
     }
+    c.polyline(points);
 }
 
 // A nest of strands: loops of varying size inside the ellipse.
 void nest(Canvas& c, int kind, double cx, double cy, double rx, double ry, std::uint64_t seed) {
     Rng rng(seed);
-    const Strand s = strandOf(kind);
+    const Strand& s = strandOf(kind);
     const int loops = kind == 1 ? 14 : (kind == 2 ? 6 : (kind == 3 ? 8 : 10));
-    const double ripple = kind == 4 ? 0.06 : 0.0;
+    const double ripple = s.ripple * 0.75;
     for (int i = 0; i < loops; ++i) {
         const double f = 0.35 + 0.65 * (loops - i) / static_cast<double>(loops);
         const double ox = rng.range(-0.15, 0.15) * rx, oy = rng.range(-0.15, 0.15) * ry;
         const double start = rng.range(0, 2 * kPi), sweep = rng.range(1.3, 1.9) * kPi;
-        paintStrand(c, [&]() { loopPath(c.cr(), cx + ox, cy + oy, rx * f, ry * f, start, sweep, 0.08, ripple); }, s);
+        paintStrand(
+            c, [&]() { loopPath(c, cx + ox, cy + oy, rx * f, ry * f, start, sweep, 0.08, ripple); }, s);
     }
 }
 
+// The mould shapes' dough colours.
+constexpr Rgba kPastaLight = Rgba::hex(0xFFF2B8);
+constexpr Rgba kPastaFold = Rgba::hex(0xE89E2E);
+
 // Conchiglie: a ribbed shell with its opening towards the viewer.
 void shell(Canvas& c, double cx, double cy, double s, double angle) {
-    cairo_t* cr = c.cr();
-    c.save();
-    c.translate(cx, cy);
-    c.rotate(angle);
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -s * 0.55, s * 0.1);
-    cairo_curve_to(cr, -s * 0.6, -s * 0.5, s * 0.5, -s * 0.6, s * 0.6, -s * 0.05);
-    cairo_curve_to(cr, s * 0.62, s * 0.35, s * 0.25, s * 0.55, 0, s * 0.5);
-    cairo_curve_to(cr, -s * 0.3, s * 0.48, -s * 0.5, s * 0.4, -s * 0.55, s * 0.1);
-    cairo_close_path(cr);
-    c.restore();
-    c.shape(Paint::radial(cx - s * 0.2, cy - s * 0.2, 1, cx, cy, s * 0.7, {{0, Rgba::hex(0xFFF2B8)}, {1, kNoodleDeep}}),
-            kNoodleEdge, 3);
-    c.save();
-    c.translate(cx, cy);
-    c.rotate(angle);
-    // The curled-in lip and the ribs.
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, -s * 0.3, s * 0.2);
-    cairo_curve_to(cr, -s * 0.1, -s * 0.1, s * 0.25, -s * 0.05, s * 0.35, s * 0.15);
-    cairo_curve_to(cr, s * 0.2, s * 0.32, -s * 0.1, s * 0.35, -s * 0.3, s * 0.2);
-    cairo_close_path(cr);
-    c.restore();
-    c.shape(Rgba::hex(0xE89E2E), kNoodleEdge, 2.5);
-    for (int i = 0; i < 5; ++i) {
-        c.save();
-        c.translate(cx, cy);
-        c.rotate(angle);
-        const double a = kPi * (1.1 + i * 0.17);
-        cairo_move_to(cr, std::cos(a) * s * 0.2, std::sin(a) * s * 0.2);
-        cairo_line_to(cr, std::cos(a) * s * 0.52, std::sin(a) * s * 0.5);
-        c.restore();
-        c.outline(kNoodleEdge.withAlpha(0.7), 2);
+    {
+        Canvas::Local frame(c, cx, cy, angle);
+        c.moveTo(-s * 0.55, s * 0.1);
+        c.curveTo(-s * 0.6, -s * 0.5, s * 0.5, -s * 0.6, s * 0.6, -s * 0.05);
+        c.curveTo(s * 0.62, s * 0.35, s * 0.25, s * 0.55, 0, s * 0.5);
+        c.curveTo(-s * 0.3, s * 0.48, -s * 0.5, s * 0.4, -s * 0.55, s * 0.1);
+        c.closePath();
     }
+    c.shape(
+        Paint::radial(cx - s * 0.2, cy - s * 0.2, 1, cx, cy, s * 0.7, {{0, kPastaLight}, {1, Palette::kNoodleDeep}}),
+        Palette::kNoodleEdge, 3);
+    Canvas::Local frame(c, cx, cy, angle);
+    // The curled-in lip and the ribs.
+    c.newSubPath();
+    c.moveTo(-s * 0.3, s * 0.2);
+    c.curveTo(-s * 0.1, -s * 0.1, s * 0.25, -s * 0.05, s * 0.35, s * 0.15);
+    c.curveTo(s * 0.2, s * 0.32, -s * 0.1, s * 0.35, -s * 0.3, s * 0.2);
+    c.closePath();
+    c.shape(kPastaFold, Palette::kNoodleEdge, 2.5);
+    for (int i = 0; i < 5; ++i) {
+        const double a = kPi * (1.1 + i * 0.17);
+        c.moveTo(std::cos(a) * s * 0.2, std::sin(a) * s * 0.2);
+        c.lineTo(std::cos(a) * s * 0.52, std::sin(a) * s * 0.5);
+    }
+    c.outline(Palette::kNoodleEdge.withAlpha(0.7), 2);
 }
 
 // Farfalle: a bow with crinkled ends and a pinched middle.
 void bow(Canvas& c, double cx, double cy, double s, double angle) {
-    cairo_t* cr = c.cr();
-    c.save();
-    c.translate(cx, cy);
-    c.rotate(angle);
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 0, -s * 0.1);
-    cairo_curve_to(cr, -s * 0.2, -s * 0.35, -s * 0.5, -s * 0.45, -s * 0.6, -s * 0.35);
-    for (int i = 0; i < 4; ++i) {
-        const double y = -s * 0.35 + i * s * 0.7 / 4;
-        cairo_line_to(cr, -s * 0.68, y + s * 0.09);
-        cairo_line_to(cr, -s * 0.6, y + s * 0.175);
+    {
+        Canvas::Local frame(c, cx, cy, angle);
+        c.newSubPath();
+        c.moveTo(0, -s * 0.1);
+        for (double side : {-1.0, 1.0}) {
+            // One wing, out along the top and back along the bottom.
+            c.curveTo(side * s * 0.2, side * s * 0.35, side * s * 0.5, side * s * 0.45, side * s * 0.6,
+                      side * s * 0.35);
+            for (int i = 0; i < 4; ++i) {
+                const double y = side * s * 0.35 - side * i * s * 0.7 / 4;
+                c.lineTo(side * s * 0.68, y - side * s * 0.09);
+                c.lineTo(side * s * 0.6, y - side * s * 0.175);
+            }
+            c.curveTo(side * s * 0.5, -side * s * 0.45, side * s * 0.2, -side * s * 0.35, 0, -side * s * 0.1);
+        }
+        c.closePath();
     }
-    cairo_curve_to(cr, -s * 0.5, s * 0.45, -s * 0.2, s * 0.35, 0, s * 0.1);
-    cairo_curve_to(cr, s * 0.2, s * 0.35, s * 0.5, s * 0.45, s * 0.6, s * 0.35);
-    for (int i = 0; i < 4; ++i) {
-        const double y = s * 0.35 - i * s * 0.7 / 4;
-        cairo_line_to(cr, s * 0.68, y - s * 0.09);
-        cairo_line_to(cr, s * 0.6, y - s * 0.175);
+    c.shape(Paint::radial(cx, cy, 1, cx, cy, s * 0.7,
+                          {{0, Palette::kNoodleDeep}, {0.5, Rgba::hex(0xFFE9A0)}, {1, Palette::kNoodleDeep}}),
+            Palette::kNoodleEdge, 3);
+    {
+        Canvas::Local frame(c, cx, cy, angle);
+        c.roundedRect(-s * 0.09, -s * 0.16, s * 0.18, s * 0.32, s * 0.08);
     }
-    cairo_curve_to(cr, s * 0.5, -s * 0.45, s * 0.2, -s * 0.35, 0, -s * 0.1);
-    cairo_close_path(cr);
-    c.restore();
-    c.shape(Paint::radial(cx, cy, 1, cx, cy, s * 0.7, {{0, Rgba::hex(0xF2B544)}, {0.5, Rgba::hex(0xFFE9A0)}, {1, kNoodleDeep}}),
-            kNoodleEdge, 3);
-    c.save();
-    c.translate(cx, cy);
-    c.rotate(angle);
-    c.roundedRect(-s * 0.09, -s * 0.16, s * 0.18, s * 0.32, s * 0.08);
-    c.restore();
-    c.shape(Rgba::hex(0xE89E2E), kNoodleEdge, 2.5);
+    c.shape(kPastaFold, Palette::kNoodleEdge, 2.5);
     c.gloss(cx - s * 0.3, cy - s * 0.15, s * 0.1, s * 0.06, 0.7);
     c.gloss(cx + s * 0.3, cy - s * 0.15, s * 0.1, s * 0.06, 0.7);
 }
@@ -181,10 +173,10 @@ void NoodlePainter::choice(Canvas& c, int kind) {
     const Rgba base = Rgba::hex(kChoiceColours[(kind - 1) % 6]);
     c.circle(cx, cy, r);
     c.dropShadow(0, 6, 0.2);
-    c.shape(Paint::radial(cx - r * 0.3, cy - r * 0.4, r * 0.1, cx, cy, r, {{0, base.lighter(0.55)}, {1, base}}), base.darker(0.65),
-            5);
+    c.shape(Paint::radial(cx - r * 0.3, cy - r * 0.4, r * 0.1, cx, cy, r, {{0, base.lighter(0.55)}, {1, base}}),
+            base.darker(0.65), 5);
     c.circle(cx, cy, r * 0.8);
-    c.shape(Paint::vertical(cy - r, cy + r, Rgba::hex(0xFFFFFF), Rgba::hex(0xE9EEF4)), base.darker(0.5), 3);
+    c.shape(Palette::kPaper.vertical(cy - r, cy + r), base.darker(0.5), 3);
     if (kind <= 4) {
         nest(c, kind, cx, cy, r * 0.58, r * 0.5, 100 + kind);
     } else {
@@ -203,31 +195,28 @@ void NoodlePainter::choice(Canvas& c, int kind) {
 }
 
 void NoodlePainter::hanging(Canvas& c, int kind) {
-    cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
-    const Strand s = strandOf(kind);
+    const Strand& s = strandOf(kind);
     const int count = kind == 1 ? 9 : (kind == 2 ? 4 : (kind == 3 ? 5 : 7));
-    const double span = w - s.width - 16;
+    // The strands sway up to 3 pixels, wavy ones 5 more; all of it, edge
+    // included, stays inside the picture.
+    const double sway = 3, wave = s.ripple > 0 ? 5 : 0;
+    const double margin = strandPad(s) + sway + wave;
+    const double span = w - 2 * margin;
     for (int i = 0; i < count; ++i) {
-        const double x = 8 + s.width / 2 + span * (count == 1 ? 0.5 : static_cast<double>(i) / (count - 1));
-        const double len = h - s.width - 6 - (i % 3) * 8;
+        const double x = margin + span * (count == 1 ? 0.5 : static_cast<double>(i) / (count - 1));
+        const double len = h - strandPad(s) - (i % 3) * 8;
         paintStrand(
             c,
             [&]() {
                 const int steps = 30;
+                std::vector<Canvas::Point> points;
                 for (int k = 0; k <= steps; ++k) {
                     const double t = static_cast<double>(k) / steps;
-                    double dx = std::sin(t * 2.5 + i) * 3 * t;
-                    if (kind == 4) {
-                        dx += std::sin(t * 26) * 5;
-                    }
-                    const double y = t * len;
-                    if (k == 0) {
-                        cairo_move_to(cr, x + dx, -4);
-                    } else {
-                        cairo_line_to(cr, x + dx, y);
-                    }
+                    const double dx = std::sin(t * 2.5 + i) * sway * t + wave * std::sin(t * 26);
+                    points.emplace_back(x + dx, k == 0 ? -4 : t * len);
                 }
+                c.polyline(points);
             },
             s);
     }
@@ -235,28 +224,39 @@ void NoodlePainter::hanging(Canvas& c, int kind) {
 
 void NoodlePainter::heap(Canvas& c, int kind) {
     const double w = c.width(), h = c.height();
-    const Strand s = strandOf(kind);
+    const Strand& s = strandOf(kind);
     // Layers of loops from the back to the front, narrowing towards the top.
+    // Every loop, its wobble, waves and edge included, stays inside the
+    // picture: the widest row is sized from the width left once the
+    // strand's own thickness is taken off both sides.
+    const double wobble = 0.1, ripple = s.ripple;
+    const double reach = loopReach(wobble, ripple);
+    const double pad = strandPad(s);
+    const int rows = 4;
+    const int loops = kind == 1 ? 5 : (kind == 2 ? 2 : 3);
+    // A row of half-width `half` spreads its loop centres over ±half / 2 and
+    // draws loops of radius 0.55 half, so it reaches half (0.5 + 0.55 reach).
+    const double widest = (w / 2 - pad) / (0.5 + 0.55 * reach);
+    const double ry = std::min(h * 0.13, (h - 2 * pad) / (2 * reach + rows - 1) * 1.2);
+    const double step = std::min(h * 0.14, (h - 2 * pad - 2 * ry * reach) / (rows - 1));
+    const double bottomRow = h - pad - ry * reach;
     Rng rng(300 + kind);
-    for (int row = 0; row < 4; ++row) {
-        const double y = h * (0.72 - row * 0.14);
-        const double half = w * (0.46 - row * 0.09);
-        const int loops = kind == 1 ? 5 : (kind == 2 ? 2 : 3);
+    for (int row = 0; row < rows; ++row) {
+        const double y = bottomRow - row * step;
+        const double half = widest * (1 - row * 0.2);
         for (int i = 0; i < loops; ++i) {
             const double cx = w / 2 - half * 0.5 + half * (loops == 1 ? 0.5 : static_cast<double>(i) / (loops - 1));
             const double start = rng.range(0, 2 * kPi);
             paintStrand(
-                c, [&]() { loopPath(c.cr(), cx, y, half * 0.55, h * 0.13, start, 1.6 * kPi, 0.1, kind == 4 ? 0.08 : 0.0); },
-                s);
+                c, [&]() { loopPath(c, cx, y, half * 0.55, ry, start, 1.6 * kPi, wobble, ripple); }, s);
         }
     }
 }
 
 void NoodlePainter::badge(Canvas& c, double cx, double cy, double r, int kind) {
-    const Strand s = strandOf(kind);
-    cairo_t* cr = c.cr();
+    const Strand& s = strandOf(kind);
     c.circle(cx, cy, r);
-    c.shape(Paint::vertical(cy - r, cy + r, Rgba::hex(0xFFFFFF), Rgba::hex(0xDCE4EE)), kInk, 4);
+    c.inked(Palette::kPaper.vertical(cy - r, cy + r));
     const int count = kind == 1 ? 5 : (kind == 2 ? 2 : 3);
     const double scale = 0.8;
     for (int i = 0; i < count; ++i) {
@@ -264,16 +264,13 @@ void NoodlePainter::badge(Canvas& c, double cx, double cy, double r, int kind) {
         paintStrand(
             c,
             [&]() {
+                std::vector<Canvas::Point> points;
                 for (int k = 0; k <= 20; ++k) {
                     const double t = k / 20.0;
-                    const double y = cy - r * 0.55 + t * r * 1.1;
-                    const double dx = kind == 4 ? std::sin(t * 14) * 4 : 0;
-                    if (k == 0) {
-                        cairo_move_to(cr, x + dx, y);
-                    } else {
-                        cairo_line_to(cr, x + dx, y);
-                    }
+                    const double dx = s.ripple > 0 ? std::sin(t * 14) * 4 : 0;
+                    points.emplace_back(x + dx, cy - r * 0.55 + t * r * 1.1);
                 }
+                c.polyline(points);
             },
             s, scale);
     }

@@ -71,7 +71,7 @@ struct Palette {
     static constexpr Rgba kSparkle = Rgba::hex(0xFFE45C);
 
     // Materials.
-    static constexpr Ramp kPaper{Rgba::hex(0xFFFFFF), Rgba::hex(0xE4ECF4)};     // white plastic, icons
+    static constexpr Ramp kPaper{Rgba::hex(0xFFFFFF), Rgba::hex(0xE4ECF4)};      // white plastic, icons
     static constexpr Ramp kPorcelain{Rgba::hex(0xFFFFFF), Rgba::hex(0xCFE6F5)};  // plates, bowls
     static constexpr Ramp kChrome{Rgba::hex(0xE6ECF2), Rgba::hex(0xA9B6C4)};     // rails, whisks
     static constexpr Ramp kSteel{Rgba::hex(0xC9D2DE), Rgba::hex(0x6A7482)};      // hopper walls
@@ -80,9 +80,9 @@ struct Palette {
     static constexpr Ramp kDarkWood{Rgba::hex(0xE0A36A), Rgba::hex(0xB06C3A)};   // shelves, rods
     static constexpr Ramp kGlass{Rgba::hex(0xE6F7FF, 0.9), Rgba::hex(0xC7E9F8, 0.9)};
     static constexpr Ramp kWater{Rgba::hex(0xB6E8FF), Rgba::hex(0x3FA9F5)};
-    static constexpr Ramp kSkyBand{Rgba::hex(0x6EC6FF), Rgba::hex(0x2F8FE0)};    // labels and bands
-    static constexpr Ramp kCream{Rgba::hex(0xFFFDF6), Rgba::hex(0xFFEBCB)};      // cards and panels
-    static constexpr Ramp kLeaf{Rgba::hex(0x8AE07A), Rgba::hex(0x3FAE4A)};       // plants, greens
+    static constexpr Ramp kSkyBand{Rgba::hex(0x6EC6FF), Rgba::hex(0x2F8FE0)};  // labels and bands
+    static constexpr Ramp kCream{Rgba::hex(0xFFFDF6), Rgba::hex(0xFFEBCB)};    // cards and panels
+    static constexpr Ramp kLeaf{Rgba::hex(0x8AE07A), Rgba::hex(0x3FAE4A)};     // plants, greens
     static constexpr Ramp kTomato{Rgba::hex(0xFF7A6B), Rgba::hex(0xE0312A)};
 
     // Food.

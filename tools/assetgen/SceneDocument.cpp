@@ -7,12 +7,17 @@ namespace assetgen {
 
 namespace {
 
+namespace format = engine::scenefile;
+namespace key = engine::scenefile::key;
+
 std::string checkNode(const SceneNode& node, const AssetWriter& out) {
     if (node.name().find('/') != std::string::npos) {
         return "node name '" + node.name() + "' contains '/'";
     }
-    const bool needsFile = node.type() == SceneNode::Type::Sprite || node.type() == SceneNode::Type::BitmapText ||
-                           node.type() == SceneNode::Type::Particle;
+    if (!format::alignNamed(node.properties().align)) {
+        return "node '" + node.name() + "' has the unknown alignment '" + node.properties().align + "'";
+    }
+    const bool needsFile = format::requiredFileKey(node.type()) != nullptr;
     if (needsFile && out.resolve(node.file()).empty()) {
         return "node '" + node.name() + "' uses '" + node.file() + "', which was not generated";
     }
@@ -50,16 +55,16 @@ std::string SceneDocument::check(const AssetWriter& out) const {
 std::string SceneDocument::toJson() const {
     JsonWriter json;
     json.beginObject();
-    json.key("format");
-    json.value("panfeast-scene");
-    json.key("version");
-    json.value(1);
-    json.key("designSize");
+    json.key(key::kFormat);
+    json.value(std::string(format::kFormatName));
+    json.key(key::kVersion);
+    json.value(format::kVersion);
+    json.key(key::kDesignSize);
     json.numbers({width_, height_});
-    json.key("root");
+    json.key(key::kRoot);
     root_.write(json);
     if (timeline_) {
-        json.key("timeline");
+        json.key(key::kTimeline);
         timeline_->write(json);
     }
     json.endObject();

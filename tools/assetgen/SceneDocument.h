@@ -16,7 +16,8 @@ class AssetWriter;
 
 class SceneDocument {
 public:
-    explicit SceneDocument(double width = 680, double height = 1024);
+    explicit SceneDocument(double width = engine::scenefile::kDesignWidth,
+                           double height = engine::scenefile::kDesignHeight);
 
     SceneNode& root() { return root_; }
     const SceneNode& root() const { return root_; }

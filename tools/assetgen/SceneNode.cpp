@@ -6,16 +6,10 @@ namespace assetgen {
 
 namespace {
 
-const char* typeName(SceneNode::Type type) {
-    switch (type) {
-    case SceneNode::Type::Node: return "Node";
-    case SceneNode::Type::Sprite: return "Sprite";
-    case SceneNode::Type::Text: return "Text";
-    case SceneNode::Type::BitmapText: return "BitmapText";
-    case SceneNode::Type::Particle: return "Particle";
-    }
-    return "Node";
-}
+namespace format = engine::scenefile;
+namespace key = engine::scenefile::key;
+
+std::string alignName(SceneNode::Type type) { return std::string(format::nameOf(format::defaultAlign(type))); }
 
 } // namespace
 
@@ -131,7 +125,7 @@ SceneNode& SceneNode::font(const std::string& file) {
 }
 
 SceneNode::Properties SceneNode::properties() const {
-    const double defaultAnchor = type_ == Type::Node ? 0.0 : 0.5;
+    const double defaultAnchor = format::defaultAnchor(type_);
     Properties p;
     p.x = position_[0];
     p.y = position_[1];
@@ -142,14 +136,14 @@ SceneNode::Properties SceneNode::properties() const {
     p.scaleX = scale_ ? (*scale_)[0] : 1;
     p.scaleY = scale_ ? (*scale_)[1] : 1;
     p.rotation = rotation_.value_or(0);
-    p.opacity = opacity_.value_or(255);
+    p.opacity = opacity_.value_or(format::kOpaque);
     p.visible = visible_;
     p.color = color_.value_or(std::array<int, 3>{255, 255, 255});
     p.zOrder = zOrder_.value_or(0);
     p.text = text_;
-    p.fontSize = fontSize_.value_or(24);
+    p.fontSize = fontSize_.value_or(format::kDefaultFontSize);
     p.wrapWidth = wrap_.value_or(0);
-    p.align = align_.value_or(type_ == Type::BitmapText ? "left" : "center");
+    p.align = align_.value_or(alignName(type_));
     return p;
 }
 
@@ -170,104 +164,103 @@ const SceneNode* SceneNode::find(const std::string& path) const {
 
 void SceneNode::write(JsonWriter& json) const {
     json.beginObject();
-    json.key("type");
-    json.value(typeName(type_));
+    json.key(key::kType);
+    json.value(std::string(format::nameOf(type_)));
     if (!name_.empty()) {
-        json.key("name");
+        json.key(key::kName);
         json.value(name_);
     }
     if (tag_) {
-        json.key("tag");
+        json.key(key::kTag);
         json.value(*tag_);
     }
     switch (type_) {
     case Type::Sprite:
-        json.key("image");
+        json.key(key::kImage);
         json.value(file_);
         break;
     case Type::Text:
-        json.key("text");
+        json.key(key::kText);
         json.value(text_);
         if (!file_.empty()) {
-            json.key("font");
+            json.key(key::kFont);
             json.value(file_);
         }
-        if (fontSize_ && *fontSize_ != 24) {
-            json.key("fontSize");
+        if (fontSize_ && *fontSize_ != format::kDefaultFontSize) {
+            json.key(key::kFontSize);
             json.value(*fontSize_);
         }
         break;
     case Type::BitmapText:
-        json.key("text");
+        json.key(key::kText);
         json.value(text_);
-        json.key("font");
+        json.key(key::kFont);
         json.value(file_);
         break;
     case Type::Particle:
-        json.key("file");
+        json.key(key::kFile);
         json.value(file_);
         break;
     case Type::Node:
         break;
     }
-    const std::string defaultAlign = type_ == Type::BitmapText ? "left" : "center";
-    if (align_ && *align_ != defaultAlign && (type_ == Type::Text || type_ == Type::BitmapText)) {
-        json.key("align");
+    if (align_ && *align_ != alignName(type_) && (type_ == Type::Text || type_ == Type::BitmapText)) {
+        json.key(key::kAlign);
         json.value(*align_);
     }
     if (wrap_ && *wrap_ > 0) {
-        json.key("wrapWidth");
+        json.key(key::kWrapWidth);
         json.value(*wrap_);
     }
     if (position_[0] != 0 || position_[1] != 0) {
-        json.key("position");
+        json.key(key::kPosition);
         json.numbers({position_[0], position_[1]});
     }
-    const double defaultAnchor = type_ == Type::Node ? 0.0 : 0.5;
+    const double defaultAnchor = format::defaultAnchor(type_);
     if (anchor_ && ((*anchor_)[0] != defaultAnchor || (*anchor_)[1] != defaultAnchor)) {
-        json.key("anchor");
+        json.key(key::kAnchor);
         json.numbers({(*anchor_)[0], (*anchor_)[1]});
     }
     if (size_ && type_ == Type::Node) {
-        json.key("contentSize");
+        json.key(key::kContentSize);
         json.numbers({(*size_)[0], (*size_)[1]});
     }
     if (scale_ && (*scale_)[0] != 1) {
-        json.key("scaleX");
+        json.key(key::kScaleX);
         json.value((*scale_)[0]);
     }
     if (scale_ && (*scale_)[1] != 1) {
-        json.key("scaleY");
+        json.key(key::kScaleY);
         json.value((*scale_)[1]);
     }
     if (rotation_ && *rotation_ != 0) {
-        json.key("rotation");
+        json.key(key::kRotation);
         json.value(*rotation_);
     }
     if (skew_ && (*skew_)[0] != (*skew_)[1]) {
-        json.key("rotationSkewX");
+        json.key(key::kRotationSkewX);
         json.value((*skew_)[0]);
-        json.key("rotationSkewY");
+        json.key(key::kRotationSkewY);
         json.value((*skew_)[1]);
     }
-    if (opacity_ && *opacity_ != 255) {
-        json.key("opacity");
+    if (opacity_ && *opacity_ != format::kOpaque) {
+        json.key(key::kOpacity);
         json.value(*opacity_);
     }
     if (!visible_) {
-        json.key("visible");
+        json.key(key::kVisible);
         json.value(false);
     }
     if (color_ && *color_ != std::array<int, 3>{255, 255, 255}) {
-        json.key("color");
+        json.key(key::kColor);
         json.numbers({double((*color_)[0]), double((*color_)[1]), double((*color_)[2])});
     }
     if (zOrder_ && *zOrder_ != 0) {
-        json.key("zOrder");
+        json.key(key::kZOrder);
         json.value(*zOrder_);
     }
     if (!children_.empty()) {
-        json.key("children");
+        json.key(key::kChildren);
         json.beginArray();
         for (const auto& child : children_) {
             child->write(json);

@@ -12,13 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/studio/SceneFileFormat.h"
+
 namespace assetgen {
 
 class JsonWriter;
 
 class SceneNode {
 public:
-    enum class Type { Node, Sprite, Text, BitmapText, Particle };
+    using Type = engine::scenefile::NodeType;
 
     SceneNode(Type type, std::string name);
 

@@ -34,7 +34,7 @@ SceneTrack::Value valueAt(const SceneTrack& track, int frame) {
             continue;
         }
         const double t = static_cast<double>(frame - a.frame) / (b.frame - a.frame);
-        if (a.ease == "constant") {
+        if (engine::scenefile::easeNamed(a.ease) == engine::scenefile::Ease::Constant) {
             return a.value;
         }
         if (const auto* x = std::get_if<double>(&a.value)) {

@@ -9,6 +9,8 @@ namespace assetgen {
 
 namespace {
 
+namespace key = engine::scenefile::key;
+
 // A track path must not depend on which of two same-named siblings the
 // reader takes first.
 bool pathIsUnambiguous(const SceneNode& root, const std::string& path) {
@@ -86,24 +88,24 @@ std::string SceneTimeline::check(const SceneNode& root) const {
 
 void SceneTimeline::write(JsonWriter& json) const {
     json.beginObject();
-    json.key("frameRate");
+    json.key(key::kFrameRate);
     json.value(frameRate_);
-    json.key("duration");
+    json.key(key::kDuration);
     json.value(duration_);
-    json.key("animations");
+    json.key(key::kAnimations);
     json.beginArray();
     for (const Animation& a : animations_) {
         json.beginObject();
-        json.key("name");
+        json.key(key::kName);
         json.value(a.name);
-        json.key("start");
+        json.key(key::kStart);
         json.value(a.start);
-        json.key("end");
+        json.key(key::kEnd);
         json.value(a.end);
         json.endObject();
     }
     json.endArray();
-    json.key("tracks");
+    json.key(key::kTracks);
     json.beginArray();
     for (const auto& track : tracks_) {
         track->write(json);

@@ -1,19 +1,13 @@
 #include "tools/assetgen/SceneTrack.h"
 
-#include <set>
-
 #include "tools/assetgen/JsonWriter.h"
 
 namespace assetgen {
 
 namespace {
 
-const std::set<std::string>& easeNames() {
-    static const std::set<std::string> names = {
-        "linear",    "constant",  "sineIn",     "sineOut", "sineInOut", "quadIn",     "quadOut",   "quadInOut",
-        "cubicIn",   "cubicOut",  "cubicInOut", "backIn",  "backOut",   "backInOut",  "elasticOut", "bounceOut"};
-    return names;
-}
+namespace format = engine::scenefile;
+namespace key = engine::scenefile::key;
 
 // Index of the variant alternative each property takes.
 std::size_t expectedKind(SceneTrack::Property property) {
@@ -31,18 +25,7 @@ std::size_t expectedKind(SceneTrack::Property property) {
 
 } // namespace
 
-const char* SceneTrack::propertyName(Property property) {
-    switch (property) {
-    case Property::Position: return "position";
-    case Property::Scale: return "scale";
-    case Property::Rotation: return "rotation";
-    case Property::Opacity: return "opacity";
-    case Property::Color: return "color";
-    case Property::Visible: return "visible";
-    case Property::Image: return "image";
-    }
-    return "position";
-}
+std::string SceneTrack::propertyName(Property property) { return std::string(format::nameOf(property)); }
 
 SceneTrack::SceneTrack(std::string target, Property property) : target_(std::move(target)), property_(property) {}
 
@@ -52,7 +35,10 @@ SceneTrack& SceneTrack::key(int frame, Value value, const std::string& ease) {
 }
 
 std::string SceneTrack::check(int duration) const {
-    const std::string where = "track " + std::string(propertyName(property_)) + " of '" + target_ + "'";
+    const std::string where = "track " + propertyName(property_) + " of '" + target_ + "'";
+    if (propertyName(property_).empty()) {
+        return where + ": the format has no such property";
+    }
     if (keys_.empty()) {
         return where + " has no keyframes";
     }
@@ -67,12 +53,12 @@ std::string SceneTrack::check(int duration) const {
         if (k.value.index() != expectedKind(property_)) {
             return where + ": value of the wrong kind at frame " + std::to_string(k.frame);
         }
-        if (!easeNames().count(k.ease)) {
+        if (!format::easeNamed(k.ease)) {
             return where + ": unknown ease '" + k.ease + "'";
         }
         if (property_ == Property::Opacity) {
             const double o = std::get<double>(k.value);
-            if (o < 0 || o > 255) {
+            if (o < 0 || o > format::kOpaque) {
                 return where + ": opacity out of range";
             }
         }
@@ -83,17 +69,17 @@ std::string SceneTrack::check(int duration) const {
 
 void SceneTrack::write(JsonWriter& json) const {
     json.beginObject();
-    json.key("target");
+    json.key(key::kTarget);
     json.value(target_);
-    json.key("property");
+    json.key(key::kProperty);
     json.value(propertyName(property_));
-    json.key("keyframes");
+    json.key(key::kKeyframes);
     json.beginArray();
     for (const Keyframe& k : keys_) {
         json.beginObject();
-        json.key("frame");
+        json.key(key::kFrame);
         json.value(k.frame);
-        json.key("value");
+        json.key(key::kValue);
         if (const auto* number = std::get_if<double>(&k.value)) {
             json.value(*number);
         } else if (const auto* pair = std::get_if<Pair>(&k.value)) {
@@ -105,8 +91,8 @@ void SceneTrack::write(JsonWriter& json) const {
         } else {
             json.value(std::get<std::string>(k.value));
         }
-        if (k.ease != "linear") {
-            json.key("ease");
+        if (k.ease != kLinear) {
+            json.key(key::kEase);
             json.value(k.ease);
         }
         json.endObject();

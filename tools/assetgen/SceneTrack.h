@@ -6,13 +6,15 @@
 #include <variant>
 #include <vector>
 
+#include "engine/studio/SceneFileFormat.h"
+
 namespace assetgen {
 
 class JsonWriter;
 
 class SceneTrack {
 public:
-    enum class Property { Position, Scale, Rotation, Opacity, Color, Visible, Image };
+    using Property = engine::scenefile::Property;
 
     struct Pair {
         double a;
@@ -31,24 +33,27 @@ public:
         std::string ease;
     };
 
+    // The ease a key takes unless it names another.
+    static inline const std::string kLinear{engine::scenefile::nameOf(engine::scenefile::Ease::Linear)};
+
     SceneTrack(std::string target, Property property);
 
-    SceneTrack& key(int frame, Value value, const std::string& ease = "linear");
+    SceneTrack& key(int frame, Value value, const std::string& ease = kLinear);
     // Convenience forms, one per kind of value, so that a literal picks the
     // right kind (a bare 0 is a number, false a flag, "a.png" a picture).
-    SceneTrack& key(int frame, int number, const std::string& ease = "linear") {
+    SceneTrack& key(int frame, int number, const std::string& ease = kLinear) {
         return key(frame, Value{static_cast<double>(number)}, ease);
     }
-    SceneTrack& key(int frame, double number, const std::string& ease = "linear") {
+    SceneTrack& key(int frame, double number, const std::string& ease = kLinear) {
         return key(frame, Value{number}, ease);
     }
-    SceneTrack& key(int frame, bool flag, const std::string& ease = "linear") {
+    SceneTrack& key(int frame, bool flag, const std::string& ease = kLinear) {
         return key(frame, Value{flag}, ease);
     }
-    SceneTrack& key(int frame, const char* image, const std::string& ease = "linear") {
+    SceneTrack& key(int frame, const char* image, const std::string& ease = kLinear) {
         return key(frame, Value{std::string(image)}, ease);
     }
-    SceneTrack& key(int frame, double a, double b, const std::string& ease = "linear") {
+    SceneTrack& key(int frame, double a, double b, const std::string& ease = kLinear) {
         return key(frame, Value{Pair{a, b}}, ease);
     }
 
@@ -61,7 +66,8 @@ public:
     std::string check(int duration) const;
     void write(JsonWriter& json) const;
 
-    static const char* propertyName(Property property);
+    // The file's name of the property; "" for a value the format lacks.
+    static std::string propertyName(Property property);
 
 private:
     std::string target_;

@@ -1,8 +1,7 @@
 #include "tools/assetgen/TitlePainter.h"
 
-#include <cairo.h>
-
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "tools/assetgen/Canvas.h"
@@ -23,10 +22,6 @@ struct Letter {
 
 void TitlePainter::draw(Canvas& c, const FontLibrary& fonts, const std::string& text, double cx, double y,
                         double size) {
-    static const Rgba palette[] = {Rgba::hex(0xFF5A4E), Rgba::hex(0xFF9F1C), Rgba::hex(0xFFD23F),
-                                   Rgba::hex(0x5BD96A), Rgba::hex(0x3FA9F5), Rgba::hex(0xA66CFF),
-                                   Rgba::hex(0xFF6FB5)};
-    const Rgba outline = Rgba::hex(0x4A1E2E);
     const double spacing = size * 0.02;
 
     std::vector<Letter> letters;
@@ -46,11 +41,10 @@ void TitlePainter::draw(Canvas& c, const FontLibrary& fonts, const std::string& 
 
     auto letterPath = [&](const Letter& l) {
         const double w = c.textWidth(fonts, l.text, size);
-        c.save();
-        c.translate(l.x + w / 2, y - l.lift - size * 0.35);
-        c.rotate(l.tilt);
-        c.text(fonts, l.text, size, 0, size * 0.35, Canvas::Align::Center);
-        c.restore();
+        {
+            Canvas::Local frame(c, l.x + w / 2, y - l.lift - size * 0.35, l.tilt);
+            c.text(fonts, l.text, size, 0, size * 0.35, Canvas::Align::Center);
+        }
     };
 
     // Shadow and the shared thick outline first, so touching letters merge.
@@ -58,16 +52,14 @@ void TitlePainter::draw(Canvas& c, const FontLibrary& fonts, const std::string& 
         letterPath(l);
     }
     c.dropShadow(size * 0.02, size * 0.09, 0.35);
-    cairo_set_line_width(c.cr(), size * 0.16);
-    cairo_set_source_rgba(c.cr(), outline.r, outline.g, outline.b, 1);
-    cairo_stroke(c.cr());
+    c.outline(Palette::kInk, size * 0.16);
 
     int colour = 0;
     for (const Letter& l : letters) {
         if (l.text == " ") {
             continue;
         }
-        const Rgba base = palette[colour++ % 7];
+        const Rgba base = Palette::kRainbow[colour++ % std::size(Palette::kRainbow)];
         letterPath(l);
         c.fillPreserve(Paint::vertical(y - size * 0.8, y, base.lighter(0.45), base.darker(0.12)));
         c.outline(base.lighter(0.75).withAlpha(0.5), size * 0.025);

@@ -13,6 +13,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/scene/Node.h"
 #include "tests/support/EngineTestFixture.h"
 #include "tests/support/LogCapture.h"
@@ -135,6 +136,47 @@ TEST_F(ActionsInSceneTest, ANodeTakenOutWithoutCleanupCarriesOnWhenAddedBack)
     EXPECT_EQ(notes_, Entries{"A@37"});
     advance(0.1);
     EXPECT_EQ(notes_, (Entries{"A@37", "B@42"}));
+}
+
+TEST_F(ActionsInSceneTest, ACallBackOnAnotherNodeLeavesAnItemThatWasCleanedUpAlone)
+{
+    // The guide-hand shape: a timer on one node, the item it changes on
+    // another, which the step may remove (and clean up) in the meantime.
+    for (bool removeItem : {false, true}) {
+        SCOPED_TRACE(removeItem ? "item removed" : "item kept");
+        bool destroyed = false;
+        bool fired = false;
+        Node* runner = Node::create();
+        Node* item = Node::create();
+        item->setUserObject(new DeathFlag(&destroyed));
+        item->getUserObject()->release();
+        scene()->addChild(runner);
+        scene()->addChild(item);
+        RefPtr<Action> itemsOwn(DelayTime::create(5));
+        item->runAction(itemsOwn.get());
+        runner->runAction(Sequence::create(DelayTime::create(0.5f),
+                                           CallFunc::create([&fired, target = WeakPtr<Node>(item)] {
+                                               fired = true;
+                                               if (target)
+                                                   target->setVisible(false);
+                                           })));
+        advance(0.1);
+        if (removeItem)
+            item->removeFromParentAndCleanup(true);
+        advance(0.5);
+
+        EXPECT_TRUE(fired);
+        EXPECT_EQ(destroyed, removeItem);
+        if (removeItem) {
+            // An action kept past its node's death forgets the node too.
+            EXPECT_EQ(itemsOwn->getOriginalTarget(), nullptr);
+            EXPECT_EQ(itemsOwn->getTarget(), nullptr);
+        } else {
+            EXPECT_FALSE(item->isVisible());
+            EXPECT_EQ(itemsOwn->getOriginalTarget(), item);
+        }
+        scene()->removeAllChildren();
+    }
 }
 
 } // namespace

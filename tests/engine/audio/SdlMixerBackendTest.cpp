@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/detail/SdlMixerBackend.h"
 #include "tests/engine/audio/SoundFolder.h"
 #include "tests/support/LogCapture.h"
 

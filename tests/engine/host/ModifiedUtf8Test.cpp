@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "engine/host/ModifiedUtf8.h"
+#include "engine/host/detail/ModifiedUtf8.h"
 
 using engine::ModifiedUtf8;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/particles/ParticleFileFormat.h"
 #include "tests/support/LogCapture.h"
 
 using engine::BlendFunc;
@@ -116,6 +117,67 @@ TEST(EmitterConfigTest, BadValuesAreFixedWithALogLine)
     EmitterConfig empty;
     EXPECT_FALSE(empty.readFrom({}, "void.plist"));
     EXPECT_TRUE(logs.contains("void.plist"));
+}
+
+// The generator writes files from the same key list the reader reads them
+// by; two keys wired to one setting, or a setting read from the wrong key,
+// would pass unseen through both. Every key gets a value of its own, and
+// each must come back from its own setting.
+class DistinctValues {
+public:
+    void number(const char* key, float) { dict[key] = Value(next_++); }
+    void number(const char* key, const char*, float field) { number(key, field); }
+    void count(const char* key, int) { dict[key] = Value(7); }
+    void mode(const char* key, EmitterConfig::Mode) { dict[key] = Value(1); }
+    void blend(const char* source, const char* destination, const BlendFunc&)
+    {
+        dict[source] = Value(int(BlendFunc::DST_COLOR));
+        dict[destination] = Value(int(BlendFunc::ONE_MINUS_SRC_COLOR));
+    }
+    void text(const char* key, const std::string&) { dict[key] = Value("own.png"); }
+
+    ValueMap dict;
+
+private:
+    double next_ = 2;
+};
+
+class ExpectWritten {
+public:
+    explicit ExpectWritten(const ValueMap& dict) : dict_(dict) {}
+    void number(const char* key, float field) { EXPECT_EQ(field, dict_.at(key).asFloat()) << key; }
+    void number(const char* key, const char*, float field) { number(key, field); }
+    void count(const char* key, int field) { EXPECT_EQ(field, dict_.at(key).asInt()) << key; }
+    void mode(const char* key, EmitterConfig::Mode field) { EXPECT_EQ(int(field), dict_.at(key).asInt()) << key; }
+    void blend(const char* source, const char* destination, const BlendFunc& field)
+    {
+        EXPECT_EQ(int(field.src), dict_.at(source).asInt());
+        EXPECT_EQ(int(field.dst), dict_.at(destination).asInt());
+    }
+    void text(const char* key, const std::string& field) { EXPECT_EQ(field, dict_.at(key).asString()) << key; }
+
+private:
+    const ValueMap& dict_;
+};
+
+TEST(EmitterConfigTest, EveryKeyOfTheFormatReachesASettingOfItsOwn)
+{
+    const EmitterConfig defaults;
+    DistinctValues values;
+    engine::particlefile::visitSettings(defaults, values);
+    // The keys of the format's table (docs/scene-format.md, section 9) that
+    // the engine reads.
+    ASSERT_EQ(values.dict.size(), 50u);
+
+    testsupport::LogCapture logs;
+    EmitterConfig config;
+    ASSERT_TRUE(config.readFrom(values.dict, "all.plist"));
+    EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
+    ExpectWritten expect(values.dict);
+    engine::particlefile::visitSettings(config, expect);
+    EXPECT_EQ(config.mode, EmitterConfig::Mode::Radius);
+    EXPECT_EQ(config.startColorVar.a, values.dict.at("startColorVarianceAlpha").asFloat());
+    EXPECT_EQ(config.tangentialAccelVar, values.dict.at("tangentialAccelVariance").asFloat());
 }
 
 } // namespace

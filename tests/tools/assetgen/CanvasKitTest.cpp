@@ -14,48 +14,14 @@
 
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/Palette.h"
+#include "tests/tools/assetgen/PixelProbe.h"
 
 namespace {
 
 using assetgen::Canvas;
 using assetgen::Palette;
 using assetgen::Rgba;
-
-struct Pixel {
-    int r, g, b, a;  // straight alpha, 0..255
-};
-
-Pixel pixelAt(const Canvas& c, int x, int y) {
-    cairo_surface_flush(c.surface());
-    const unsigned char* data = cairo_image_surface_get_data(c.surface());
-    const int stride = cairo_image_surface_get_stride(c.surface());
-    const auto argb = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-    const int a = static_cast<int>(argb >> 24);
-    auto straight = [a](std::uint32_t v) { return a == 0 ? 0 : static_cast<int>((v & 0xff) * 255 / a); };
-    return Pixel{straight(argb >> 16), straight(argb >> 8), straight(argb), a};
-}
-
-bool near(const Pixel& p, const Rgba& c, int tolerance = 6) {
-    return std::abs(p.r - static_cast<int>(std::lround(c.r * 255))) <= tolerance &&
-           std::abs(p.g - static_cast<int>(std::lround(c.g * 255))) <= tolerance &&
-           std::abs(p.b - static_cast<int>(std::lround(c.b * 255))) <= tolerance && p.a >= 250;
-}
-
-// True when some pixel of the one-pixel frame round the canvas is painted:
-// the drawing runs into (or past) the edge.
-bool touchesEdge(const Canvas& c) {
-    for (int x = 0; x < c.width(); ++x) {
-        if (pixelAt(c, x, 0).a > 0 || pixelAt(c, x, c.height() - 1).a > 0) {
-            return true;
-        }
-    }
-    for (int y = 0; y < c.height(); ++y) {
-        if (pixelAt(c, 0, y).a > 0 || pixelAt(c, c.width() - 1, y).a > 0) {
-            return true;
-        }
-    }
-    return false;
-}
+using namespace pixelprobe;
 
 const Rgba kFill = Rgba::hex(0x40C0FF);
 
@@ -76,7 +42,10 @@ const ShapeCase kShapes[] = {
     {"half disc", [](Canvas& c) { c.halfDisc(60, 80, 38); }, 60, 70, 60, 88},
     {"turned ellipse", [](Canvas& c) { c.ellipse(60, 60, 40, 12, 45); }, 75, 75, 75, 45},
     {"smooth shape",
-     [](Canvas& c) { c.smoothShape({{60, 25}, {95, 60}, {60, 95}, {25, 60}}); }, 60, 60, 27, 27},
+     [](Canvas& c) {
+         c.smoothShape({{60, 25}, {95, 60}, {60, 95}, {25, 60}});
+     },
+     60, 60, 27, 27},
     {"half-closed arch",
      [](Canvas& c) {
          c.arc(60, 60, 35, 180, 360);
@@ -120,6 +89,20 @@ TEST(CanvasKit, DropShadowGoesUnderTheShapeNotOverIt) {
     EXPECT_LT(shadow.a, 128);
     EXPECT_LT(shadow.r + shadow.g + shadow.b, 150);
     EXPECT_EQ(pixelAt(c, 45, 16).a, 0);
+}
+
+TEST(CanvasKit, GroundShadowIsSoftAndFlatAsAsked) {
+    Canvas c(120, 60);
+    c.groundShadow(60, 30, 50, 12, 0.4);
+    // Darkest in the middle, fading towards the rim, nothing outside the
+    // ellipse: wider than it is tall.
+    const int middle = pixelAt(c, 60, 30).a, halfway = pixelAt(c, 85, 30).a, rim = pixelAt(c, 108, 30).a;
+    EXPECT_NEAR(middle, 0.4 * 255, 4);
+    EXPECT_GT(middle, halfway);
+    EXPECT_GT(halfway, rim);
+    EXPECT_EQ(pixelAt(c, 60, 44).a, 0) << "taller than asked";
+    EXPECT_EQ(pixelAt(c, 112, 30).a, 0) << "wider than asked";
+    EXPECT_FALSE(touchesEdge(c));
 }
 
 TEST(CanvasKit, RingHasAHoleAndTheFillRuleIsRestored) {

@@ -1,11 +1,8 @@
 #include "tools/assetgen/screens/app/HomeScreen.h"
 
-#include <cairo.h>
-
 #include <cmath>
 
 #include "tools/assetgen/AssetWriter.h"
-#include "tools/assetgen/ButtonPainter.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/DishPainter.h"
 #include "tools/assetgen/IconPainter.h"
@@ -16,8 +13,6 @@
 namespace assetgen {
 
 namespace {
-
-const Rgba kInk = Rgba::hex(0x4A2318);
 
 // Sizes of the pictures, shared by the drawing and the layout.
 constexpr int kGirlW = 300, kGirlH = 380;
@@ -32,10 +27,9 @@ constexpr double kEyeGap = 40;  // from the centre to each eye
 // The kitchen behind everything.
 
 void bunting(Canvas& c, double y, double w) {
-    cairo_t* cr = c.cr();
-    cairo_move_to(cr, -10, y);
-    cairo_curve_to(cr, w * 0.3, y + 40, w * 0.7, y + 40, w + 10, y);
-    c.outline(kInk, 3);
+    c.moveTo(-10, y);
+    c.curveTo(w * 0.3, y + 40, w * 0.7, y + 40, w + 10, y);
+    c.outline(Palette::kInk, 3);
     static const std::uint32_t flags[] = {0xFF5A4E, 0xFFD23F, 0x5BD96A, 0x3FA9F5, 0xFF6FB5, 0xFF9F1C};
     for (int i = 0; i < 11; ++i) {
         const double t = (i + 0.5) / 11.0;
@@ -43,24 +37,21 @@ void bunting(Canvas& c, double y, double w) {
         const double sag = 120 * t * (1 - t);  // the rope dips 30 at the middle
         const double top = y + sag;
         c.polygon({{x - 22, top}, {x + 22, top}, {x, top + 46}});
-        c.shape(Paint::vertical(top, top + 46, Rgba::hex(flags[i % 6]).lighter(0.25), Rgba::hex(flags[i % 6])), kInk,
-                3);
+        c.inked(Paint::vertical(top, top + 46, Rgba::hex(flags[i % 6]).lighter(0.25), Rgba::hex(flags[i % 6])), 3);
     }
 }
 
 void windowWithSky(Canvas& c, double x, double y, double w, double h) {
-    cairo_t* cr = c.cr();
     const double r = w / 2;
     auto arch = [&](double inset) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + w / 2, y + r, r - inset, kPi, 2 * kPi);
-        cairo_line_to(cr, x + w - inset, y + h - inset);
-        cairo_line_to(cr, x + inset, y + h - inset);
-        cairo_close_path(cr);
+        c.arc(x + w / 2, y + r, r - inset, 180, 360);
+        c.lineTo(x + w - inset, y + h - inset);
+        c.lineTo(x + inset, y + h - inset);
+        c.closePath();
     };
     arch(0);
     c.dropShadow(0, 8, 0.15);
-    c.shape(Paint::vertical(y, y + h, Rgba::hex(0xFFFFFF), Rgba::hex(0xE8E0D8)), kInk, 5);
+    c.inked(Paint::vertical(y, y + h, Palette::kWhite, Rgba::hex(0xE8E0D8)), 5);
     arch(18);
     c.fillPreserve(Paint::vertical(y, y + h, Rgba::hex(0x7FD0FF), Rgba::hex(0xD4F1FF)));
     c.clipToPath();
@@ -84,62 +75,55 @@ void windowWithSky(Canvas& c, double x, double y, double w, double h) {
     c.fill(Rgba::hex(0x5BBE55));
     c.unclip();
     // The window bars.
-    cairo_move_to(cr, x + w / 2, y + 18);
-    cairo_line_to(cr, x + w / 2, y + h - 18);
-    cairo_move_to(cr, x + 18, y + h * 0.55);
-    cairo_line_to(cr, x + w - 18, y + h * 0.55);
-    c.outline(kInk, 14);
-    cairo_move_to(cr, x + w / 2, y + 18);
-    cairo_line_to(cr, x + w / 2, y + h - 18);
-    cairo_move_to(cr, x + 18, y + h * 0.55);
-    cairo_line_to(cr, x + w - 18, y + h * 0.55);
-    c.outline(Rgba::hex(0xFFFFFF), 8);
+    c.moveTo(x + w / 2, y + 18);
+    c.lineTo(x + w / 2, y + h - 18);
+    c.moveTo(x + 18, y + h * 0.55);
+    c.lineTo(x + w - 18, y + h * 0.55);
+    c.outline(Palette::kInk, 14);
+    c.moveTo(x + w / 2, y + 18);
+    c.lineTo(x + w / 2, y + h - 18);
+    c.moveTo(x + 18, y + h * 0.55);
+    c.lineTo(x + w - 18, y + h * 0.55);
+    c.outline(Palette::kWhite, 8);
     arch(18);
-    c.outline(kInk, 4);
+    c.outline(Palette::kInk, 4);
 }
 
 // The window sill, drawn in the background and again as a separate
 // picture in front of the girl, who leans on it.
 void sill(Canvas& c, double x, double y, double w) {
-    c.roundedRect(x, y, w, 26, 10);
-    c.dropShadow(0, 6, 0.2);
-    c.shape(Paint::vertical(y, y + 26, Rgba::hex(0xFFFFFF), Rgba::hex(0xE2D6CC)), kInk, 4);
+    c.panel(x, y, w, 26, 10, Ramp{Palette::kWhite, Rgba::hex(0xE2D6CC)});
     c.roundedRect(x + 12, y + 5, w - 24, 5, 2.5);
     c.fill(Rgba{1, 1, 1, 0.8});
 }
 
 void curtain(Canvas& c, double x, double y, double w, double h, bool left) {
-    cairo_t* cr = c.cr();
     const double inner = left ? x + w : x;
     const double outer = left ? x : x + w;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, outer, y);
-    cairo_line_to(cr, inner, y);
-    cairo_curve_to(cr, inner, y + h * 0.35, (inner + outer) / 2, y + h * 0.55, (inner * 0.3 + outer * 0.7),
-                   y + h * 0.62);
-    cairo_curve_to(cr, (inner * 0.5 + outer * 0.5), y + h * 0.75, inner * 0.2 + outer * 0.8, y + h * 0.9,
-                   inner * 0.35 + outer * 0.65, y + h);
-    cairo_line_to(cr, outer, y + h);
-    cairo_close_path(cr);
+    c.newSubPath();
+    c.moveTo(outer, y);
+    c.lineTo(inner, y);
+    c.curveTo(inner, y + h * 0.35, (inner + outer) / 2, y + h * 0.55, (inner * 0.3 + outer * 0.7), y + h * 0.62);
+    c.curveTo((inner * 0.5 + outer * 0.5), y + h * 0.75, inner * 0.2 + outer * 0.8, y + h * 0.9,
+              inner * 0.35 + outer * 0.65, y + h);
+    c.lineTo(outer, y + h);
+    c.closePath();
     c.dropShadow(left ? 6 : -6, 6, 0.15);
-    c.shape(Paint::linear(x, 0, x + w, 0, {{0, Rgba::hex(0xFF8FB1)}, {0.5, Rgba::hex(0xFFB3C9)}, {1, Rgba::hex(0xFF7FA3)}}),
-            kInk, 4);
+    c.inked(Paint::linear(x, 0, x + w, 0,
+                          {{0, Rgba::hex(0xFF8FB1)}, {0.5, Rgba::hex(0xFFB3C9)}, {1, Rgba::hex(0xFF7FA3)}}));
     // Polka dots on the fabric.
     for (int i = 0; i < 6; ++i) {
         const double py = y + 30 + i * 48;
         const double px = outer + (left ? 1 : -1) * (18 + (i % 2) * 18);
-        c.circle(px, py, 6);
-        c.fill(Rgba{1, 1, 1, 0.75});
+        c.glint(px, py, 6, 0.75);
     }
     // The tie-back.
     c.roundedRect(left ? outer - 4 : outer - w * 0.75 + 4, y + h * 0.6, w * 0.75, 16, 8);
-    c.shape(Rgba::hex(0xFFD23F), kInk, 3);
+    c.inked(Palette::kYellow, 3);
 }
 
 void shelf(Canvas& c, double x, double y, double w, bool withJars) {
-    c.roundedRect(x, y, w, 18, 6);
-    c.dropShadow(0, 8, 0.18);
-    c.shape(Paint::vertical(y, y + 18, Rgba::hex(0xE0A36A), Rgba::hex(0xB06C3A)), kInk, 4);
+    c.panel(x, y, w, 18, 6, Palette::kDarkWood, Palette::kLine, 8, 0.18);
     if (withJars) {
         const std::uint32_t lids[] = {0xFF5A4E, 0x3FA9F5, 0xFFD23F};
         const std::uint32_t fills[] = {0xFFD9A0, 0xFFF2C2, 0xF7B36B};
@@ -147,28 +131,27 @@ void shelf(Canvas& c, double x, double y, double w, bool withJars) {
             const double jx = x + 14 + i * (w - 28) / 3.0;
             const double jw = (w - 40) / 3.0, jh = 52 + (i % 2) * 14;
             c.roundedRect(jx, y - jh, jw, jh, 10);
-            c.shape(Paint::vertical(y - jh, y, Rgba::hex(fills[i]).lighter(0.3), Rgba::hex(fills[i])), kInk, 3.5);
+            c.inked(Paint::vertical(y - jh, y, Rgba::hex(fills[i]).lighter(0.3), Rgba::hex(fills[i])), 3.5);
             c.roundedRect(jx - 3, y - jh - 12, jw + 6, 14, 5);
-            c.shape(Rgba::hex(lids[i]), kInk, 3.5);
+            c.inked(Rgba::hex(lids[i]), 3.5);
             c.gloss(jx + jw * 0.3, y - jh * 0.6, jw * 0.12, jh * 0.25, 0.6);
         }
     } else {
         // A little potted plant and a stack of plates.
         const double px = x + w * 0.3;
         for (int i = 0; i < 5; ++i) {
-            c.save();
-            c.translate(px, y - 40);
-            c.rotate(-60 + i * 30);
-            c.ellipse(0, -26, 11, 24);
-            c.restore();
-            c.shape(Paint::vertical(y - 100, y - 40, Rgba::hex(0x8AE07A), Rgba::hex(0x3FAE4A)), kInk, 3);
+            {
+                Canvas::Local frame(c, px, y - 40, -60 + i * 30);
+                c.ellipse(0, -26, 11, 24);
+            }
+            c.inked(Palette::kLeaf.vertical(y - 100, y - 40), 3);
         }
         c.polygon({{px - 26, y - 46}, {px + 26, y - 46}, {px + 19, y}, {px - 19, y}});
-        c.shape(Paint::vertical(y - 46, y, Rgba::hex(0xFF9A6B), Rgba::hex(0xD9602E)), kInk, 3.5);
+        c.inked(Paint::vertical(y - 46, y, Rgba::hex(0xFF9A6B), Rgba::hex(0xD9602E)), 3.5);
         const double sx = x + w * 0.74;
         for (int i = 0; i < 4; ++i) {
             c.ellipse(sx, y - 8 - i * 11, 30, 8);
-            c.shape(Paint::vertical(y - 16 - i * 11, y - i * 11, Rgba::hex(0xFFFFFF), Rgba::hex(0xCFE6F5)), kInk, 3);
+            c.inked(Palette::kPorcelain.vertical(y - 16 - i * 11, y - i * 11), 3);
         }
     }
 }
@@ -182,14 +165,12 @@ void counter(Canvas& c, double top, double w, double h) {
     for (int i = 0; i < doors; ++i) {
         const double dx = 10 + i * (dw + 10);
         c.roundedRect(dx, top + 60, dw, h - top - 40, 18);
-        c.shape(Paint::vertical(top + 60, h, Rgba::hex(0xB3E4F7), Rgba::hex(0x7CC7E8)), kInk, 4);
+        c.inked(Paint::vertical(top + 60, h, Rgba::hex(0xB3E4F7), Rgba::hex(0x7CC7E8)));
         c.circle(i % 2 ? dx + 24 : dx + dw - 24, top + 120, 10);
-        c.shape(Rgba::hex(0xFFD23F), kInk, 3);
+        c.inked(Palette::kYellow, 3);
     }
     // The worktop.
-    c.roundedRect(-10, top, w + 20, 40, 12);
-    c.dropShadow(0, 8, 0.2);
-    c.shape(Paint::vertical(top, top + 40, Rgba::hex(0xF2C08A), Rgba::hex(0xC98B55)), kInk, 5);
+    c.panel(-10, top, w + 20, 40, 12, Palette::kWood, Palette::kLineBold, 8);
     c.roundedRect(0, top + 6, w, 8, 4);
     c.fill(Rgba{1, 1, 1, 0.35});
 }
@@ -197,28 +178,21 @@ void counter(Canvas& c, double top, double w, double h) {
 void kitchen(AssetWriter& out) {
     const int w = 680, h = 1024;
     Canvas c(w, h);
-    c.roundedRect(0, 0, w, h, 0);
-    c.fill(Paint::vertical(0, h, Rgba::hex(0xFFF4D6), Rgba::hex(0xFFE2B0)));
+    c.fillCanvas(Paint::vertical(0, h, Rgba::hex(0xFFF4D6), Rgba::hex(0xFFE2B0)));
     // Wallpaper dots.
-    for (int y = 20, row = 0; y < 820; y += 46, ++row) {
-        for (int x = row % 2 ? 23 : 0; x < w + 20; x += 46) {
-            c.circle(x, y, 6);
-            c.fill(Rgba::hex(0xFFB870, 0.35));
-        }
-    }
+    c.tiled(0, 20, w + 20, 820, 46, 46, true, [&](double x, double y, int, int) { c.circle(x, y, 6); });
+    c.fill(Rgba::hex(0xFFB870, 0.35));
     // A tiled band behind the worktop.
-    for (int y = 680; y < 800; y += 40) {
-        for (int x = ((y / 40) % 2) ? -20 : 0; x < w; x += 40) {
-            c.roundedRect(x + 2, y + 2, 36, 36, 6);
-            c.shape(Rgba::hex(((x / 40 + y / 40) % 2) ? 0xFFFFFF : 0xFFE9F0), Rgba::hex(0xE8C9B8), 2);
-        }
-    }
+    c.tiled(-20, 680, w, 800, 40, 40, true, [&](double x, double y, int row, int column) {
+        c.roundedRect(x + 2, y + 2, 36, 36, 6);
+        c.shape((row + column) % 2 ? Rgba::hex(0xFFE9F0) : Palette::kWhite, Rgba::hex(0xE8C9B8), 2);
+    });
     windowWithSky(c, 175, 300, 330, 380);
     sill(c, kSillX, kSillY, kSillW);
     curtain(c, 120, 270, 110, 370, true);
     curtain(c, 450, 270, 110, 370, false);
     c.roundedRect(105, 258, 470, 20, 10);
-    c.shape(Paint::vertical(258, 278, Rgba::hex(0xE0A36A), Rgba::hex(0xB06C3A)), kInk, 4);
+    c.inked(Palette::kDarkWood.vertical(258, 278));
     shelf(c, 4, 540, 112, true);
     shelf(c, 566, 540, 110, false);
     bunting(c, 250, w);
@@ -232,59 +206,54 @@ void kitchen(AssetWriter& out) {
 
 void girl(AssetWriter& out) {
     Canvas c(kGirlW, kGirlH);
-    cairo_t* cr = c.cr();
     const double fx = 150, fy = 200;
     const Rgba hair = Rgba::hex(0x8A4B2A);
     const Paint hairPaint = Paint::vertical(90, 320, hair.lighter(0.2), hair.darker(0.15));
-    const Paint skin = Paint::radial(fx - 30, fy - 40, 10, fx, fy, 110,
-                                     {{0, Rgba::hex(0xFFEBDC)}, {1, Rgba::hex(0xFFCBA8)}});
+    const Paint skin =
+        Paint::radial(fx - 30, fy - 40, 10, fx, fy, 110, {{0, Rgba::hex(0xFFEBDC)}, {1, Palette::kSkin}});
 
     // Pigtails and the hair behind the head.
     for (int side : {-1, 1}) {
-        c.save();
-        c.translate(fx + side * 112, fy + 60);
-        c.rotate(side * -18);
-        c.ellipse(0, 0, 34, 62);
-        c.restore();
-        c.shape(hairPaint, kInk, 4);
+        c.ellipse(fx + side * 112, fy + 60, 34, 62, side * -18);
+        c.inked(hairPaint);
     }
     c.ellipse(fx, fy + 5, 112, 112);
-    c.shape(hairPaint, kInk, 4);
+    c.inked(hairPaint);
 
     // Shoulders: a pink top and a white apron with a heart.
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 40, kGirlH + 5);
-    cairo_curve_to(cr, 40, 320, 80, 300, fx, 298);
-    cairo_curve_to(cr, 220, 300, 260, 320, 260, kGirlH + 5);
-    cairo_close_path(cr);
-    c.shape(Paint::vertical(298, kGirlH, Rgba::hex(0xFF9EBB), Rgba::hex(0xF0648E)), kInk, 4);
+    c.newSubPath();
+    c.moveTo(40, kGirlH + 5);
+    c.curveTo(40, 320, 80, 300, fx, 298);
+    c.curveTo(220, 300, 260, 320, 260, kGirlH + 5);
+    c.closePath();
+    c.inked(Paint::vertical(298, kGirlH, Rgba::hex(0xFF9EBB), Rgba::hex(0xF0648E)));
     c.roundedRect(fx - 52, 318, 104, 80, 18);
-    c.shape(Paint::vertical(318, 398, Rgba::hex(0xFFFFFF), Rgba::hex(0xEDEFF5)), kInk, 3.5);
+    c.inked(Paint::vertical(318, 398, Palette::kWhite, Rgba::hex(0xEDEFF5)), 3.5);
     c.heart(fx, 345, 26);
-    c.shape(Rgba::hex(0xFF5A7A), kInk, 2.5);
+    c.inked(Rgba::hex(0xFF5A7A), 2.5);
     // Neck.
     c.roundedRect(fx - 18, 280, 36, 30, 10);
-    c.shape(Rgba::hex(0xFFCBA8), kInk, 3.5);
+    c.inked(Palette::kSkin, 3.5);
 
     // Ears and face.
     c.ellipse(fx - 96, fy + 12, 16, 20);
-    c.shape(skin, kInk, 3.5);
+    c.inked(skin, 3.5);
     c.ellipse(fx + 96, fy + 12, 16, 20);
-    c.shape(skin, kInk, 3.5);
+    c.inked(skin, 3.5);
     c.ellipse(fx, fy + 10, 96, 92);
-    c.shape(skin, kInk, 4);
+    c.inked(skin);
 
     // Fringe: a scalloped edge over the forehead.
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, fx - 100, fy + 10);
-    cairo_curve_to(cr, fx - 104, fy - 80, fx - 40, fy - 100, fx, fy - 98);
-    cairo_curve_to(cr, fx + 40, fy - 100, fx + 104, fy - 80, fx + 100, fy + 10);
-    cairo_curve_to(cr, fx + 90, fy - 20, fx + 70, fy - 40, fx + 50, fy - 36);
-    cairo_curve_to(cr, fx + 40, fy - 52, fx + 20, fy - 56, fx + 8, fy - 44);
-    cairo_curve_to(cr, fx - 6, fy - 60, fx - 34, fy - 60, fx - 44, fy - 40);
-    cairo_curve_to(cr, fx - 66, fy - 44, fx - 90, fy - 24, fx - 100, fy + 10);
-    cairo_close_path(cr);
-    c.shape(hairPaint, kInk, 4);
+    c.newSubPath();
+    c.moveTo(fx - 100, fy + 10);
+    c.curveTo(fx - 104, fy - 80, fx - 40, fy - 100, fx, fy - 98);
+    c.curveTo(fx + 40, fy - 100, fx + 104, fy - 80, fx + 100, fy + 10);
+    c.curveTo(fx + 90, fy - 20, fx + 70, fy - 40, fx + 50, fy - 36);
+    c.curveTo(fx + 40, fy - 52, fx + 20, fy - 56, fx + 8, fy - 44);
+    c.curveTo(fx - 6, fy - 60, fx - 34, fy - 60, fx - 44, fy - 40);
+    c.curveTo(fx - 66, fy - 44, fx - 90, fy - 24, fx - 100, fy + 10);
+    c.closePath();
+    c.inked(hairPaint);
     c.gloss(fx - 40, fy - 78, 30, 10, 0.45);
 
     // A bow on each pigtail.
@@ -292,15 +261,11 @@ void girl(AssetWriter& out) {
     for (int side : {-1, 1}) {
         const double bx = fx + side * 120, by = fy + 42;
         for (int loop : {-1, 1}) {
-            c.save();
-            c.translate(bx + loop * 13, by);
-            c.rotate(loop * 25);
-            c.ellipse(0, 0, 15, 10);
-            c.restore();
-            c.shape(bowPaint, kInk, 3);
+            c.ellipse(bx + loop * 13, by, 15, 10, loop * 25);
+            c.inked(bowPaint, 3);
         }
         c.circle(bx, by, 7);
-        c.shape(Rgba::hex(0xFF5A7A), kInk, 3);
+        c.inked(Rgba::hex(0xFF5A7A), 3);
     }
 
     // The chef's hat: a puffy top over a band.
@@ -310,25 +275,24 @@ void girl(AssetWriter& out) {
     c.circle(fx, hatY - 26, 50);
     c.roundedRect(fx - 80, hatY - 10, 160, 50, 18);
     c.dropShadow(0, 4, 0.15);
-    c.shapeUnion(Paint::vertical(hatY - 76, hatY + 40, Rgba::hex(0xFFFFFF), Rgba::hex(0xE6ECF4)), kInk, 4);
+    c.shapeUnion(Paint::vertical(hatY - 76, hatY + 40, Palette::kWhite, Palette::kPaper.deep), Palette::kInk, 4);
     c.roundedRect(fx - 84, hatY + 26, 168, 34, 12);
-    c.shape(Paint::vertical(hatY + 26, hatY + 60, Rgba::hex(0xFFFFFF), Rgba::hex(0xDCE4EE)), kInk, 4);
+    c.inked(Paint::vertical(hatY + 26, hatY + 60, Palette::kWhite, Rgba::hex(0xDCE4EE)));
     c.gloss(fx - 20, hatY - 50, 26, 12, 0.8);
 
     // Cheeks, nose and a big smile.
     c.ellipse(fx - 58, fy + 38, 20, 12);
-    c.fill(Rgba::hex(0xFF7A9A, 0.45));
+    c.fill(Palette::kCheek);
     c.ellipse(fx + 58, fy + 38, 20, 12);
-    c.fill(Rgba::hex(0xFF7A9A, 0.45));
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, fx, fy + 30, 7, 0.15 * kPi, 0.85 * kPi);
-    c.outline(kInk.withAlpha(0.6), 3);
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, fx - 30, fy + 50);
-    cairo_curve_to(cr, fx - 20, fy + 86, fx + 20, fy + 86, fx + 30, fy + 50);
-    cairo_curve_to(cr, fx + 10, fy + 58, fx - 10, fy + 58, fx - 30, fy + 50);
-    cairo_close_path(cr);
-    c.shape(Rgba::hex(0xC2303F), kInk, 3.5);
+    c.fill(Palette::kCheek);
+    c.arc(fx, fy + 30, 7, 27, 153);
+    c.outline(Palette::kInk.withAlpha(0.6), 3);
+    c.newSubPath();
+    c.moveTo(fx - 30, fy + 50);
+    c.curveTo(fx - 20, fy + 86, fx + 20, fy + 86, fx + 30, fy + 50);
+    c.curveTo(fx + 10, fy + 58, fx - 10, fy + 58, fx - 30, fy + 50);
+    c.closePath();
+    c.inked(Rgba::hex(0xC2303F), 3.5);
     c.ellipse(fx, fy + 70, 12, 6);
     c.fill(Rgba::hex(0xFF7A8A));
     c.save(out, "kaichang/ren.png");
@@ -338,22 +302,19 @@ void girl(AssetWriter& out) {
     for (int side : {-1, 1}) {
         const double ex = kEyesW / 2.0 + side * kEyeGap, ey = kEyesH / 2.0 + 2;
         eyes.ellipse(ex, ey, 17, 21);
-        eyes.shape(Rgba::hex(0xFFFFFF), kInk, 3.5);
+        eyes.inked(Palette::kWhite, 3.5);
         eyes.ellipse(ex + side * 1, ey + 3, 12, 15);
         eyes.fill(Paint::vertical(ey - 12, ey + 18, Rgba::hex(0x7A4A2A), Rgba::hex(0x3A1E12)));
         eyes.circle(ex + side * 1, ey + 4, 6.5);
         eyes.fill(Rgba::hex(0x1A0A06));
-        eyes.circle(ex - 4, ey - 4, 4.5);
-        eyes.fill(Rgba{1, 1, 1, 1});
-        eyes.circle(ex + 5, ey + 9, 2.2);
-        eyes.fill(Rgba{1, 1, 1, 0.9});
+        eyes.glint(ex - 4, ey - 4, 4.5, 1);
+        eyes.glint(ex + 5, ey + 9, 2.2);
         for (int l = 0; l < 2; ++l) {
             const double a = -0.35 - l * 0.35;
-            cairo_t* ecr = eyes.cr();
             const double bx = ex + side * 15 * std::cos(a), by = ey + 19 * std::sin(a) - 2;
-            cairo_move_to(ecr, bx, by);
-            cairo_line_to(ecr, bx + side * 8, by - 6 + l * 2);
-            eyes.outline(kInk, 3);
+            eyes.moveTo(bx, by);
+            eyes.lineTo(bx + side * 8, by - 6 + l * 2);
+            eyes.outline(Palette::kInk, 3);
         }
     }
     eyes.save(out, "kaichang/yanjing.png");
@@ -362,17 +323,16 @@ void girl(AssetWriter& out) {
     Canvas lids(kEyesW, kEyesH);
     for (int side : {-1, 1}) {
         const double ex = kEyesW / 2.0 + side * kEyeGap, ey = kEyesH / 2.0 + 4;
-        cairo_t* lcr = lids.cr();
-        cairo_move_to(lcr, ex - 17, ey - 2);
-        cairo_curve_to(lcr, ex - 9, ey + 10, ex + 9, ey + 10, ex + 17, ey - 2);
-        lids.outline(kInk, 4.5);
+        lids.moveTo(ex - 17, ey - 2);
+        lids.curveTo(ex - 9, ey + 10, ex + 9, ey + 10, ex + 17, ey - 2);
+        lids.outline(Palette::kInk, 4.5);
         for (int l = 0; l < 3; ++l) {
             const double t = 0.25 + l * 0.25;
             const double x = ex - 17 + 34 * t;
             const double y = ey - 2 + 12 * 4 * t * (1 - t) * 0.75;
-            cairo_move_to(lcr, x, y);
-            cairo_line_to(lcr, x + (t - 0.5) * 8, y + 7);
-            lids.outline(kInk, 2.5);
+            lids.moveTo(x, y);
+            lids.lineTo(x + (t - 0.5) * 8, y + 7);
+            lids.outline(Palette::kInk, 2.5);
         }
     }
     lids.save(out, "kaichang/yanpi.png");
@@ -384,7 +344,6 @@ void girl(AssetWriter& out) {
 void title(AssetWriter& out, const FontLibrary& fonts) {
     const int w = 560, h = 220;
     Canvas c(w, h);
-    cairo_t* cr = c.cr();
     // A ribbon with folded ends under the lettering.
     const double top = 112, bottom = 188;
     for (int side : {-1, 1}) {
@@ -392,25 +351,25 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
         const double x1 = side < 0 ? 92 : w - 92;
         c.polygon({{x0, top + 16}, {x1, top + 16}, {x1, bottom + 16}, {x0, bottom + 16},
                    {x0 + side * -26, (top + bottom) / 2 + 16}});
-        c.shape(Paint::vertical(top, bottom + 16, Rgba::hex(0xE0314F), Rgba::hex(0xA81E38)), kInk, 4);
+        c.inked(Paint::vertical(top, bottom + 16, Rgba::hex(0xE0314F), Rgba::hex(0xA81E38)));
     }
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 60, top);
-    cairo_curve_to(cr, 200, top - 26, 360, top - 26, w - 60, top);
-    cairo_line_to(cr, w - 60, bottom);
-    cairo_curve_to(cr, 360, bottom - 26, 200, bottom - 26, 60, bottom);
-    cairo_close_path(cr);
+    c.newSubPath();
+    c.moveTo(60, top);
+    c.curveTo(200, top - 26, 360, top - 26, w - 60, top);
+    c.lineTo(w - 60, bottom);
+    c.curveTo(360, bottom - 26, 200, bottom - 26, 60, bottom);
+    c.closePath();
     c.dropShadow(0, 6, 0.25);
-    c.shape(Paint::vertical(top - 20, bottom, Rgba::hex(0xFF7A8A), Rgba::hex(0xE0314F)), kInk, 4);
-    cairo_move_to(cr, 70, top + 10);
-    cairo_curve_to(cr, 200, top - 14, 360, top - 14, w - 70, top + 10);
+    c.inked(Paint::vertical(top - 20, bottom, Rgba::hex(0xFF7A8A), Rgba::hex(0xE0314F)));
+    c.moveTo(70, top + 10);
+    c.curveTo(200, top - 14, 360, top - 14, w - 70, top + 10);
     c.outline(Rgba{1, 1, 1, 0.45}, 4);
     // Little stars on the ribbon.
     for (int i = 0; i < 5; ++i) {
         const double x = 130 + i * 75;
         const double y = bottom - 26 - 20 * std::sin((x - 60) / (w - 120) * kPi) + 10;
         c.star(x, y, 9, 4, 5, 0, 0.2);
-        c.fill(Rgba::hex(0xFFE45C));
+        c.fill(Palette::kSparkle);
     }
     TitlePainter::draw(c, fonts, "Pan Feast", w / 2.0, 116, 94);
     c.save(out, "kaichang/title.png");
@@ -419,8 +378,8 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
 void startButton(AssetWriter& out) {
     const int w = 300, h = 140;
     Canvas c(w, h);
-    ButtonPainter::pill(c, 12, 12, w - 24, h - 34, Rgba::hex(0x45C24F));
-    IconPainter::play(c, w / 2.0 + 4, 12 + (h - 34) / 2.0, 84, ButtonPainter::outlineFor(Rgba::hex(0x45C24F)));
+    c.pillButton(12, 12, w - 24, h - 34, Palette::kButtonGo);
+    IconPainter::play(c, w / 2.0 + 4, 12 + (h - 34) / 2.0, 84, Canvas::buttonInk(Palette::kButtonGo));
     c.save(out, "kaichang/start.png");
 }
 
@@ -428,8 +387,8 @@ void smallPictures(AssetWriter& out) {
     {
         // The comment badge the home screen keeps hidden.
         Canvas c(96, 96);
-        ButtonPainter::round(c, 48, 46, 42, Rgba::hex(0xFF6FB5));
-        IconPainter::speechStar(c, 48, 47, 48, ButtonPainter::outlineFor(Rgba::hex(0xFF6FB5)));
+        c.roundButton(48, 46, 42, Palette::kPink);
+        IconPainter::speechStar(c, 48, 47, 48, Canvas::buttonInk(Palette::kPink));
         c.save(out, "kaichang/common.png");
     }
     {
@@ -455,7 +414,7 @@ void smallPictures(AssetWriter& out) {
     {
         Canvas c(48, 44);
         c.heart(24, 23, 40);
-        c.shape(Paint::vertical(4, 42, Rgba::hex(0xFF9AB5), Rgba::hex(0xF03B6B)), kInk, 3);
+        c.inked(Paint::vertical(4, 42, Rgba::hex(0xFF9AB5), Rgba::hex(0xF03B6B)), 3);
         c.gloss(16, 14, 6, 4, 0.8);
         c.save(out, "kaichang/xin.png");
     }
@@ -463,6 +422,15 @@ void smallPictures(AssetWriter& out) {
 
 // ---------------------------------------------------------------------------
 // The scene files.
+
+// The two hearts that float up beside the girl: where they start, when and
+// which way they drift.
+struct Heart {
+    double x, y;
+    int start;
+    double drift;
+};
+const Heart kHearts[2] = {{210, 640, 20, -20}, {470, 660, 130, 20}};
 
 void backgroundScene(SceneDocument& doc) { doc.root().sprite("bj", "kaichang/bj.png").at(340, 512); }
 
@@ -486,8 +454,9 @@ void contentScene(SceneDocument& doc) {
     ren.sprite("yanjing", "kaichang/yanjing.png").at(kEyesCx, eyesY);
     ren.sprite("yanpi", "kaichang/yanpi.png").at(kEyesCx, eyesY).hidden();
     root.sprite("chuangtai", "kaichang/chuangtai.png").at(340, sillTop + 4).anchor(0.5, 1);
-    root.sprite("xin1", "kaichang/xin.png").at(210, 640).opacity(0);
-    root.sprite("xin2", "kaichang/xin.png").at(470, 660).opacity(0);
+    for (int i = 0; i < 2; ++i) {
+        root.sprite("xin" + std::to_string(i + 1), "kaichang/xin.png").at(kHearts[i].x, kHearts[i].y).opacity(0);
+    }
 
     // Sparkles round the title and the girl.
     const double sparkles[4][2] = {{90, 800}, {600, 760}, {120, 520}, {580, 470}};
@@ -495,9 +464,14 @@ void contentScene(SceneDocument& doc) {
         root.sprite("xing" + std::to_string(i + 1), "xingxing.png").at(sparkles[i][0], sparkles[i][1]).scale(0);
     }
 
-    root.sprite("title", "kaichang/title.png").at(340, 880);
-    root.sprite("start", "kaichang/start.png").at(340, 300);
-    root.sprite("common", "kaichang/common.png").at(624, 690);
+    // On top of everything: the title, the start button and the comment badge.
+    const struct {
+        const char* name;
+        double x, y;
+    } front[] = {{"title", 340, 880}, {"start", 340, 300}, {"common", 624, 690}};
+    for (const auto& f : front) {
+        root.sprite(f.name, std::string("kaichang/") + f.name + ".png").at(f.x, f.y);
+    }
 
     // Four seconds of life, looping: the girl sways, steam rises from the
     // bowl, hearts float up, sparkles twinkle and the juice glass rocks.
@@ -521,12 +495,11 @@ void contentScene(SceneDocument& doc) {
             tl.track(target, P::Visible).key(0, false).key(s, true);
         }
     }
-    const int heartStart[2] = {20, 130};
-    const double heartX[2] = {210, 470}, heartY[2] = {640, 660};
     for (int i = 0; i < 2; ++i) {
         const std::string target = "xin" + std::to_string(i + 1);
-        const int s = heartStart[i], e = s + 100;
-        tl.track(target, P::Position).key(s, heartX[i], heartY[i], "sineOut").key(e, heartX[i] + (i ? 20 : -20), heartY[i] + 90);
+        const Heart& h = kHearts[i];
+        const int s = h.start, e = s + 100;
+        tl.track(target, P::Position).key(s, h.x, h.y, "sineOut").key(e, h.x + h.drift, h.y + 90);
         tl.track(target, P::Opacity).key(s, 0).key(s + 20, 255).key(e - 30, 255).key(e, 0);
         tl.track(target, P::Scale).key(s, 0.4, 0.4, "backOut").key(s + 30, 1, 1);
     }

@@ -1,7 +1,5 @@
 #include "tools/assetgen/screens/app/LoadingScreen.h"
 
-#include <cairo.h>
-
 #include "tools/assetgen/AssetWriter.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/DishPainter.h"
@@ -17,29 +15,27 @@ namespace {
 void backdrop(AssetWriter& out) {
     const int w = 680, h = 1024;
     Canvas c(w, h);
-    c.roundedRect(0, 0, w, h, 0);
-    c.fill(Paint::vertical(0, h, Rgba::hex(0xFFB8C9), Rgba::hex(0xFF9AB0)));
+    c.fillCanvas(Paint::vertical(0, h, Rgba::hex(0xFFB8C9), Rgba::hex(0xFF9AB0)));
     for (int i = -20; i < 30; ++i) {
         const double x = i * 80.0;
         c.polygon({{x, 0}, {x + 40, 0}, {x + 40 + h * 0.6, double(h)}, {x + h * 0.6, double(h)}});
     }
-    c.fill(Rgba::hex(0xFFFFFF, 0.18));
+    c.fill(Palette::kWhite.withAlpha(0.18));
     static const std::uint32_t sprinkles[] = {0xFFF27A, 0x7FD3FF, 0xFFFFFF, 0xA8F08A, 0xFF6F91};
     int k = 0;
-    for (int y = 30; y < h; y += 70) {
-        for (int x = (y / 70) % 2 ? 20 : 55; x < w; x += 70) {
-            c.save();
-            c.translate(x, y);
-            c.rotate((k * 47) % 180);
-            c.capsule(-7, 0, 7, 0, 3.2);
-            c.restore();
-            c.fill(Rgba::hex(sprinkles[k % 5], 0.9));
-            ++k;
+    c.tiled(-15, 30, w, h, 70, 70, true, [&](double x, double y, int, int) {
+        if (x < 0) {
+            return;
         }
-    }
-    c.roundedRect(0, 0, w, h, 0);
-    c.fill(Paint::radial(w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, h * 0.75,
-                         {{0, Rgba::hex(0x000000, 0)}, {1, Rgba::hex(0x7A1E3A, 0.35)}}));
+        {
+            Canvas::Local frame(c, x, y, (k * 47) % 180);
+            c.capsule(-7, 0, 7, 0, 3.2);
+        }
+        c.fill(Rgba::hex(sprinkles[k % 5], 0.9));
+        ++k;
+    });
+    c.fillCanvas(Paint::radial(w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, h * 0.75,
+                               {{0, Rgba::hex(0x000000, 0)}, {1, Rgba::hex(0x7A1E3A, 0.35)}}));
     c.save(out, "common/logo_bj.png");
 }
 
@@ -49,7 +45,7 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
     Canvas c(w, h);
     c.circle(w / 2.0, 150, 130);
     c.fill(Paint::radial(w / 2.0, 150, 10, w / 2.0, 150, 130,
-                         {{0, Rgba::hex(0xFFFFFF, 0.8)}, {1, Rgba::hex(0xFFFFFF, 0)}}));
+                         {{0, Palette::kWhite.withAlpha(0.8)}, {1, Palette::kWhite.withAlpha(0)}}));
     DishPainter::steam(c, 230, 10, 34, 70);
     DishPainter::steam(c, 285, 0, 34, 70);
     DishPainter::steam(c, 340, 12, 34, 70);

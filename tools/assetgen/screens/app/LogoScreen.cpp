@@ -1,7 +1,5 @@
 #include "tools/assetgen/screens/app/LogoScreen.h"
 
-#include <cairo.h>
-
 #include <cmath>
 
 #include "tools/assetgen/AssetWriter.h"
@@ -13,8 +11,7 @@ namespace {
 
 // The studio's emblem: a frying pan with a smiling sunny-side-up egg.
 void emblem(Canvas& c, double cx, double cy, double r) {
-    cairo_t* cr = c.cr();
-    const Rgba outline = Rgba::hex(0x4A2412);
+    const Rgba outline = Palette::kInk;
 
     // A sunburst badge.
     c.star(cx, cy, r * 1.12, r * 0.98, 18, 0, 0.5);
@@ -35,29 +32,29 @@ void emblem(Canvas& c, double cx, double cy, double r) {
     c.shape(Paint::vertical(0, r * 0.5, Rgba::hex(0xC2753F), Rgba::hex(0x8A4A22)), outline, r * 0.03);
     c.circle(0, 0, r * 0.58);
     c.shape(Paint::radial(-r * 0.15, -r * 0.2, r * 0.05, 0, 0, r * 0.6,
-                          {{0, Rgba::hex(0x6A7382)}, {1, Rgba::hex(0x2B303A)}}),
+                          {{0, Palette::kSteel.deep}, {1, Rgba::hex(0x2B303A)}}),
             outline, r * 0.035);
     c.circle(0, 0, r * 0.47);
     c.outline(Rgba::hex(0x8F99A8, 0.6), r * 0.02);
 
     // The egg white, a soft blob, and the yolk with its smile.
-    cairo_new_sub_path(cr);
+    c.newSubPath();
     const int n = 9;
     for (int i = 0; i <= n; ++i) {
         const double a = i * 2 * kPi / n;
         const double rr = r * (0.36 + 0.05 * std::sin(i * 2.3));
         const double x = rr * std::cos(a), y = rr * std::sin(a);
         if (i == 0) {
-            cairo_move_to(cr, x, y);
+            c.moveTo(x, y);
         } else {
             const double am = a - kPi / n;
             const double rm = r * 0.44;
-            cairo_curve_to(cr, rm * std::cos(am - 0.2), rm * std::sin(am - 0.2), rm * std::cos(am + 0.2),
-                           rm * std::sin(am + 0.2), x, y);
+            c.curveTo(rm * std::cos(am - 0.2), rm * std::sin(am - 0.2), rm * std::cos(am + 0.2),
+                      rm * std::sin(am + 0.2), x, y);
         }
     }
-    cairo_close_path(cr);
-    c.shape(Paint::vertical(-r * 0.4, r * 0.4, Rgba::hex(0xFFFFFF), Rgba::hex(0xEDEFF5)), outline, r * 0.025);
+    c.closePath();
+    c.shape(Paint::vertical(-r * 0.4, r * 0.4, Palette::kWhite, Rgba::hex(0xEDEFF5)), outline, r * 0.025);
     c.circle(0, 0, r * 0.2);
     c.shape(Paint::radial(-r * 0.06, -r * 0.08, r * 0.02, 0, 0, r * 0.21,
                           {{0, Rgba::hex(0xFFE25C)}, {1, Rgba::hex(0xFF9A12)}}),
@@ -66,8 +63,7 @@ void emblem(Canvas& c, double cx, double cy, double r) {
     c.fill(outline);
     c.circle(r * 0.07, -r * 0.04, r * 0.025);
     c.fill(outline);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, r * 0.02, r * 0.09, 0.2 * kPi, 0.8 * kPi);
+    c.arc(0, r * 0.02, r * 0.09, 36, 144);
     c.outline(outline, r * 0.022);
     c.gloss(-r * 0.07, -r * 0.12, r * 0.06, r * 0.035, 0.8);
     c.restore();
@@ -78,30 +74,23 @@ void emblem(Canvas& c, double cx, double cy, double r) {
 void LogoScreen::build(AssetWriter& out, const FontLibrary& fonts) {
     const int w = 680, h = 1024;
     Canvas c(w, h);
-    cairo_t* cr = c.cr();
-    c.roundedRect(0, 0, w, h, 0);
-    c.fill(Paint::radial(w / 2.0, 470, 40, w / 2.0, 470, 760,
-                         {{0, Rgba::hex(0xFFFBEF)}, {0.6, Rgba::hex(0xFFE9C2)}, {1, Rgba::hex(0xFFC98A)}}));
+    c.fillCanvas(Paint::radial(w / 2.0, 470, 40, w / 2.0, 470, 760,
+                               {{0, Rgba::hex(0xFFFBEF)}, {0.6, Rgba::hex(0xFFE9C2)}, {1, Rgba::hex(0xFFC98A)}}));
     // Soft rays behind the emblem.
     for (int i = 0; i < 16; ++i) {
-        const double a0 = i * 2 * kPi / 16, a1 = a0 + kPi / 16;
-        cairo_move_to(cr, w / 2.0, 470);
-        cairo_arc(cr, w / 2.0, 470, 900, a0, a1);
-        cairo_close_path(cr);
+        const double a0 = i * 360.0 / 16;
+        c.moveTo(w / 2.0, 470);
+        c.continueArc(w / 2.0, 470, 900, a0, a0 + 180.0 / 16);
+        c.closePath();
     }
-    c.fill(Rgba::hex(0xFFFFFF, 0.25));
+    c.fill(Palette::kWhite.withAlpha(0.25));
 
     emblem(c, w / 2.0, 440, 170);
 
-    const Rgba brown = Rgba::hex(0x5A2A12);
-    c.text(fonts, "SUNNY SPOON", 68, w / 2.0, 738, Canvas::Align::Center);
-    c.dropShadow(0, 5, 0.2);
-    cairo_set_line_width(cr, 12);
-    cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    cairo_stroke_preserve(cr);
-    c.fill(Paint::vertical(690, 740, Rgba::hex(0xFF7A3D), Rgba::hex(0xD9411E)));
+    c.lettering(fonts, "SUNNY SPOON", 68, w / 2.0, 738, Canvas::Align::Center,
+                Paint::vertical(690, 740, Rgba::hex(0xFF7A3D), Rgba::hex(0xD9411E)), Palette::kWhite, 12);
     c.text(fonts, "GAMES", 40, w / 2.0, 800, Canvas::Align::Center);
-    c.fill(brown);
+    c.fill(Palette::kInk);
     c.save(out, "common/logo.png");
 }
 

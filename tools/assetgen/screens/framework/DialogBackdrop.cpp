@@ -1,7 +1,5 @@
 #include "tools/assetgen/screens/framework/DialogBackdrop.h"
 
-#include <cairo.h>
-
 #include "tools/assetgen/AssetWriter.h"
 #include "tools/assetgen/Canvas.h"
 
@@ -11,8 +9,7 @@ void DialogBackdrop::build(AssetWriter& out, const FontLibrary&) {
     // Dialogs stretch it over the whole window, so one flat colour is all
     // it needs: a deep plum dims more kindly than grey.
     Canvas dim(16, 16);
-    cairo_set_source_rgba(dim.cr(), 0.09, 0.04, 0.12, 0.62);
-    cairo_paint(dim.cr());
+    dim.fillCanvas(Rgba{0.09, 0.04, 0.12, 0.62});
     dim.save(out, "common/hui.png");
 }
 

@@ -68,113 +68,61 @@ void particleTextures(AssetWriter& out) {
     }
 }
 
-bool writeEmitter(AssetWriter& out, const std::string& name, const ParticleEmitter& e) {
-    const std::string folder = name.substr(0, name.rfind('/') + 1);
-    if (out.resolve(folder + e.textureFileName).empty()) {
-        out.fail(name + ": texture '" + e.textureFileName + "' was not generated");
-        return false;
-    }
-    return out.write(name, e.toPlist());
-}
+// The bursts of particles the game throws. Each one's emitter file is
+// particle/<name>.plist, its texture <name>.png beside it (drawn above).
+struct Burst {
+    const char* name;
+    // About `count` particles thrown out over `seconds`.
+    int count;
+    double seconds;
+    engine::EmitterSettings settings;
+};
 
-void emitters(AssetWriter& out) {
+const Burst kBursts[] = {
     // A quick puff of twinkling stars round a button that was tapped or
     // has just appeared.
-    ParticleEmitter stars;
-    stars.configName = "xiaoxing";
-    stars.textureFileName = "xiaoxing.png";
-    stars.lifespan = 0.9;
-    stars.burst(50, 0.4);
-    stars.lifespanVariance = 0.3;
-    stars.angle = 90;
-    stars.angleVariance = 180;
-    stars.speed = 170;
-    stars.speedVariance = 60;
-    stars.gravityY = -120;
-    stars.sourceVarianceX = 30;
-    stars.sourceVarianceY = 30;
-    stars.startSize = 34;
-    stars.startSizeVariance = 12;
-    stars.finishSize = 6;
-    stars.rotationStart = 0;
-    stars.rotationStartVariance = 45;
-    stars.rotationEnd = 180;
-    stars.rotationEndVariance = 90;
-    stars.startColor = Rgba{1, 0.93, 0.45, 1};
-    stars.startColorVariance = Rgba{0, 0.07, 0.4, 0};
-    stars.finishColor = Rgba{1, 1, 1, 0};
-    stars.blendSource = ParticleEmitter::kSrcAlpha;
-    stars.blendDestination = ParticleEmitter::kOne;
-    writeEmitter(out, "particle/xiaoxing.plist", stars);
-
+    {"xiaoxing", 50, 0.4,
+     {.life = 0.9, .lifeVar = 0.3, .angle = 90, .angleVar = 180, .sourcePositionVar = {30, 30},
+      .startSize = 34, .startSizeVar = 12, .endSize = 6,
+      .startColor = {1, 0.93, 0.45, 1}, .startColorVar = {0, 0.07, 0.4, 0}, .endColor = {1, 1, 1, 0},
+      .startSpinVar = 45, .endSpin = 180, .endSpinVar = 90,
+      .gravity = {0, -120}, .speed = 170, .speedVar = 60, .blendFunc = engine::BlendFunc::ADDITIVE}},
     // Three confetti bursts for the dress-up and celebration moments:
     // paper strips thrown up, round dots fanning out, stars in a ring.
-    ParticleEmitter strips;
-    strips.configName = "sanhua1";
-    strips.textureFileName = "sanhua1.png";
-    strips.lifespan = 1.8;
-    strips.burst(140, 0.3);
-    strips.lifespanVariance = 0.6;
-    strips.angle = 90;
-    strips.angleVariance = 50;
-    strips.speed = 560;
-    strips.speedVariance = 180;
-    strips.gravityY = -520;
-    strips.sourceVarianceX = 20;
-    strips.startSize = 26;
-    strips.startSizeVariance = 8;
-    strips.finishSize = 22;
-    strips.rotationStart = 0;
-    strips.rotationStartVariance = 180;
-    strips.rotationEnd = 720;
-    strips.rotationEndVariance = 360;
-    strips.startColor = Rgba{0.75, 0.55, 0.55, 1};
-    strips.startColorVariance = Rgba{0.25, 0.45, 0.45, 0};
-    strips.finishColor = Rgba{0.75, 0.55, 0.55, 0.6};
-    strips.finishColorVariance = Rgba{0.25, 0.45, 0.45, 0};
-    writeEmitter(out, "particle/sanhua1.plist", strips);
+    {"sanhua1", 140, 0.3,
+     {.life = 1.8, .lifeVar = 0.6, .angle = 90, .angleVar = 50, .sourcePositionVar = {20, 0},
+      .startSize = 26, .startSizeVar = 8, .endSize = 22,
+      .startColor = {0.75, 0.55, 0.55, 1}, .startColorVar = {0.25, 0.45, 0.45, 0},
+      .endColor = {0.75, 0.55, 0.55, 0.6}, .endColorVar = {0.25, 0.45, 0.45, 0},
+      .startSpinVar = 180, .endSpin = 720, .endSpinVar = 360,
+      .gravity = {0, -520}, .speed = 560, .speedVar = 180}},
+    {"sanhua2", 120, 0.25,
+     {.life = 2.0, .lifeVar = 0.6, .angle = 90, .angleVar = 80, .sourcePositionVar = {20, 0},
+      .startSize = 20, .startSizeVar = 8, .endSize = 14,
+      .startColor = {0.7, 0.7, 0.6, 1}, .startColorVar = {0.3, 0.3, 0.4, 0},
+      .endColor = {0.7, 0.7, 0.6, 0.5}, .endColorVar = {0.3, 0.3, 0.4, 0},
+      .startSpinVar = 180,
+      .gravity = {0, -420}, .speed = 460, .speedVar = 160}},
+    {"sanhua3", 100, 0.2,
+     {.life = 1.6, .lifeVar = 0.4, .angle = 90, .angleVar = 180, .sourcePositionVar = {20, 0},
+      .startSize = 30, .startSizeVar = 10, .endSize = 10,
+      .startColor = {1, 0.8, 0.5, 1}, .startColorVar = {0, 0.2, 0.5, 0}, .endColor = {1, 1, 1, 0},
+      .startSpinVar = 180, .endSpin = 360, .endSpinVar = 180,
+      .gravity = {0, -260}, .speed = 380, .speedVar = 90}},
+};
 
-    ParticleEmitter dots = strips;
-    dots.configName = "sanhua2";
-    dots.textureFileName = "sanhua2.png";
-    dots.lifespan = 2.0;
-    dots.burst(120, 0.25);
-    dots.angleVariance = 80;
-    dots.speed = 460;
-    dots.speedVariance = 160;
-    dots.gravityY = -420;
-    dots.startSize = 20;
-    dots.startSizeVariance = 8;
-    dots.finishSize = 14;
-    dots.rotationEnd = 0;
-    dots.rotationEndVariance = 0;
-    dots.startColor = Rgba{0.7, 0.7, 0.6, 1};
-    dots.startColorVariance = Rgba{0.3, 0.3, 0.4, 0};
-    dots.finishColor = Rgba{0.7, 0.7, 0.6, 0.5};
-    dots.finishColorVariance = Rgba{0.3, 0.3, 0.4, 0};
-    writeEmitter(out, "particle/sanhua2.plist", dots);
-
-    ParticleEmitter ring = strips;
-    ring.configName = "sanhua3";
-    ring.textureFileName = "sanhua3.png";
-    ring.lifespan = 1.6;
-    ring.burst(100, 0.2);
-    ring.lifespanVariance = 0.4;
-    ring.angle = 90;
-    ring.angleVariance = 180;
-    ring.speed = 380;
-    ring.speedVariance = 90;
-    ring.gravityY = -260;
-    ring.startSize = 30;
-    ring.startSizeVariance = 10;
-    ring.finishSize = 10;
-    ring.rotationEnd = 360;
-    ring.rotationEndVariance = 180;
-    ring.startColor = Rgba{1, 0.8, 0.5, 1};
-    ring.startColorVariance = Rgba{0, 0.2, 0.5, 0};
-    ring.finishColor = Rgba{1, 1, 1, 0};
-    ring.finishColorVariance = Rgba{0, 0, 0, 0};
-    writeEmitter(out, "particle/sanhua3.plist", ring);
+void emitters(AssetWriter& out) {
+    for (const Burst& burst : kBursts) {
+        ParticleEmitter emitter{burst.name, burst.settings};
+        emitter.settings.textureFileName = std::string(burst.name) + ".png";
+        emitter.burst(burst.count, burst.seconds);
+        const std::string file = std::string("particle/") + burst.name + ".plist";
+        if (out.resolve("particle/" + emitter.settings.textureFileName).empty()) {
+            out.fail(file + ": texture '" + emitter.settings.textureFileName + "' was not generated");
+            continue;
+        }
+        out.write(file, emitter.toPlist());
+    }
 }
 
 void flyingLabelFont(AssetWriter& out) {

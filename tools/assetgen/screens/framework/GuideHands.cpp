@@ -12,7 +12,7 @@ namespace {
 const Rgba kSkinLight = Rgba::hex(0xFFE2C6);
 const Rgba kSkinDeep = Rgba::hex(0xF2AE85);
 const Rgba kOutline = Rgba::hex(0x6B3422);
-const Rgba kSleeve = Rgba::hex(0x3FA9F5);
+const Rgba kSleeve = Palette::kBlue;
 
 // A pointing hand drawn in its own frame: the fingertip at the origin, the
 // index finger pointing up (towards −y), the wrist about 114 units below.
@@ -65,11 +65,10 @@ void tapFrame(AssetWriter& out, const std::string& name, bool pressed) {
             c.circle(tipX, tipY, r);
             c.outline(kOutline.withAlpha(0.55), 6.5);
             c.circle(tipX, tipY, r);
-            c.outline(Rgba::hex(0xFFE45C), 3.5);
+            c.outline(Palette::kSparkle, 3.5);
         }
     } else {
-        c.circle(tipX, tipY, 8);
-        c.fill(Rgba{1, 1, 1, 0.55});
+        c.glint(tipX, tipY, 8, 0.55);
     }
     c.save();
     c.translate(tipX, tipY);

@@ -1,7 +1,5 @@
 #include "tools/assetgen/screens/interaction/StepEndScreen.h"
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <string>
 
@@ -14,30 +12,28 @@ namespace {
 
 // A balloon with a knot and a curly string, in a w × h canvas.
 void balloon(Canvas& c, const Rgba& base) {
-    cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const double cx = w / 2, cy = h * 0.3, rx = w * 0.44, ry = h * 0.28;
     const Rgba edge = base.darker(0.65);
     // The string first, so the knot covers its end.
-    cairo_move_to(cr, cx, cy + ry + 10);
-    cairo_curve_to(cr, cx - 18, cy + ry + 50, cx + 18, cy + ry + 80, cx - 4, cy + ry + 110);
-    cairo_curve_to(cr, cx - 16, cy + ry + 130, cx + 6, cy + ry + 140, cx, h - 4);
+    c.moveTo(cx, cy + ry + 10);
+    c.curveTo(cx - 18, cy + ry + 50, cx + 18, cy + ry + 80, cx - 4, cy + ry + 110);
+    c.curveTo(cx - 16, cy + ry + 130, cx + 6, cy + ry + 140, cx, h - 4);
     c.outline(Rgba::hex(0x6B4A3A), 2.5);
     // The body: a little pointed towards the knot.
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, cx, cy - ry);
-    cairo_curve_to(cr, cx + rx * 1.1, cy - ry, cx + rx * 1.05, cy + ry * 0.6, cx + 6, cy + ry);
-    cairo_line_to(cr, cx - 6, cy + ry);
-    cairo_curve_to(cr, cx - rx * 1.05, cy + ry * 0.6, cx - rx * 1.1, cy - ry, cx, cy - ry);
-    cairo_close_path(cr);
+    c.newSubPath();
+    c.moveTo(cx, cy - ry);
+    c.curveTo(cx + rx * 1.1, cy - ry, cx + rx * 1.05, cy + ry * 0.6, cx + 6, cy + ry);
+    c.lineTo(cx - 6, cy + ry);
+    c.curveTo(cx - rx * 1.05, cy + ry * 0.6, cx - rx * 1.1, cy - ry, cx, cy - ry);
+    c.closePath();
     c.shape(Paint::radial(cx - rx * 0.35, cy - ry * 0.4, 2, cx, cy, ry * 1.2,
                           {{0, base.lighter(0.6)}, {0.55, base}, {1, base.darker(0.25)}}),
             edge, 4);
     c.polygon({{cx - 9, cy + ry + 12}, {cx + 9, cy + ry + 12}, {cx + 4, cy + ry - 1}, {cx - 4, cy + ry - 1}});
     c.shape(base.darker(0.1), edge, 3);
     c.gloss(cx - rx * 0.4, cy - ry * 0.45, rx * 0.22, ry * 0.3, 0.85);
-    c.circle(cx + rx * 0.35, cy + ry * 0.35, 5);
-    c.fill(Rgba{1, 1, 1, 0.45});
+    c.glint(cx + rx * 0.35, cy + ry * 0.35, 5, 0.45);
 }
 
 } // namespace

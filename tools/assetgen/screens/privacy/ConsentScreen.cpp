@@ -1,9 +1,6 @@
 #include "tools/assetgen/screens/privacy/ConsentScreen.h"
 
-#include <cairo.h>
-
 #include "tools/assetgen/AssetWriter.h"
-#include "tools/assetgen/ButtonPainter.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/IconPainter.h"
 #include "tools/assetgen/Mp3Encoder.h"
@@ -16,7 +13,6 @@ namespace assetgen {
 
 namespace {
 
-const Rgba kInk = Rgba::hex(0x4A2318);
 constexpr int kPanelW = 580, kPanelH = 720;
 constexpr int kButtonW = 240, kButtonH = 100;
 constexpr double kLinkSize = 28;
@@ -26,34 +22,25 @@ const char* const kLinkText = "Read the Privacy Policy";
 // for the title and a shield badge.
 void panel(AssetWriter& out) {
     Canvas c(kPanelW, kPanelH);
-    cairo_t* cr = c.cr();
-    c.roundedRect(8, 40, kPanelW - 16, kPanelH - 52, 44);
-    c.dropShadow(0, 10, 0.3);
-    c.shape(Paint::vertical(40, kPanelH, Rgba::hex(0xFFFDF6), Rgba::hex(0xFFEBCB)), kInk, 6);
+    c.panel(8, 40, kPanelW - 16, kPanelH - 52, 44, Palette::kCream, 6, 10, 0.3);
     c.roundedRect(26, 58, kPanelW - 52, kPanelH - 88, 30);
-    const double dash[] = {12, 9};
-    cairo_set_dash(cr, dash, 2, 0);
-    c.outline(Rgba::hex(0xF7A85A), 3);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    c.dashedStroke(Rgba::hex(0xF7A85A), 3, 12, 9);
 
-    c.roundedRect(80, 6, kPanelW - 160, 104, 40);
-    c.dropShadow(0, 6, 0.25);
-    c.shape(Paint::vertical(6, 110, Rgba::hex(0xFF9A5C), Rgba::hex(0xE8612C)), kInk, 5);
-    c.roundedRect(104, 16, kPanelW - 208, 30, 15);
-    c.fill(Paint::vertical(16, 46, Rgba{1, 1, 1, 0.45}, Rgba{1, 1, 1, 0.05}));
+    c.panel(80, 6, kPanelW - 160, 104, 40, Ramp{Rgba::hex(0xFF9A5C), Rgba::hex(0xE8612C)}, 5, 6, 0.25);
+    c.shineBand(104, 16, kPanelW - 208, 30, 0.45);
 
-    IconPainter::shield(c, kPanelW / 2.0, 178, 104, kInk);
+    IconPainter::shield(c, kPanelW / 2.0, 178, 104, Palette::kInk);
     c.save(out, "yinsizhengce_res/di.png");
 }
 
 void button(AssetWriter& out, const std::string& name, const Rgba& base, bool agree) {
     Canvas c(kButtonW, kButtonH);
-    ButtonPainter::pill(c, 6, 6, kButtonW - 12, kButtonH - 18, base);
+    c.pillButton(6, 6, kButtonW - 12, kButtonH - 18, base);
     const double cy = 6 + (kButtonH - 18) / 2.0;
     if (agree) {
-        IconPainter::check(c, 48, cy, 48, ButtonPainter::outlineFor(base));
+        IconPainter::check(c, 48, cy, 48, Canvas::buttonInk(base));
     } else {
-        IconPainter::cross(c, 48, cy, 52, ButtonPainter::outlineFor(base));
+        IconPainter::cross(c, 48, cy, 52, Canvas::buttonInk(base));
     }
     c.save(out, name);
 }
@@ -113,8 +100,8 @@ void scene(AssetWriter& out, const FontLibrary& fonts) {
 
 void ConsentScreen::build(AssetWriter& out, const FontLibrary& fonts) {
     panel(out);
-    button(out, "yinsizhengce_res/agree.png", Rgba::hex(0x45C24F), true);
-    button(out, "yinsizhengce_res/disagree.png", Rgba::hex(0x9AA6BC), false);
+    button(out, "yinsizhengce_res/agree.png", Palette::kButtonGo, true);
+    button(out, "yinsizhengce_res/disagree.png", Palette::kButtonMuted, false);
     {
         // The link's underline, in the link's blue: a plain bar, so that
         // stretching it keeps square, crisp ends.

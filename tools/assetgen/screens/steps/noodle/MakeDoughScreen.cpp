@@ -1,7 +1,5 @@
 #include "tools/assetgen/screens/steps/noodle/MakeDoughScreen.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <string>
 
@@ -87,17 +85,13 @@ void pictures(AssetWriter& out) {
         Canvas cord(kCordW, kCordH), mixer(kMixerW, kMixerH);
         IngredientPainter::cord(cord);
         IngredientPainter::mixer(mixer, true);
-        cairo_t* cr = c.cr();
-        cairo_set_source_surface(cr, mixer.surface(), mixerLeft, 0);
-        cairo_paint(cr);
-        cairo_set_source_surface(cr, cord.surface(), mixerLeft + kCordX - kCordW / 2.0, kMixerH - kCordY - kCordH / 2.0);
-        cairo_paint(cr);
+        c.place(mixer, mixerLeft, 0);
+        c.place(cord, mixerLeft + kCordX - kCordW / 2.0, kMixerH - kCordY - kCordH / 2.0);
         c.save(out, m.image);
     }
     {
         Canvas c(160, 44);
-        c.ellipse(80, 22, 76, 18);
-        c.fill(Paint::radial(80, 22, 0, 80, 22, 76, {{0, Rgba::hex(0x5A2E14, 0.35)}, {0.7, Rgba::hex(0x5A2E14, 0.2)}, {1, Rgba::hex(0x5A2E14, 0)}}));
+        c.groundShadow(80, 22, 78, 20, 0.35);
         c.save(out, "1/yingzi.png");
     }
     draw(out, "1/wan.png", kBowlW, kBowlH, DoughPainter::bowl);
@@ -124,10 +118,8 @@ void pictures(AssetWriter& out) {
     {
         // The swirl the mixer stirs up in the batter.
         Canvas c(220, 220);
-        cairo_t* cr = c.cr();
         for (int i = 0; i < 3; ++i) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 110, 110, 30 + i * 34, i * 2.1, i * 2.1 + 3.6);
+            c.arc(110, 110, 30 + i * 34, i * 120, i * 120 + 206);
             c.outline(Rgba::hex(0xC98A2E, 0.85), 9);
         }
         c.save(out, "1/xuanwo.png");
@@ -175,30 +167,44 @@ void workScene(SceneDocument& doc) {
     addCord(mixer);
 }
 
-// A container tipped from its held pose to pouring and back, fading out at
-// the end; the stream shows while it pours. Shared by the four pourings.
+// The four pourings: a container tipped from its held pose to pouring and
+// back, fading out at the end; its stream shows while it pours and bits of
+// what it holds drop into the bowl.
 struct Pour {
-    const char* image;
-    double x, y, rotation;  // the held pose
+    int item;  // in kItems
     double pourRotation;
     const char* stream;
     double streamX, streamY;  // the top of the stream
     const char* bit;
+    std::uint64_t seed;
 };
 
-void pourTimeline(SceneDocument& doc, const Pour& p, std::uint64_t seed) {
+const Pour kPours[4] = {
+    {0, 120, "1/mianfen_liu.png", 322, 645, "1/fenchen.png", 11},
+    {1, 130, "1/mianfen_liu.png", 314, 645, "1/suda_li.png", 12},
+    {3, 120, "1/niunai_liu.png", 327, 650, "1/niunai_di.png", 13},
+    {4, -95, "1/shui_liu.png", 351, 628, "1/shui_di.png", 14},
+};
+
+void pourTimeline(SceneDocument& doc, const Pour& p) {
+    const Item& it = kItems[p.item];
+    const double x = it.heldX, y = it.heldY, rotation = it.heldRotation;
     SceneNode& root = doc.root();
-    root.sprite("ping", p.image).at(p.x, p.y).rotation(p.rotation);
+    root.sprite("ping", it.image).at(x, y).rotation(rotation);
     root.sprite("liu", p.stream).at(p.streamX, p.streamY).anchor(0.5, 1).scale(1, 0);
-    Rng rng(seed);
+    Rng rng(p.seed);
     for (int i = 0; i < 6; ++i) {
         root.sprite("li" + std::to_string(i + 1), p.bit).at(p.streamX, p.streamY).opacity(0);
     }
 
     SceneTimeline& tl = doc.timeline(60, 90);
     tl.animation("pour", 0, 90);
-    tl.track("ping", P::Rotation).key(0, p.rotation, "sineInOut").key(20, p.pourRotation).key(72, p.pourRotation, "sineIn").key(90, p.rotation);
-    tl.track("ping", P::Position).key(0, p.x, p.y).key(72, p.x, p.y, "sineIn").key(90, p.x, p.y + 40);
+    tl.track("ping", P::Rotation)
+        .key(0, rotation, "sineInOut")
+        .key(20, p.pourRotation)
+        .key(72, p.pourRotation, "sineIn")
+        .key(90, rotation);
+    tl.track("ping", P::Position).key(0, x, y).key(72, x, y, "sineIn").key(90, x, y + 40);
     tl.track("ping", P::Opacity).key(0, 255).key(76, 255).key(90, 0);
     tl.track("liu", P::Scale).key(0, 1.0, 0.0).key(18, 1.0, 0.0, "quadOut").key(30, 1.0, 1.0).key(70, 1.0, 1.0).key(80, 1.0, 0.0);
     tl.track("liu", P::Opacity).key(0, 255).key(70, 255).key(80, 0);
@@ -211,30 +217,6 @@ void pourTimeline(SceneDocument& doc, const Pour& p, std::uint64_t seed) {
         tl.track(t, P::Opacity).key(0, 0).key(s, 0, "constant").key(s + 1, 255).key(e, 255).key(e + 6, 0);
         tl.track(t, P::Rotation).key(s, 0).key(e, rng.range(-180, 180));
     }
-}
-
-void flourTimeline(SceneDocument& doc) {
-    const Item& it = kItems[0];
-    pourTimeline(doc, Pour{it.image, it.heldX, it.heldY, it.heldRotation, 120, "1/mianfen_liu.png", 322, 645, "1/fenchen.png"},
-                 11);
-}
-
-void sodaTimeline(SceneDocument& doc) {
-    const Item& it = kItems[1];
-    pourTimeline(doc, Pour{it.image, it.heldX, it.heldY, it.heldRotation, 130, "1/mianfen_liu.png", 314, 645, "1/suda_li.png"},
-                 12);
-}
-
-void milkTimeline(SceneDocument& doc) {
-    const Item& it = kItems[3];
-    pourTimeline(doc, Pour{it.image, it.heldX, it.heldY, it.heldRotation, 120, "1/niunai_liu.png", 327, 650, "1/niunai_di.png"},
-                 13);
-}
-
-void waterTimeline(SceneDocument& doc) {
-    const Item& it = kItems[4];
-    pourTimeline(doc, Pour{it.image, it.heldX, it.heldY, it.heldRotation, -95, "1/shui_liu.png", 351, 628, "1/shui_di.png"},
-                 14);
 }
 
 // One second: the egg knocks on the rim twice, splits into two shell halves
@@ -372,17 +354,15 @@ void MakeDoughScreen::build(AssetWriter& out, const FontLibrary& fonts) {
     workScene(work);
     work.save(out, "1.csb");
 
-    struct Animation {
-        const char* file;
-        void (*make)(SceneDocument&);
-    };
-    const Animation animations[6] = {{"1_mianfen_animate.csb", flourTimeline}, {"1_suda_animate.csb", sodaTimeline},
-                                     {"1_jidan_animate.csb", eggTimeline},     {"1_niunai_animate.csb", milkTimeline},
-                                     {"1_shui_animate.csb", waterTimeline},    {"1_jiaoban_animate.csb", mixerTimeline}};
+    // One animation file per item: "1_" + its name + "_animate.csb".
     SceneDocument docs[6];
+    for (const Pour& p : kPours) {
+        pourTimeline(docs[p.item], p);
+    }
+    eggTimeline(docs[2]);
+    mixerTimeline(docs[5]);
     for (int i = 0; i < 6; ++i) {
-        animations[i].make(docs[i]);
-        docs[i].save(out, animations[i].file);
+        docs[i].save(out, std::string("1_") + kItems[i].name + "_animate.csb");
     }
     ScenePreview::render(out, fonts, {&background, &work}, "make_dough", {0});
     if (!out.previewFolder().empty()) {

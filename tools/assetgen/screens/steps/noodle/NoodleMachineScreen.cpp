@@ -1,7 +1,5 @@
 #include "tools/assetgen/screens/steps/noodle/NoodleMachineScreen.h"
 
-#include <cairo.h>
-
 #include <string>
 
 #include "tools/assetgen/AssetWriter.h"
@@ -22,7 +20,6 @@ namespace {
 
 using P = SceneTrack::Property;
 using M = NoodleMachinePainter;
-const Rgba kInk = Rgba::hex(0x4A2318);
 
 // The machine's face centre; the rest follows from the face picture.
 constexpr double kFaceX = 360, kFaceY = 560;
@@ -50,7 +47,7 @@ void pictures(AssetWriter& out) {
         Canvas hanging(110, 150);
         NoodlePainter::hanging(hanging, kind);
         hanging.save(out, "2/miantiao_chu" + std::to_string(kind) + ".png");
-        Canvas heap(240, 100);
+        Canvas heap(280, 110);
         NoodlePainter::heap(heap, kind);
         heap.save(out, "2/miantiao_dui" + std::to_string(kind) + ".png");
     }
@@ -74,20 +71,18 @@ void pictures(AssetWriter& out) {
         Canvas c(320, 96);
         c.ellipse(160, 52, 152, 38);
         c.dropShadow(0, 6, 0.2);
-        c.shape(Paint::vertical(14, 90, Rgba::hex(0xFFFFFF), Rgba::hex(0xCFE6F5)), kInk, 4);
+        c.inked(Palette::kPorcelain.vertical(14, 90));
         c.ellipse(160, 48, 118, 26);
-        c.shape(Paint::vertical(22, 74, Rgba::hex(0xE9F5FD), Rgba::hex(0xFFFFFF)), Rgba::hex(0x3F8FCB), 3);
+        c.shape(Paint::vertical(22, 74, Palette::kGlass.light, Palette::kWhite), Rgba::hex(0x3F8FCB), 3);
         c.save(out, "2/panzi.png");
     }
     {
         // A wooden board for the dough.
         Canvas c(220, 84);
-        c.roundedRect(6, 14, 208, 60, 22);
-        c.dropShadow(0, 6, 0.2);
-        c.shape(Paint::vertical(14, 74, Rgba::hex(0xF2C08A), Rgba::hex(0xC98B55)), kInk, 4);
+        c.panel(6, 14, 208, 60, 22, Palette::kWood);
         for (int i = 0; i < 3; ++i) {
-            cairo_move_to(c.cr(), 30, 30 + i * 14);
-            cairo_curve_to(c.cr(), 80, 24 + i * 14, 140, 38 + i * 14, 190, 30 + i * 14);
+            c.moveTo(30, 30 + i * 14);
+            c.curveTo(80, 24 + i * 14, 140, 38 + i * 14, 190, 30 + i * 14);
             c.outline(Rgba::hex(0xB9753E, 0.5), 2.5);
         }
         c.save(out, "2/muban.png");

@@ -1,12 +1,9 @@
 #include "tools/assetgen/screens/steps/noodle/SelectNoodleScreen.h"
 
-#include <cairo.h>
-
 #include <cmath>
 #include <string>
 
 #include "tools/assetgen/AssetWriter.h"
-#include "tools/assetgen/ButtonPainter.h"
 #include "tools/assetgen/Canvas.h"
 #include "tools/assetgen/KitchenBackdropPainter.h"
 #include "tools/assetgen/NoodlePainter.h"
@@ -25,19 +22,15 @@ const double kHomes[6][2] = {{190, 750}, {490, 750}, {190, 520}, {490, 520}, {19
 
 void againButton(AssetWriter& out) {
     Canvas c(130, 130);
-    cairo_t* cr = c.cr();
-    const Rgba base = Rgba::hex(0xFF9F1C);
-    ButtonPainter::round(c, 65, 62, 56, base);
+    const Rgba base = Palette::kOrange;
+    c.roundButton(65, 62, 56, base);
     // A round arrow going back: three quarters of a ring and a head.
-    const Rgba edge = ButtonPainter::outlineFor(base);
-    for (const auto& [colour, width] : {std::pair{edge, 20.0}, std::pair{Rgba::hex(0xFFFFFF), 11.0}}) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 65, 64, 26, -0.35 * kPi, 1.15 * kPi);
-        c.outline(colour, width);
-    }
+    const Rgba edge = Canvas::buttonInk(base);
+    c.arc(65, 64, 26, -63, 207);
+    c.casedStroke(Palette::kWhite, 11, 20, edge);
     const double hx = 65 + 26 * std::cos(-0.35 * kPi), hy = 64 + 26 * std::sin(-0.35 * kPi);
     c.polygon({{hx - 16, hy - 10}, {hx + 14, hy - 14}, {hx + 2, hy + 16}});
-    c.shape(Rgba::hex(0xFFFFFF), edge, 4);
+    c.shape(Palette::kWhite, edge, 4);
     c.save(out, "2_select/again.png");
 }
 

@@ -1,4 +1,4 @@
-#include "engine/host/ModifiedUtf8.h"
+#include "engine/host/detail/ModifiedUtf8.h"
 
 #include <cstdint>
 

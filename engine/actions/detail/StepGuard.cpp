@@ -1,4 +1,4 @@
-#include "engine/actions/StepGuard.h"
+#include "engine/actions/detail/StepGuard.h"
 
 #include "engine/scene/Node.h"
 
