@@ -18,8 +18,8 @@ protected:
     void SetUp() override
     {
         NoodleStepFixture::SetUp();
-        writePicture("1/moju1_1.png", 70, 70);
-        writePicture("1/moju2_01.png", 80, 50);
+        content_.writePicture("1/moju1_1.png", 70, 70, kPictureColour);
+        content_.writePicture("1/moju2_01.png", 80, 50, kPictureColour);
         const std::string board =
             R"(, "children": [)" + sprite("roumian", 120, 80) +
             R"(, {"type": "Node", "name": "miantuan", "contentSize": [240, 160]},
