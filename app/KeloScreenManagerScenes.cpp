@@ -21,9 +21,11 @@
 #include "framework/KeloUiLayer.h"
 #include "host/KeloSDKManager.h"
 #include "steps/noodle/CookNoodleView.h"
+#include "steps/noodle/Make56NoodleView.h"
 #include "steps/noodle/MakeDoughView.h"
 #include "steps/noodle/MakeNoodleView.h"
 #include "steps/noodle/SelectNoodleView.h"
+#include "steps/noodle/TakeMaterialView.h"
 
 namespace {
 // The curtain sits above everything else in the effect layer.
@@ -119,21 +121,28 @@ void KeloScreenManager::loadingCallBack()
     case SCENE_MAKE_NOODLE: {
         KeloSDKManager::showBanner();
         KeloSDKManager::showInterstial();
-        // Kinds 5 and 6 are shaped in moulds; their view comes later.
+        // Kinds 5 and 6 are shaped by hand in moulds, the others pressed
+        // in the machine.
         int kind = KeloData::getInstance()->getSelectNoodle();
-        if (kind != 5 && kind != 6)
+        if (kind == 5 || kind == 6)
+            view = Make56NoodleView::create();
+        else
             view = MakeNoodleView::create();
         break;
     }
     case SCENE_SHOW:
         KeloSDKManager::showBanner();
         break;
+    case SCENE_TAKE_MATERIAL:
+        KeloSDKManager::showBanner();
+        KeloSDKManager::showInterstial();
+        view = TakeMaterialView::create();
+        break;
     case SCENE_COOK_NOODLE:
         KeloSDKManager::showBanner();
         KeloSDKManager::showInterstial();
         view = CookNoodleView::create();
         break;
-    case SCENE_TAKE_MATERIAL:
     case SCENE_MAKE_SAUCE:
     case SCENE_USE_SAUCE:
     case SCENE_MAKE_DESSERT:

@@ -65,10 +65,20 @@ wait 1
 tap jiqi>off
 wait 3.5
 tap bar_next
+# Fetching the ingredients: each onto its own outline on the tray.
 wait 3
 expect scene 7
-# Fetching the vegetables: on once the interstitial has gone.
-wait 2
+wait 3.5
+drag tool>you wupin>you 0.5
+wait 0.4
+drag tool>yan wupin>yan 0.5
+wait 0.4
+drag tool>yangcong wupin>yangcong 0.5
+wait 0.4
+drag tool>fanqie wupin>fanqie 0.5
+wait 0.4
+drag tool>shui wupin>shui 0.5
+wait 1
 tap bar_next
 wait 3
 expect scene 8
