@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "desktop/DesktopHost.h"
+#include "desktop/GameProbe.h"
 #include "desktop/InputRouter.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -13,6 +14,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/director/FrameStatsFile.h"
 #include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
@@ -105,7 +107,8 @@ bool DesktopApp::setUp()
     host_->install();
     input_ = std::make_unique<InputRouter>(host_.get());
     InputRouter::setCurrent(input_.get());
-    director.setOverlayDrawer([this](engine::Renderer& renderer) { host_->draw(renderer); });
+    // The host's stand-ins are drawn over the game; a full-window one hides it.
+    director.setOverlayNode(host_->getOverlay());
 
     application_ = factory_(*this);
     if (!application_) {
@@ -118,6 +121,18 @@ bool DesktopApp::setUp()
         return false;
     }
     host_->start();
+    // The game turns the statistics off as it launches; the option wins.
+    if (options_.displayStats)
+        director.setDisplayStats(true);
+    if (!options_.frameStatsFile.empty()) {
+        frameStats_ = std::make_unique<engine::FrameStatsFile>();
+        if (!frameStats_->open(options_.frameStatsFile))
+            return false;
+        director.setFrameObserver([this](const engine::Director::FrameReport& report) {
+            const GameProbe& probe = GameProbe::current();
+            frameStats_->write(report, probe.currentScene ? std::to_string(probe.currentScene()) : "-");
+        });
+    }
     return true;
 }
 
@@ -127,8 +142,14 @@ void DesktopApp::tearDown()
     for (auto& step : teardownSteps_)
         step();
     teardownSteps_.clear();
-    if (engine::Director* director = engine::Director::existingInstance())
+    if (engine::Director* director = engine::Director::existingInstance()) {
         director->setOverlayDrawer(nullptr);
+        director->setOverlayNode(nullptr);
+        director->setFrameObserver(nullptr);
+    }
+    if (frameStats_)
+        frameStats_->close();
+    frameStats_.reset();
     InputRouter::setCurrent(nullptr);
     input_.reset();
     host_.reset();
@@ -229,6 +250,7 @@ int DesktopApp::run()
     uint64_t last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     for (int64_t frame = 1;; ++frame) {
+        engine::Director::getInstance().noteFrameStart();
         if (!pumpEvents())
             break;
         if (frameHook_ && !frameHook_(exitCode))

@@ -16,6 +16,7 @@
 
 namespace engine {
 class Application;
+class FrameStatsFile;
 class Renderer;
 } // namespace engine
 
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<engine::Application> application_;
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<InputRouter> input_;
+    std::unique_ptr<engine::FrameStatsFile> frameStats_;
     bool quitRequested_ = false;
     bool mouseDown_ = false;
     bool minimized_ = false;

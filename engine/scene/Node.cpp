@@ -10,6 +10,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/scene/DrawCuller.h"
 
 namespace engine {
 
@@ -583,16 +584,26 @@ bool Node::isScheduled(const std::string& key) const
 
 // --- Drawing ---------------------------------------------------------------------
 
+bool Node::isHiddenUnderCover() const
+{
+    DrawCuller* culler = DrawCuller::active();
+    return culler && culler->skipsSubtree(this);
+}
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
     if (!visible_)
+        return;
+    DrawCuller* culler = DrawCuller::active();
+    if (culler && culler->skipsSubtree(this))
         return;
     AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
     sortAllChildren();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
         children_[i]->visit(renderer, toWorld);
-    draw(renderer, toWorld);
+    if (!culler || !culler->skipsDraw(this))
+        draw(renderer, toWorld);
     for (; i < children_.size(); ++i)
         children_[i]->visit(renderer, toWorld);
 }

@@ -194,6 +194,13 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     // Draws this node alone with its node-to-world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
+    // Whether this node's own draw() paints every point of area (world
+    // space) fully opaque; drawing then skips what comes before it. Only
+    // nodes that know their picture say yes.
+    virtual bool coversOpaquely(const AffineTransform& nodeToWorld, const Rect& area) const { return false; }
+    // False for nodes that draw their children into a picture of their own
+    // or through a clip: nothing among those children covers the screen.
+    virtual bool drawsChildrenDirectly() const { return true; }
 
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -206,6 +213,9 @@ protected:
     virtual void updateDisplayedColor(const Color3B& parentColor);
     virtual void onTransformChanged() {}
     void markTransformDirty();
+    // True while drawing skips this whole subtree, hidden under an opaque
+    // cover drawn later (see DrawCuller); for subclasses with their own visit.
+    bool isHiddenUnderCover() const;
 
 private:
     void insertChild(Node* child, int localZOrder);
