@@ -99,6 +99,7 @@ void Node::insertChild(Node* child, int localZOrder)
     child->markTransformDirty();
     children_.push_back(child);
     childrenSorted_ = false;
+    ++hierarchyGeneration_;
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
     if (running_)
@@ -129,6 +130,7 @@ void Node::detachChild(size_t index, bool cleanup)
     if (it == children_.end())
         return;
     children_.erase(it);
+    ++hierarchyGeneration_;
     child->parent_ = nullptr;
     child->release();
 }
@@ -225,6 +227,7 @@ void Node::setLocalZOrder(int z)
     if (z == localZOrder_)
         return;
     localZOrder_ = z;
+    ++hierarchyGeneration_;
     if (parent_)
         parent_->childrenSorted_ = false;
 }

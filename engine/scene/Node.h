@@ -84,6 +84,10 @@ public:
     // Order of adding among siblings; breaks z-order ties.
     uint64_t getOrderOfArrival() const { return orderOfArrival_; }
     void sortAllChildren() const;
+    // Goes up whenever any node anywhere gains or loses a child or changes
+    // its z-order: whoever caches something that follows drawing order (the
+    // touch dispatcher's order of service) compares it.
+    static uint64_t getHierarchyGeneration() { return hierarchyGeneration_; }
 
     // --- Geometry ----------------------------------------------------------
     virtual void setPosition(const Vec2& position);
@@ -220,6 +224,8 @@ protected:
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(size_t index, bool cleanup);
+
+    static inline uint64_t hierarchyGeneration_ = 0;
 
     std::string name_;
     int tag_ = INVALID_TAG;
