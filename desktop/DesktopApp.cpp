@@ -80,6 +80,12 @@ bool DesktopApp::setUp()
         return false;
     }
 
+    // Headless runs hear nothing, so they open the dummy sound driver unless
+    // one is asked for; either way the device opens while the game starts.
+    if (options_.headless && !std::getenv("SDL_AUDIODRIVER"))
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    engine::AudioEngine::getInstance().openInBackground();
+
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoot(findAssetRoot());
     std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
