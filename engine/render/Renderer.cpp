@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/base/Log.h"
+#include "engine/render/FrameRecording.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -88,6 +89,16 @@ int findRenderDriver(const char* name)
     return -1;
 }
 
+
+// GL's fence calls, looked up at run time (SDL hides GL from us).
+constexpr unsigned kGlSyncGpuCommandsComplete = 0x9117;
+constexpr unsigned kGlSyncFlushCommandsBit = 0x1;
+constexpr unsigned kGlAlreadySignaled = 0x911A;
+constexpr unsigned kGlConditionSatisfied = 0x911C;
+constexpr unsigned kGlWaitFailed = 0x911D;
+constexpr unsigned kGlVersion = 0x1F02;
+// A frame that is not done after this long is not going to be.
+constexpr uint64_t kFenceTimeoutNs = 2'000'000'000;
 } // namespace
 
 // --- Creation ------------------------------------------------------------
@@ -250,6 +261,10 @@ void Renderer::beginFrame(const Color4B& clear)
         applyClip();
     }
     stats_ = {};
+    if (recording_) {
+        recording_->clear();
+        recordClear(clear.r, clear.g, clear.b, clear.a);
+    }
     SdlTimer timer(stats_.sdlSeconds);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
@@ -428,6 +443,23 @@ void Renderer::flush()
         SDL_SetTextureBlendMode(texture, mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (recording_) {
+        FrameRecording& r = *recording_;
+        FrameRecording::Command blendCommand{texture ? FrameRecording::Kind::TextureBlend
+                                                     : FrameRecording::Kind::DrawBlend};
+        blendCommand.texture = texture;
+        blendCommand.blendMode = int(mode);
+        r.commands_.push_back(blendCommand);
+        FrameRecording::Command draw{FrameRecording::Kind::Geometry};
+        draw.texture = texture;
+        draw.firstVertex = r.vertices_.size();
+        draw.vertexCount = batchVertices_.size();
+        draw.firstIndex = r.indices_.size();
+        draw.indexCount = batchIndices_.size();
+        r.vertices_.insert(r.vertices_.end(), batchVertices_.begin(), batchVertices_.end());
+        r.indices_.insert(r.indices_.end(), batchIndices_.begin(), batchIndices_.end());
+        r.commands_.push_back(draw);
+    }
     if (SDL_RenderGeometry(renderer_, texture, batchVertices_.data(), int(batchVertices_.size()),
                            batchIndices_.data(), int(batchIndices_.size())) != 0)
         log("renderer: drawing failed: %s", SDL_GetError());
@@ -443,23 +475,101 @@ void Renderer::endFrame()
         captureRequested_ = false;
         capturedFrame_ = readPixels(RowOrder::TopFirst);
     }
+    if (recording_)
+        recording_->commands_.push_back({FrameRecording::Kind::Present});
     SdlTimer timer(stats_.sdlSeconds);
     SDL_RenderPresent(renderer_);
     limitFramesInFlight();
 }
 
+// --- Recording -----------------------------------------------------------
+
+void Renderer::recordClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    FrameRecording::Command command{FrameRecording::Kind::Clear};
+    command.r = r;
+    command.g = g;
+    command.b = b;
+    command.a = a;
+    recording_->commands_.push_back(command);
+}
+
+void Renderer::recordTarget(SDL_Texture* texture)
+{
+    FrameRecording::Command command{FrameRecording::Kind::Target};
+    command.texture = texture;
+    recording_->commands_.push_back(command);
+}
+
+void Renderer::recordClip(const PixelRect* rect)
+{
+    FrameRecording::Command command{rect ? FrameRecording::Kind::Clip : FrameRecording::Kind::NoClip};
+    if (rect) {
+        command.x = rect->x;
+        command.y = rect->y;
+        command.w = rect->w;
+        command.h = rect->h;
+    }
+    recording_->commands_.push_back(command);
+}
+
+Image* Renderer::replay(const FrameRecording& recording, bool capture)
+{
+    flush();
+    Image* captured = nullptr;
+    for (const FrameRecording::Command& c : recording.commands_) {
+        switch (c.kind) {
+        case FrameRecording::Kind::Clear:
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderClear(renderer_);
+            break;
+        case FrameRecording::Kind::Target:
+            SDL_SetRenderTarget(renderer_, c.texture);
+            break;
+        case FrameRecording::Kind::Clip: {
+            const SDL_Rect rect{c.x, c.y, c.w, c.h};
+            SDL_RenderSetClipRect(renderer_, &rect);
+            break;
+        }
+        case FrameRecording::Kind::NoClip:
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            break;
+        case FrameRecording::Kind::TextureBlend:
+            SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blendMode));
+            break;
+        case FrameRecording::Kind::DrawBlend:
+            SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(c.blendMode));
+            break;
+        case FrameRecording::Kind::Geometry:
+            SDL_RenderGeometry(renderer_, c.texture, recording.vertices_.data() + c.firstVertex, int(c.vertexCount),
+                               recording.indices_.data() + c.firstIndex, int(c.indexCount));
+            break;
+        case FrameRecording::Kind::Present:
+            if (capture)
+                captured = readPixels(RowOrder::TopFirst);
+            SDL_RenderPresent(renderer_);
+            limitFramesInFlight();
+            break;
+        }
+    }
+    return captured;
+}
+
+void Renderer::finishFrames()
+{
+    if (pacing_ == Pacing::Fence && pendingFence_) {
+        clientWaitSync_(pendingFence_, kGlSyncFlushCommandsBit, kFenceTimeoutNs);
+        deleteSync_(pendingFence_);
+        pendingFence_ = nullptr;
+    } else if (pacing_ != Pacing::None) {
+        uint8_t pixel[4];
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+    }
+}
+
 // --- Frame pacing --------------------------------------------------------
 
-namespace {
-constexpr unsigned kGlSyncGpuCommandsComplete = 0x9117;
-constexpr unsigned kGlSyncFlushCommandsBit = 0x1;
-constexpr unsigned kGlAlreadySignaled = 0x911A;
-constexpr unsigned kGlConditionSatisfied = 0x911C;
-constexpr unsigned kGlWaitFailed = 0x911D;
-constexpr unsigned kGlVersion = 0x1F02;
-// A frame that is not done after this long is not going to be.
-constexpr uint64_t kFenceTimeoutNs = 2'000'000'000;
-} // namespace
 
 void Renderer::setUpFramePacing()
 {
@@ -538,6 +648,8 @@ bool Renderer::beginTarget(Texture* target, const Color4B& clear)
         return false;
     SdlTimer timer(stats_.sdlSeconds);
     Color4B c = premultiply(clear);
+    if (recording_)
+        recordClear(c.r, c.g, c.b, c.a);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
     return true;
@@ -558,6 +670,8 @@ void Renderer::applyTarget()
 {
     SdlTimer timer(stats_.sdlSeconds);
     Texture* target = getCurrentTarget();
+    if (recording_)
+        recordTarget(target ? target->getSDLTexture() : nullptr);
     if (SDL_SetRenderTarget(renderer_, target ? target->getSDLTexture() : nullptr) != 0)
         log("renderer: cannot switch target: %s", SDL_GetError());
     Size output = getOutputSize();
@@ -608,6 +722,8 @@ void Renderer::applyClip()
     for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
         if (it->target == target) {
             const SDL_Rect pixels{it->pixels.x, it->pixels.y, it->pixels.w, it->pixels.h};
+            if (recording_)
+                recordClip(&it->pixels);
             SDL_RenderSetClipRect(renderer_, &pixels);
             clipInSdl_ = true;
             return;
@@ -616,6 +732,8 @@ void Renderer::applyClip()
     // Frames that never clip leave SDL's clip alone.
     if (!clipInSdl_)
         return;
+    if (recording_)
+        recordClip(nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     // SDL keeps the window's clip while a target is drawn into, so only
     // back on the window is every clip really gone.

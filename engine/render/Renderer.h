@@ -38,6 +38,7 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class FrameRecording;
 class TextureCache;
 
 class Renderer {
@@ -129,6 +130,17 @@ public:
     void requestFrameCapture() { captureRequested_ = true; }
     RefPtr<Image> takeCapturedFrame();
 
+    // --- Recording -------------------------------------------------------
+    // Every frame from the next beginFrame() on is recorded into the
+    // recording (cleared at each beginFrame()); null stops. Not owned.
+    void setRecording(FrameRecording* recording) { recording_ = recording; }
+    // Draws a recorded frame again with nothing but SDL's calls, presents
+    // it and keeps the same frames-in-flight limit. With capture, the frame
+    // is read back before the present (autoreleased); null otherwise.
+    Image* replay(const FrameRecording& recording, bool capture);
+    // Waits until the GPU has finished everything presented so far.
+    void finishFrames();
+
     SDL_Window* getWindow() const { return window_; }
     SDL_Renderer* getSDLRenderer() const { return renderer_; }
 
@@ -209,6 +221,11 @@ private:
     unsigned (*clientWaitSync_)(void*, unsigned, uint64_t) = nullptr;
     void (*deleteSync_)(void*) = nullptr;
     void* pendingFence_ = nullptr;
+
+    FrameRecording* recording_ = nullptr;
+    void recordClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    void recordTarget(SDL_Texture* texture);
+    void recordClip(const PixelRect* rect);
 
     FrameStats stats_;
     bool captureRequested_ = false;
