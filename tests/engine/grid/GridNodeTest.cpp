@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/grid/TileDissolve.h"
+#include "engine/scene/Sprite.h"
 #include "tests/engine/grid/GridScene.h"
 
 using engine::Color4B;
@@ -180,6 +181,33 @@ TEST_F(GridNodeTest, DissolveDrawsTheStillPictureOnceAndShowsWhereItMoved)
     ASSERT_TRUE(moved);
     EXPECT_EQ(at(*moved, 60, 54), kBlue);
     EXPECT_EQ(at(*moved, 12, 54), kClear);
+}
+
+// An opaque picture inside a cut-up grid node covers only the grid's own
+// picture: through a faded tile the scene below still shows.
+TEST_F(GridNodeTest, ACoverInsideACutUpGridHidesNothingOnScreen)
+{
+    scene->addChild(Paint::create({{Rect(0, 0, kSize, kSize), kRed}}), -1);
+    RefPtr<Image> opaque = Image::createWithRawData(kSize, kSize, nullptr);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            opaque->setPixel(x, y, kBlue);
+    auto* cover = engine::Sprite::createWithTexture(engine::Texture::create(*renderer, *opaque));
+    ASSERT_TRUE(cover);
+    cover->setAnchorPoint({0, 0});
+    cover->setPosition(-8, -8); // the grid node sits at (8, 8)
+    grid->addChild(cover);
+    ASSERT_TRUE(grid->setGridSize(2, 2));
+    grid->setTileOpacity(0, 0, 0);
+
+    director().setRenderer(renderer.get());
+    renderer->requestFrameCapture();
+    director().drawScene();
+    RefPtr<Image> frame = renderer->takeCapturedFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(at(*frame, 10, 10), kRed) << "the faded tile shows the scene below";
+    EXPECT_EQ(at(*frame, 50, 50), kBlue);
+    director().setRenderer(nullptr);
 }
 
 TEST_F(GridNodeTest, RefusesAGridFinerThanItsLimit)
