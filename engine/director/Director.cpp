@@ -25,6 +25,10 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// Textures dropped by a purge wait this long for the next scene to take
+// them back, unless the game says sooner that it has built it.
+constexpr int kParkedFrames = 300;
+
 // The statistics corner shows the mean of this many frames.
 constexpr int kStatsFrames = 15;
 } // namespace
@@ -167,8 +171,12 @@ void Director::exitRunningScene()
 
 void Director::purgeCachedData()
 {
-    if (renderer_)
-        renderer_->getTextureCache().removeUnusedTextures();
+    if (!renderer_)
+        return;
+    TextureCache& cache = renderer_->getTextureCache();
+    cache.dropParkedTextures();
+    if (cache.parkUnusedTextures() > 0)
+        parkedFramesLeft_ = kParkedFrames;
 }
 
 void Director::noteFrameStart()
@@ -210,6 +218,13 @@ void Director::mainLoop(float dt)
             }
             if (frameObserver_)
                 frameObserver_(lastReport_);
+        }
+        // The frame that built the next scene (or the end of the wait) frees
+        // what that scene did not take back.
+        if (parkedFramesLeft_ > 0 && (sceneBuiltThisFrame_ || --parkedFramesLeft_ == 0)) {
+            parkedFramesLeft_ = 0;
+            if (renderer_)
+                renderer_->getTextureCache().dropParkedTextures();
         }
         sceneBuiltThisFrame_ = false;
     }

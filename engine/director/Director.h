@@ -133,7 +133,10 @@ public:
     // or before the first frame).
     const std::string& getStatsText() const { return statsText_; }
 
-    // Drops cached textures nobody uses; nothing without a renderer.
+    // Drops cached textures nobody uses; nothing without a renderer. Their
+    // memory is given back once the next scene has been built (see
+    // noteSceneBuilt) or after a few seconds: pictures that scene uses again
+    // are taken back instead of being decoded twice.
     void purgeCachedData();
 
     // One frame of dt seconds.
@@ -173,6 +176,8 @@ private:
     std::chrono::steady_clock::time_point frameStart_;
     bool frameStartNoted_ = false;
     bool sceneBuiltThisFrame_ = false;
+    // Frames left until parked textures are freed; 0 when none are parked.
+    int parkedFramesLeft_ = 0;
     FrameReport lastReport_;
     // The statistics corner, made on first use.
     RefPtr<Label> statsLabel_;
