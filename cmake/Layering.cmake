@@ -5,8 +5,16 @@
 # So the rules the test enforces are the dependencies the build declares.
 
 # Engine headers a tool may include: the files that describe a file format
-# both the engine and the content generator speak.
-set(PANFEAST_FORMAT_HEADERS "engine/*/*Format.h")
+# both the engine and the content generator speak, and the header-only
+# value types they are made of.
+set(PANFEAST_FORMAT_HEADERS
+  "engine/*/*Format.h"
+  "engine/particles/EmitterSettings.h"
+  "engine/base/Vec2.h"
+  "engine/base/Color3B.h"
+  "engine/base/Color4B.h"
+  "engine/base/Color4F.h"
+  "engine/render/BlendFunc.h")
 # Public engine headers still allowed to include SDL (none).
 set(PANFEAST_SDL_HEADERS_ALLOWED "")
 
@@ -31,7 +39,7 @@ function(panfeast_layering_test)
   list(JOIN GAME_FOLDERS " " game_words)
   list(JOIN PANFEAST_FORMAT_HEADERS " " format_words)
   list(JOIN PANFEAST_SDL_HEADERS_ALLOWED " " sdl_words)
-  string(APPEND text "game ${game_words}\nshell desktop\ntools tools\nformat ${format_words}\n")
+  string(APPEND text "game ${game_words}\nshell desktop android\ntools tools\nformat ${format_words}\n")
   string(APPEND text "sdl-allowed ${sdl_words}\n")
   file(WRITE ${manifest} ${text})
 

@@ -1,7 +1,6 @@
 #include "desktop/GameWiring.h"
 
-#include "app/AppLauncher.h"
-#include "app/GameSingletons.h"
+#include "app/GameRuntime.h"
 #include "app/KeloScreenManager.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopHost.h"
@@ -14,6 +13,11 @@ namespace desktop {
 
 std::unique_ptr<engine::Application> GameWiring::createGame(DesktopApp& app)
 {
+    // Checks the content first: nothing is wired for a game that cannot start.
+    std::unique_ptr<engine::Application> game = GameRuntime::createGame();
+    if (!game)
+        return nullptr;
+
     DesktopHost* host = app.getHost();
     if (host) {
         DesktopHost::Callbacks& callbacks = host->callbacks();
@@ -39,11 +43,10 @@ std::unique_ptr<engine::Application> GameWiring::createGame(DesktopApp& app)
     // engine does.
     app.addTeardownStep([] {
         GameProbe::reset();
-        GameSingletons::destroyAll();
+        GameRuntime::destroyGame();
     });
 
-    AppLauncher::onNativeInit();
-    return AppLauncher::takeApplication();
+    return game;
 }
 
 } // namespace desktop

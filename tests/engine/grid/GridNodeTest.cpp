@@ -13,23 +13,15 @@ using engine::GridNode;
 using engine::Image;
 using engine::Rect;
 using engine::RefPtr;
-using gridtest::Paint;
+using testsupport::PatchNode;
+using namespace testsupport::colours;
 
 namespace {
-
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
-const Color4B kClear(0, 0, 0, 0);
 
 // Engine point (x, y), y up, as a pixel of a read-back image (rows from the top).
 Color4B at(const Image& image, int x, int y)
 {
     return image.getPixel(x, image.getHeight() - 1 - y);
-}
-
-std::string str(const Color4B& c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
 }
 
 class GridNodeTest : public gridtest::GridScene {
@@ -42,8 +34,9 @@ protected:
         GridScene::SetUp();
         grid = GridNode::create();
         grid->setPosition(8, 8);
-        grid->addChild(Paint::create({{Rect(0, 0, 48, 24), kRed}, {Rect(0, 24, 48, 24), kBlue}}));
-        scene->addChild(grid);
+        grid->addChild(PatchNode::create(Rect(0, 0, 48, 24), kRed));
+        grid->addChild(PatchNode::create(Rect(0, 24, 48, 24), kBlue));
+        scene()->addChild(grid);
     }
 
     void expectPicture(const Image& image)
@@ -57,7 +50,7 @@ protected:
             {55, 55, kBlue},  {7, 20, kClear}, {56, 20, kClear}, {30, 7, kClear}, {30, 56, kClear},
         };
         for (const Probe& p : probes)
-            EXPECT_EQ(at(image, p.x, p.y), p.colour) << "at " << p.x << "," << p.y << ": " << str(at(image, p.x, p.y));
+            EXPECT_EQ(at(image, p.x, p.y), p.colour) << "at " << p.x << "," << p.y << ": " << testsupport::toString(at(image, p.x, p.y));
     }
 
     GridNode* grid = nullptr;
@@ -179,15 +172,15 @@ TEST_F(GridNodeTest, DissolveDrawsTheStillPictureOnceAndShowsWhereItMoved)
     grid->getChildren().front()->setPositionX(8);
     RefPtr<Image> moved = drawScene();
     ASSERT_TRUE(moved);
-    EXPECT_EQ(at(*moved, 60, 54), kBlue);
-    EXPECT_EQ(at(*moved, 12, 54), kClear);
+    EXPECT_EQ(at(*moved, 60, 20), kRed);
+    EXPECT_EQ(at(*moved, 12, 20), kClear);
 }
 
 // An opaque picture inside a cut-up grid node covers only the grid's own
 // picture: through a faded tile the scene below still shows.
 TEST_F(GridNodeTest, ACoverInsideACutUpGridHidesNothingOnScreen)
 {
-    scene->addChild(Paint::create({{Rect(0, 0, kSize, kSize), kRed}}), -1);
+    scene()->addChild(PatchNode::create(Rect(0, 0, kSize, kSize), kRed), -1);
     RefPtr<Image> opaque = Image::createWithRawData(kSize, kSize, nullptr);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)

@@ -8,7 +8,7 @@
 
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/scene/Sprite.h"
-#include "tests/engine/scene/WidgetScene.h"
+#include "tests/support/SceneRenderFixture.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ public:
     std::vector<std::string>* journal = nullptr;
 };
 
-class DrawCullerTest : public widgettest::WidgetScene {
+class DrawCullerTest : public testsupport::SceneRenderFixture {
 protected:
     // A sprite over the 64 x 64 window from its bottom-left corner, its
     // picture opaque unless one pixel is given some transparency.
