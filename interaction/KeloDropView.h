@@ -96,10 +96,11 @@ protected:
     // The item being dragged, which the step owns.
     engine::WeakPtr<engine::Node> dropNode_;
 
+    // Shows or hides node's shadows (siblings "yingzi" with its tag).
+    static void setShadowsVisible(engine::Node* node, bool visible);
+
 private:
     // The copy for onDropBegin, children included; never null.
     engine::Sprite* makeDropCopy(const std::string& path);
-    // Shows or hides node's shadows (siblings "yingzi" with its tag).
-    static void setShadowsVisible(engine::Node* node, bool visible);
     void removeStreak();
 };

@@ -312,13 +312,3 @@ const TOOLPOSITION* KeloToolView::homeOf(engine::Node* item) const
     return nullptr;
 }
 
-void KeloToolView::setShadowsVisible(engine::Node* node, bool visible)
-{
-    engine::Node* parent = node->getParent();
-    if (!parent)
-        return;
-    for (engine::Node* sibling : parent->getChildren()) {
-        if (sibling != node && sibling->getName() == kShadowName && sibling->getTag() == node->getTag())
-            sibling->setVisible(visible);
-    }
-}

@@ -127,7 +127,6 @@ protected:
 private:
     // The home recorded for item, or null.
     const TOOLPOSITION* homeOf(engine::Node* item) const;
-    static void setShadowsVisible(engine::Node* node, bool visible);
 
     engine::Vec2 touchBeganPoint_;
     std::vector<TOOLPOSITION> toolPositions_;
