@@ -24,6 +24,7 @@
 #include "steps/noodle/MakeDoughView.h"
 #include "steps/noodle/MakeNoodleView.h"
 #include "steps/noodle/SelectNoodleView.h"
+#include "steps/sauce/UseSauceView.h"
 
 namespace {
 // The curtain sits above everything else in the effect layer.
@@ -133,9 +134,13 @@ void KeloScreenManager::loadingCallBack()
         KeloSDKManager::showInterstial();
         view = CookNoodleView::create();
         break;
+    case SCENE_USE_SAUCE:
+        KeloSDKManager::showBanner();
+        KeloSDKManager::showInterstial();
+        view = UseSauceView::create();
+        break;
     case SCENE_TAKE_MATERIAL:
     case SCENE_MAKE_SAUCE:
-    case SCENE_USE_SAUCE:
     case SCENE_MAKE_DESSERT:
     case SCENE_DRESS_UP:
         KeloSDKManager::showBanner();
