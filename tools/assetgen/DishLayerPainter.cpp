@@ -180,7 +180,7 @@ void DishLayerPainter::noodles(Canvas& c, int kind, int flavour) {
     for (int i = 0; i < 9; ++i) {
         c.blob(rng.range(w * 0.15, w * 0.85), rng.range(h * 0.2, h * 0.85), rng.range(22, 40), rng.range(12, 22), 0.25,
                5, rng.range(0, 360));
-        c.fill(glaze.withAlpha(0.38));
+        c.fill(glaze.withAlpha(0.46));
     }
     for (int i = 0; i < 6; ++i)
         c.glint(rng.range(w * 0.2, w * 0.8), rng.range(h * 0.15, h * 0.7), rng.range(3, 6), 0.85);

@@ -28,7 +28,7 @@ public:
     // The heap's bottom follows this half ellipse (centre at kHeapRimY from
     // the top), the rim of the bowl it sits in.
     static constexpr double kHeapRimY = 134, kHeapRimRy = 50;
-    static constexpr int kToppingW = 260, kToppingH = 150;
+    static constexpr int kToppingW = 300, kToppingH = 170;
     static constexpr int kSeasoningW = 330, kSeasoningH = 170;
     static constexpr int kSaucerW = 150, kSaucerH = 120;
     static constexpr int kLadleW = 200, kLadleH = 150;
