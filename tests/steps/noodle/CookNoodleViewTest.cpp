@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,14 +19,13 @@ protected:
     void SetUp() override
     {
         NoodleStepFixture::SetUp();
-        std::filesystem::create_directories(content_.path() / "3");
         for (int n = 1; n <= 6; ++n) {
-            content_.writePicture("3/mian_guo" + std::to_string(n) + ".png", 240, 160);
-            content_.writePicture("3/mian_pan" + std::to_string(n) + ".png", 40, 40);
+            content_.writePicture("3/mian_guo" + std::to_string(n) + ".png", 240, 160, kPictureColour);
+            content_.writePicture("3/mian_pan" + std::to_string(n) + ".png", 40, 40, kPictureColour);
         }
         for (int k = 1; k <= 3; ++k) {
-            content_.writePicture("3/tiaowei_" + std::to_string(k) + ".png", 50, 70);
-            content_.writePicture("3/tiaowei" + std::to_string(k) + ".png", 240, 160);
+            content_.writePicture("3/tiaowei_" + std::to_string(k) + ".png", 50, 70, kPictureColour);
+            content_.writePicture("3/tiaowei" + std::to_string(k) + ".png", 240, 160, kPictureColour);
         }
         writeBackground("4_bj.csb");
         std::string boiling = sprite("reshui", 340, 600, -1, "bowl.png",
