@@ -26,6 +26,7 @@
 #include "steps/noodle/MakeNoodleView.h"
 #include "steps/noodle/SelectNoodleView.h"
 #include "steps/noodle/TakeMaterialView.h"
+#include "steps/sauce/UseSauceView.h"
 
 namespace {
 // The curtain sits above everything else in the effect layer.
@@ -144,8 +145,12 @@ void KeloScreenManager::loadingCallBack()
         KeloSDKManager::showInterstial();
         view = CookNoodleView::create();
         break;
-    case SCENE_MAKE_SAUCE:
     case SCENE_USE_SAUCE:
+        KeloSDKManager::showBanner();
+        KeloSDKManager::showInterstial();
+        view = UseSauceView::create();
+        break;
+    case SCENE_MAKE_SAUCE:
     case SCENE_MAKE_DESSERT:
     case SCENE_DRESS_UP:
         KeloSDKManager::showBanner();

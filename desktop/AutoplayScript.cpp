@@ -109,11 +109,49 @@ wait 3
 expect scene 9
 )";
 
+// Scene 9 has no view yet: Next leads on from its empty stage.
+constexpr const char* kSauceStage = R"(# On past the sauce.
+wait 2
+tap bar_next
+wait 3
+expect scene 10
+)";
+
+// A well-mixed number from the seed, so neighbouring seeds choose apart.
+uint64_t mix(uint64_t z)
+{
+    z += 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// Saucing the noodles: the broth, then a topping and a seasoning that the
+// seed chooses.
+std::string useSauce(uint64_t seed)
+{
+    const uint64_t z = mix(seed);
+    const std::string topping = std::to_string(1 + z % kToppings);
+    const std::string seasoning = std::to_string(1 + (z >> 16) % kSeasonings);
+    return "# Saucing: the broth, topping " + topping + ", seasoning " + seasoning + R"(.
+wait 0.2
+drag tool1>tang panzi 0.5
+wait 3.6
+drag tool2>cai[tag=)" + topping + R"(] panzi 0.5
+wait 2.3
+drag tool3>tiaoliao_2[tag=)" + seasoning + R"(] panzi 0.5
+wait 5.7
+tap bar_next
+wait 3
+expect scene 11
+)";
+}
+
 } // namespace
 
-std::string autoplayScript(bool consentPending)
+std::string autoplayScript(bool consentPending, uint64_t seed)
 {
-    return std::string(consentPending ? kConsent : "") + kPlay + kCook;
+    return std::string(consentPending ? kConsent : "") + kPlay + kCook + kSauceStage + useSauce(seed);
 }
 
 } // namespace desktop

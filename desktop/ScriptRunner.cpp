@@ -16,6 +16,7 @@
 #include "desktop/SceneDump.h"
 #include "desktop/ScriptParser.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Image.h"
@@ -172,10 +173,13 @@ int ScriptRunner::attach(DesktopApp& app)
         // starts with the consent dialog), so it is made on the first
         // frame, once the settings are open.
         std::shared_ptr<ScriptRunner> shared;
-        app.setFrameHook([shared, config](int& exitCode) mutable {
+        // Without --seed the choices vary from run to run, like the game.
+        const uint64_t seed =
+            options.seed ? *options.seed : static_cast<uint64_t>(engine::Random::getInstance().randomInt(0, 1 << 30));
+        app.setFrameHook([shared, config, seed](int& exitCode) mutable {
             if (!shared) {
                 bool consentPending = !engine::Settings::getInstance().getBoolForKey("yinsi_agree");
-                shared = fromText(autoplayScript(consentPending), config);
+                shared = fromText(autoplayScript(consentPending, seed), config);
                 if (!shared) {
                     exitCode = kBadScript;
                     return false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <string>
 
 #include "desktop/AutoplayScript.h"
@@ -226,6 +228,23 @@ TEST(ScriptParserTest, TheBuiltInAutoplayScriptParsesWithAndWithoutTheConsentSte
         EXPECT_TRUE(result.ok()) << "line " << result.errorLine << ": " << result.error;
         EXPECT_FALSE(result.commands.empty());
     }
+}
+
+TEST(ScriptParserTest, TheSeedChoosesTheAutoplaysToppingAndSeasoningAndEveryChoiceComesUp)
+{
+    std::set<std::string> toppings, seasonings;
+    for (uint64_t seed = 0; seed < 40; ++seed) {
+        std::string script = desktop::autoplayScript(false, seed);
+        EXPECT_EQ(script, desktop::autoplayScript(false, seed)) << "the same seed plays the same";
+        ASSERT_TRUE(ScriptParser::parse(script).ok()) << seed;
+        std::smatch topping, seasoning;
+        ASSERT_TRUE(std::regex_search(script, topping, std::regex(R"(cai\[tag=(\d+)\])"))) << seed;
+        ASSERT_TRUE(std::regex_search(script, seasoning, std::regex(R"(tiaoliao_2\[tag=(\d+)\])"))) << seed;
+        toppings.insert(topping[1]);
+        seasonings.insert(seasoning[1]);
+    }
+    EXPECT_EQ(toppings, (std::set<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(seasonings, (std::set<std::string>{"1", "2", "3"}));
 }
 
 } // namespace

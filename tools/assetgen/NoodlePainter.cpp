@@ -253,6 +253,32 @@ void NoodlePainter::heap(Canvas& c, int kind) {
     }
 }
 
+void NoodlePainter::serving(Canvas& c, int kind, double cx, double cy, double rx, double ry) {
+    if (kind <= 4) {
+        // Two nests, the upper one smaller, so the heap has a top.
+        nest(c, kind, cx, cy + ry * 0.15, rx * 0.92, ry * 0.8, 400 + kind);
+        nest(c, kind, cx, cy - ry * 0.2, rx * 0.62, ry * 0.55, 500 + kind);
+        return;
+    }
+    // Rings of pieces from the rim inwards, then one on top.
+    Rng rng(600 + kind);
+    const double piece = std::min(rx, ry) * 0.55;
+    for (int ring = 0; ring < 3; ++ring) {
+        const double f = 0.78 - ring * 0.3;
+        const int count = ring == 0 ? 9 : (ring == 1 ? 6 : 3);
+        for (int i = 0; i < count; ++i) {
+            const double a = 2 * kPi * (i + rng.range(-0.2, 0.2)) / count + ring * 0.5;
+            const double x = cx + std::cos(a) * rx * f, y = cy + std::sin(a) * ry * f - ring * ry * 0.12;
+            const double angle = rng.range(-60, 60);
+            if (kind == 5) {
+                shell(c, x, y, piece, angle);
+            } else {
+                bow(c, x, y, piece * 1.1, angle);
+            }
+        }
+    }
+}
+
 void NoodlePainter::badge(Canvas& c, double cx, double cy, double r, int kind) {
     const Strand& s = strandOf(kind);
     c.circle(cx, cy, r);

@@ -16,6 +16,10 @@ public:
     static void hanging(Canvas& c, int kind);
     // A heap of a strand kind (1 to 4) filling the canvas, seen from the side.
     static void heap(Canvas& c, int kind);
+    // A serving of any kind (1 to 6) seen from above, heaped inside the
+    // ellipse (rx, ry) round (cx, cy): a nest of strands or a pile of the
+    // mould shapes, the top layers smaller so the heap looks round.
+    static void serving(Canvas& c, int kind, double cx, double cy, double rx, double ry);
     // The small picture of a kind on the machine's nozzle plate.
     static void badge(Canvas& c, double cx, double cy, double r, int kind);
 };

@@ -37,6 +37,7 @@
 #include "tools/assetgen/screens/steps/noodle/SelectNoodleScreen.h"
 #include "tools/assetgen/screens/steps/noodle/ShapedNoodleScreen.h"
 #include "tools/assetgen/screens/steps/noodle/TakeMaterialScreen.h"
+#include "tools/assetgen/screens/steps/sauce/UseSauceScreen.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         sets.push_back(std::make_unique<ShapedNoodleScreen>());
         sets.push_back(std::make_unique<TakeMaterialScreen>());
         sets.push_back(std::make_unique<CookNoodleScreen>());
+        sets.push_back(std::make_unique<UseSauceScreen>());
 
         AssetWriter out(outputDir);
         out.setPreviewFolder(preview);

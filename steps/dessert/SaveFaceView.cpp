@@ -1,0 +1,277 @@
+#include "steps/dessert/SaveFaceView.h"
+
+#include <cmath>
+
+#include "app/KeloData.h"
+#include "app/KeloScreenManager.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/RotateTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/base/WeakPtr.h"
+#include "engine/director/Director.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "framework/KeloEffectLayer.h"
+#include "framework/KeloEffectManager.h"
+#include "interaction/KeloListIconView.h"
+
+namespace {
+
+KeloData* data()
+{
+    return KeloData::getInstance();
+}
+
+engine::Vec2 worldPosition(engine::Node* node)
+{
+    engine::Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+} // namespace
+
+SaveFaceView* SaveFaceView::create()
+{
+    return engine::createAutoreleased<SaveFaceView>();
+}
+
+engine::Node* SaveFaceView::findDishNode(const std::string& path)
+{
+    engine::Node* node = getUINode();
+    size_t start = 0;
+    while (node && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        node = node->getChildByName(name);
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    if (!node)
+        engine::log("dish: no \"%s\" in the scene", path.c_str());
+    return node;
+}
+
+bool SaveFaceView::fillContainer(engine::Node* container, int choice, const std::string& prefix)
+{
+    if (!container)
+        return false;
+    container->removeAllChildren();
+    if (choice < 1)
+        return false;
+    engine::Sprite* picture = engine::Sprite::create(prefix + std::to_string(choice) + ".png");
+    if (!picture) {
+        engine::log("dish: no picture %s%d.png", prefix.c_str(), choice);
+        return false;
+    }
+    engine::Size size = container->getContentSize();
+    picture->setPosition(size.width / 2, size.height / 2);
+    container->addChild(picture);
+    return true;
+}
+
+// --- The table -------------------------------------------------------------------------------
+
+void SaveFaceView::addZhuoZi(bool withSparkle)
+{
+    engine::Node* container = findDishNode("zhuozi");
+    fillContainer(container, data()->getDressZhuoZi(), "7/1/zhuozi");
+    if (withSparkle && container)
+        KeloEffectManager::getInstance()->addDressUpPar(container);
+}
+
+void SaveFaceView::addPanZi(bool withSparkle, KeloListIconView* icon, const engine::Vec2& from)
+{
+    engine::Node* container = findDishNode("panzi");
+    if (icon) {
+        addListIcon(container, icon, from, "panzi");
+        return;
+    }
+    // The plate's picture is spelled "pangzi".
+    fillContainer(container, data()->getDressPanZi(), "7/1/pangzi");
+    if (withSparkle && container)
+        KeloEffectManager::getInstance()->addDressUpPar(container);
+}
+
+void SaveFaceView::addDaoCha(bool withSparkle, KeloListIconView* icon, const engine::Vec2& from)
+{
+    engine::Node* container = findDishNode("daocha");
+    if (icon) {
+        addListIcon(container, icon, from, "daocha");
+        return;
+    }
+    fillContainer(container, data()->getDressDaoCha(), "7/1/daocha");
+    if (withSparkle && container)
+        KeloEffectManager::getInstance()->addDressUpPar(container);
+}
+
+void SaveFaceView::addListIcon(engine::Node* container, KeloListIconView* icon, const engine::Vec2& from,
+                               std::string name)
+{
+    if (!container || !icon)
+        return;
+    KeloEffectLayer* layer = KeloEffectLayer::getInstance();
+    engine::Sprite* flying = engine::Sprite::create(icon->getFileName());
+    if (!layer || !flying) {
+        engine::log("dish: cannot fly the icon %s", icon->getFileName().c_str());
+        return;
+    }
+    layer->addChild(flying);
+    flying->setPosition(from);
+    flying->setScale(KeloScreenManager::getInstance()->getScreenSmallScale(680, 1024));
+
+    engine::Sprite* spinner = flying;
+    flying->runAction(engine::Repeat::create(
+        engine::Sequence::create({engine::RotateTo::create(0.15f, 180), engine::RotateTo::create(0.15f, 360),
+                                  engine::CallFunc::create([spinner]() { spinner->setRotation(0); })}),
+        2));
+
+    engine::WeakPtr<SaveFaceView> weakSelf(this);
+    auto land = [weakSelf, spinner, name]() {
+        if (SaveFaceView* view = weakSelf.get()) {
+            if (name == "zhuozi")
+                view->addZhuoZi(true);
+            else if (name == "panzi")
+                view->addPanZi(true, nullptr, {});
+            else if (name == "daocha")
+                view->addDaoCha(true, nullptr, {});
+        }
+        spinner->removeFromParent();
+    };
+    flying->runAction(engine::Sequence::create(
+        engine::MoveTo::create(kIconFlightTime, layer->convertToNodeSpace(worldPosition(container))),
+        engine::CallFunc::create(land)));
+}
+
+// --- The noodles -------------------------------------------------------------------------------
+
+void SaveFaceView::addNoodleCai(bool withSparkle)
+{
+    engine::Node* container = findDishNode("panzi/cai");
+    fillContainer(container, data()->getNoodleCai(), "5/peicai");
+    if (withSparkle && container)
+        KeloEffectManager::getInstance()->addDressUpPar(container);
+}
+
+void SaveFaceView::addNoodleTiaoLiao(bool withSparkle)
+{
+    engine::Node* container = findDishNode("panzi/tiaoliao");
+    fillContainer(container, data()->getNoodleTiaoLiao(), "5/tiao");
+    if (withSparkle && container)
+        KeloEffectManager::getInstance()->addDressUpPar(container);
+}
+
+void SaveFaceView::addMian()
+{
+    auto* noodles = dynamic_cast<engine::Sprite*>(findDishNode("mian/mian/mian"));
+    if (!noodles)
+        return;
+    noodles->removeAllChildren();
+    int kind = data()->getSelectNoodle();
+    if (kind < 1)
+        return;
+    noodles->setTexture("5/mian" + std::to_string(kind) + "_" + std::to_string(data()->getNoodleKouWei()) + ".png");
+}
+
+// --- The dessert -------------------------------------------------------------------------------
+
+void SaveFaceView::addGuoZhi()
+{
+    fillContainer(findDishNode("guozhi/guozhi"), data()->getDressGuoZhi(), "6/1/yinliao");
+}
+
+void SaveFaceView::addBingJiLing()
+{
+    fillContainer(findDishNode("bingjiling/bingjiling"), data()->getDressBingJiLing(), "6/1/bingjiling");
+}
+
+void SaveFaceView::addGuoZhiShuiGuo()
+{
+    int fruit = data()->getDressShuiGuo();
+    fillContainer(findDishNode("guozhi/shuiguo1"), fruit, "6/1/zhuangshi2_");
+    fillContainer(findDishNode("guozhi/shuiguo2"), fruit, "6/1/zhuangshi2_xia");
+}
+
+void SaveFaceView::addBingJiLingShuiGuo()
+{
+    int fruit = data()->getDressShuiGuo();
+    fillContainer(findDishNode("bingjiling/shuiguo1"), fruit, "6/1/zhuangshi1_qian");
+    fillContainer(findDishNode("bingjiling/shuiguo2"), fruit, "6/1/zhuangshi1_hou");
+}
+
+void SaveFaceView::addGuoZhiXiGuan()
+{
+    fillContainer(findDishNode("guozhi/xiguan"), data()->getDressXiGuan(), "6/1/xiguan1_");
+}
+
+void SaveFaceView::addBingJiLingXiGuan()
+{
+    fillContainer(findDishNode("bingjiling/xiguan"), data()->getDressXiGuan(), "6/1/xiguan2_");
+}
+
+void SaveFaceView::addDessert()
+{
+    int cup = data()->getDressBeiZi();
+    if (engine::Node* iceCream = findDishNode("bingjiling"))
+        iceCream->setVisible(cup == 1);
+    if (engine::Node* juice = findDishNode("guozhi"))
+        juice->setVisible(cup == 2);
+    addGuoZhi();
+    addBingJiLing();
+    addBingJiLingShuiGuo();
+    addBingJiLingXiGuan();
+    addGuoZhiShuiGuo();
+    addGuoZhiXiGuan();
+}
+
+// --- The photograph ------------------------------------------------------------------------------
+
+void SaveFaceView::onSaveFace()
+{
+    engine::Node* noodles = findDishNode("mian");
+    if (!noodles)
+        return;
+    KeloData* state = data();
+    if (engine::RenderTexture* old = state->getSaveFace()) {
+        state->setSaveFace(nullptr);
+        old->release();
+    }
+    engine::Size window = engine::Director::getInstance().getWinSize();
+    int width = static_cast<int>(window.width);
+    int height = static_cast<int>(window.height);
+    engine::RenderTexture* photo = engine::RenderTexture::create(width, height);
+    if (!photo) {
+        engine::log("dish: no render texture for the photograph of the noodles");
+        return;
+    }
+    photo->retain();
+    state->setSaveFace(photo);
+
+    // The noodles are photographed as they stand on screen: for the time of
+    // the drawing "mian" takes its window position and on-screen scale, so
+    // the anchor below lands on them whatever the scene's own scaling.
+    KeloScreenManager* screens = KeloScreenManager::getInstance();
+    engine::Vec2 at = worldPosition(noodles);
+    float screenScaleX = screens->getScreenNodeScaleX(noodles);
+    float screenScaleY = screens->getScreenNodeScaleY(noodles);
+    if (photo->begin()) {
+        engine::Vec2 position = noodles->getPosition();
+        float scaleX = noodles->getScaleX();
+        float scaleY = noodles->getScaleY();
+        noodles->setPosition(at);
+        noodles->setScale(screenScaleX, screenScaleY);
+        photo->visit(noodles);
+        noodles->setPosition(position);
+        noodles->setScale(scaleX, scaleY);
+        photo->end();
+    }
+    if (engine::Sprite* picture = photo->getSprite())
+        picture->setAnchorPoint({at.x / static_cast<float>(width), at.y / static_cast<float>(height)});
+    engine::Size size = noodles->getContentSize();
+    photo->setContentSize({size.width * screenScaleX, size.height * screenScaleY});
+    photo->setPosition(-window.width, -window.height);
+    addChild(photo);
+}
