@@ -34,6 +34,7 @@
 #include "tools/assetgen/screens/steps/noodle/MakeDoughScreen.h"
 #include "tools/assetgen/screens/steps/noodle/NoodleMachineScreen.h"
 #include "tools/assetgen/screens/steps/noodle/SelectNoodleScreen.h"
+#include "tools/assetgen/screens/steps/sauce/MakeSauceCutScreen.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
         sets.push_back(std::make_unique<MakeDoughScreen>());
         sets.push_back(std::make_unique<SelectNoodleScreen>());
         sets.push_back(std::make_unique<NoodleMachineScreen>());
+        sets.push_back(std::make_unique<MakeSauceCutScreen>());
 
         AssetWriter out(outputDir);
         out.setPreviewFolder(preview);

@@ -1,0 +1,31 @@
+#include "steps/sauce/MakeSauceView.h"
+
+#include "engine/base/Ref.h"
+#include "framework/KeloButtonLayer.h"
+#include "steps/sauce/MakeSauceCutView.h"
+
+MakeSauceView* MakeSauceView::create()
+{
+    return engine::createAutoreleased<MakeSauceView>();
+}
+
+bool MakeSauceView::onRun()
+{
+    if (KeloButtonLayer* bar = KeloButtonLayer::getInstance())
+        bar->setNextVisible(false);
+    addCutView();
+    return true;
+}
+
+void MakeSauceView::addCutView()
+{
+    if (MakeSauceCutView* cut = MakeSauceCutView::create()) {
+        cut->setName(kCutViewName);
+        addChild(cut);
+    }
+}
+
+void MakeSauceView::addBurnView()
+{
+    removeChildByName(kCutViewName, true);
+}
