@@ -6,6 +6,7 @@
 #include "app/KeloLocalManager.h"
 #include "app/KeloScreenManager.h"
 #include "app/MapManager.h"
+#include "engine/singletons/EngineSingletons.h"
 #include "framework/KeloBgLayer.h"
 #include "framework/KeloButtonLayer.h"
 #include "framework/KeloEffectLayer.h"
@@ -38,4 +39,5 @@ void GameSingletons::destroyAll()
     MapManager::destroyInstance();
     AchievementManager::destroyInstance();
     KeloData::destroyInstance();
+    engine::EngineSingletons::destroyAll();
 }

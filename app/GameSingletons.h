@@ -5,8 +5,8 @@
 // manager adds its destroyInstance() call here.
 class GameSingletons {
 public:
-    // Destroys every game singleton; each is built again on its next use.
-    // Call before the engine's own singletons go, since managers may still
-    // hold engine objects.
+    // Destroys every game singleton, then every engine singleton
+    // (engine::EngineSingletons); each is built again on its next use. The
+    // game's go first, since managers may still hold engine objects.
     static void destroyAll();
 };

@@ -7,8 +7,6 @@
 
 #include "desktop/DesktopHost.h"
 #include "desktop/InputRouter.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Application.h"
@@ -20,6 +18,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/settings/Settings.h"
+#include "engine/singletons/EngineSingletons.h"
 
 namespace desktop {
 
@@ -132,11 +131,7 @@ void DesktopApp::tearDown()
     InputRouter::setCurrent(nullptr);
     input_.reset();
     host_.reset();
-    engine::HttpClient::destroyInstance();
-    engine::Director::destroyInstance();
-    engine::AudioEngine::destroyInstance();
-    engine::Settings::destroyInstance();
-    engine::AutoreleasePool::getInstance().clear();
+    engine::EngineSingletons::destroyAll();
     renderer_.reset();
 }
 

@@ -6,7 +6,10 @@
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/GameProbe.h"
+#include "engine/base/Log.h"
 #include "engine/director/Application.h"
+#include "engine/files/ContentCheck.h"
+#include "engine/files/FileUtils.h"
 #include "engine/host/HostMethodRegistry.h"
 #include "host/NativeCallbacks.h"
 
@@ -14,6 +17,16 @@ namespace desktop {
 
 std::unique_ptr<engine::Application> GameWiring::createGame(DesktopApp& app)
 {
+    // A damaged or incomplete installation would show screens with pieces
+    // missing (no start button, no Next): refuse to start instead.
+    const std::string& content = engine::FileUtils::getInstance().getResourceRoot();
+    engine::ContentCheck::Result check = engine::ContentCheck::verify(content);
+    if (!check.ok()) {
+        engine::log("pan-feast: cannot start: in %s, %s; rebuild the game or reinstall its content", content.c_str(),
+                    check.summary().c_str());
+        return nullptr;
+    }
+
     DesktopHost* host = app.getHost();
     if (host) {
         DesktopHost::Callbacks& callbacks = host->callbacks();

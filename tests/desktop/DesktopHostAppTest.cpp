@@ -16,6 +16,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/TempFolder.h"
 
 using desktop::DesktopApp;
 using desktop::DesktopHost;
@@ -52,14 +53,6 @@ private:
 
 class DesktopHostAppTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "pf-hostapp-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     desktop::Options options() const
     {
         desktop::Options o;
@@ -67,12 +60,12 @@ protected:
         o.width = 180;
         o.height = 320;
         o.seed = 3;
-        o.dataDir = folder_.string();
+        o.dataDir = folder_.path().string();
         o.appList = "com.example.one,com.example.two";
         return o;
     }
 
-    fs::path folder_;
+    testsupport::TempFolder folder_{"pf-hostapp"};
 };
 
 TEST_F(DesktopHostAppTest, TheHostServesTheGameFromLaunchAndOnExitEndsTheLoop)

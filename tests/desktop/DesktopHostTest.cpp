@@ -216,7 +216,7 @@ TEST_F(DesktopHostTest, ScreenshotsGetNumberedFilesInTheDataFoldersPictures)
     call("savePrintScreen");
     EXPECT_TRUE(log.contains("before any picture"));
 
-    const fs::path pictures = folder_ / "pictures";
+    const fs::path pictures = folder_.path() / "pictures";
     std::string first = ask("getSDPictures");
     EXPECT_EQ(first, (pictures / "pan-feast-0001.png").string());
     EXPECT_TRUE(fs::is_directory(pictures));
@@ -241,7 +241,7 @@ TEST_F(DesktopHostTest, ScreenshotsGetNumberedFilesInTheDataFoldersPictures)
 TEST_F(DesktopHostTest, WithNowhereToKeepPicturesTheAnswerIsEmpty)
 {
     // A file where the pictures folder should go.
-    std::ofstream(folder_ / "pictures") << "in the way";
+    std::ofstream(folder_.path() / "pictures") << "in the way";
     testsupport::LogCapture log;
     EXPECT_EQ(ask("getSDPictures"), "");
     EXPECT_TRUE(log.contains("cannot make the pictures folder"));

@@ -17,6 +17,7 @@
 #include "desktop/LinkOpener.h"
 #include "engine/host/HostBridge.h"
 #include "tests/support/EngineTestFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace testsupport {
 
@@ -38,9 +39,6 @@ protected:
     void SetUp() override
     {
         EngineTestFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "pf-host-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         opener_ = std::make_shared<RecordingLinkOpener>();
         makeHost();
     }
@@ -48,8 +46,6 @@ protected:
     void TearDown() override
     {
         host_.reset();
-        engine::HostBridge::setCurrent(nullptr);
-        std::filesystem::remove_all(folder_);
         EngineTestFixture::TearDown();
     }
 
@@ -59,7 +55,7 @@ protected:
         host_.reset();
         desktop::DesktopHost::Config config;
         config.window = {kWidth, kHeight};
-        config.dataDir = folder_.string();
+        config.dataDir = folder_.path().string();
         config.appList = appList_;
         config.opener = opener_;
         config.quit = [this] { ++quits_; };
@@ -126,7 +122,7 @@ protected:
         return event;
     }
 
-    std::filesystem::path folder_;
+    TempFolder folder_{"pf-host"};
     std::shared_ptr<RecordingLinkOpener> opener_;
     std::map<std::string, std::string> environment_;
     std::string appList_;

@@ -10,6 +10,7 @@
 #include "desktop/BrowserLinkOpener.h"
 #include "desktop/LinkOpener.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using desktop::BrowserLinkOpener;
 using desktop::LinkOpener;
@@ -82,17 +83,11 @@ class BrowserLinkOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "pf-opener-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        program_ = (folder_ / "fake-xdg-open").string();
-        output_ = folder_ / "arguments.txt";
-        std::ofstream script(program_);
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << output_.string() << "'\n";
-        script.close();
+        output_ = folder_.file("arguments.txt");
+        program_ = folder_.write("fake-xdg-open",
+                                 "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + output_.string() + "'\n");
         ASSERT_EQ(chmod(program_.c_str(), 0755), 0);
     }
-    void TearDown() override { fs::remove_all(folder_); }
 
     std::string written() const
     {
@@ -102,7 +97,7 @@ protected:
         return text.str();
     }
 
-    fs::path folder_;
+    testsupport::TempFolder folder_{"pf-opener"};
     std::string program_;
     fs::path output_;
 };
@@ -135,7 +130,7 @@ TEST_F(BrowserLinkOpenerTest, RefusedLinksAndDryRunsStartNothing)
 TEST_F(BrowserLinkOpenerTest, AProgramThatCannotStartIsReported)
 {
     testsupport::LogCapture log;
-    BrowserLinkOpener opener((folder_ / "no-such-program").string());
+    BrowserLinkOpener opener(folder_.file("no-such-program"));
     EXPECT_FALSE(opener.open("https://example.org/"));
     EXPECT_TRUE(log.contains("cannot start"));
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "tests/support/EngineTestFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 // A class of the game's own, in a namespace, as views are.
@@ -120,14 +120,13 @@ TEST_F(SceneDumpTest, ASubtreeBelowAHiddenAncestorIsNotEffectivelyVisible)
 
 TEST_F(SceneDumpTest, WriteCreatesFoldersAndReportsWhatFailed)
 {
-    auto folder = std::filesystem::temp_directory_path() / ("pf-dump-" + std::to_string(::getpid()));
+    testsupport::TempFolder folder("pf-dump");
     std::string error;
-    EXPECT_TRUE(SceneDump::write(scene(), (folder / "a/b/scene.json").string(), error)) << error;
-    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "a/b/scene.json"));
+    EXPECT_TRUE(SceneDump::write(scene(), folder.file("a/b/scene.json"), error)) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.file("a/b/scene.json")));
     // A path through a file cannot be made.
-    EXPECT_FALSE(SceneDump::write(scene(), (folder / "a/b/scene.json/x.json").string(), error));
+    EXPECT_FALSE(SceneDump::write(scene(), folder.file("a/b/scene.json/x.json"), error));
     EXPECT_NE(error.find("x.json"), std::string::npos) << error;
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

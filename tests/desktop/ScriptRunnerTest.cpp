@@ -28,58 +28,17 @@
 #include "engine/settings/Settings.h"
 #include "tests/support/EngineTestFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PatchNode.h"
+#include "tests/support/RenderFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using desktop::GameProbe;
 using desktop::ScriptRunner;
+using testsupport::PatchNode;
 using engine::Node;
 using engine::Vec2;
-
-// A folder of its own under the system's temporary folder, removed after.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("pf-script-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-// A node drawn as a rectangle of one colour, so a screenshot shows where it is.
-class Patch : public Node {
-public:
-    static Patch* create(const engine::Color4B& colour)
-    {
-        auto* patch = new Patch();
-        patch->colour_ = colour;
-        patch->init();
-        patch->autorelease();
-        return patch;
-    }
-    void draw(engine::Renderer& renderer, const engine::AffineTransform& toWorld) override
-    {
-        engine::Rect box = toWorld.apply(engine::Rect(0, 0, getContentSize().width, getContentSize().height));
-        renderer.drawQuad(nullptr,
-                          {Vec2{box.getMinX(), box.getMinY()}, Vec2{box.getMaxX(), box.getMinY()},
-                           Vec2{box.getMaxX(), box.getMaxY()}, Vec2{box.getMinX(), box.getMaxY()}},
-                          {Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}}, colour_);
-    }
-
-private:
-    engine::Color4B colour_;
-};
 
 struct TouchSeen {
     char phase;  // 'b'egan, 'm'oved, 'e'nded, 'c'ancelled
@@ -144,10 +103,6 @@ protected:
     void TearDown() override
     {
         GameProbe::reset();
-        engine::AudioEngine::destroyInstance();
-        engine::Settings::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        director().setRenderer(nullptr);
         EngineTestFixture::TearDown();
         renderer.reset();
     }
@@ -196,7 +151,7 @@ protected:
 
     void useRenderer(int width, int height)
     {
-        renderer = engine::Renderer::createHeadless(width, height);
+        renderer = testsupport::makeHeadlessRenderer(width, height);
         ASSERT_TRUE(renderer);
         director().setRenderer(renderer.get());
         director().setClearColor({0, 0, 255, 255});
@@ -461,7 +416,7 @@ TEST_F(ScriptRunnerTest, ExpectTextReadsBothKindsOfLabel)
 
 TEST_F(ScriptRunnerTest, TheFirstFailureEndsTheScript)
 {
-    TempFolder folder;
+    testsupport::TempFolder folder{"pf-script"};
     const std::string dump = folder.file("after.json");
     uint64_t before = frame();
     Outcome outcome = run("wait 0.1\nexpect exists nothing\nwait 1\ndump " + dump + "\n");
@@ -522,12 +477,12 @@ TEST_F(ScriptRunnerTest, GameProbesAnswerSceneHostCallsAndCallbacks)
 TEST_F(ScriptRunnerTest, ShotWritesTheCurrentFrameWithoutMovingTheClock)
 {
     useRenderer(120, 200);
-    Patch* patch = Patch::create({255, 0, 0, 255});
+    PatchNode* patch = PatchNode::create({255, 0, 0, 255});
     patch->setContentSize({20, 10});
     patch->setPosition(10, 30);  // y up: rows 160..169 from the top
     scene()->addChild(patch);
 
-    TempFolder folder;
+    testsupport::TempFolder folder{"pf-script"};
     const std::string path = folder.file("made/on/demand/frame.png");
     uint64_t before = frame();
     Outcome outcome = run("shot " + path);
@@ -548,7 +503,7 @@ TEST_F(ScriptRunnerTest, ShotWritesTheCurrentFrameWithoutMovingTheClock)
 
 TEST_F(ScriptRunnerTest, ShotWithoutARendererFails)
 {
-    TempFolder folder;
+    testsupport::TempFolder folder{"pf-script"};
     Outcome outcome = run("shot " + folder.file("x.png"));
     EXPECT_EQ(outcome.code, 1);
     EXPECT_NE(outcome.output.find("line 1: shot " + folder.file("x.png") + ": nothing is drawn"), std::string::npos)
@@ -558,7 +513,7 @@ TEST_F(ScriptRunnerTest, ShotWithoutARendererFails)
 TEST_F(ScriptRunnerTest, ShotsFolderGetsEverySceneTheGameShowsAndTheEnd)
 {
     useRenderer(60, 100);
-    TempFolder folder;
+    testsupport::TempFolder folder{"pf-script"};
     shotsDir = folder.file("shots");
     int current = 1;
     GameProbe::current().currentScene = [&] { return current; };
@@ -593,7 +548,7 @@ TEST_F(ScriptRunnerTest, ShotsFolderGetsEverySceneTheGameShowsAndTheEnd)
 
 TEST_F(ScriptRunnerTest, DumpWritesTheRunningScene)
 {
-    TempFolder folder;
+    testsupport::TempFolder folder{"pf-script"};
     const std::string path = folder.file("dumps/scene.json");
     ASSERT_EQ(run("dump " + path).code, 0);
     std::ifstream in(path);
@@ -616,7 +571,7 @@ public:
 
 TEST(ScriptRunnerAttachTest, ScriptsThatCannotRunEndTheProgramWithTwo)
 {
-    TempFolder folder;
+    testsupport::TempFolder folder{"pf-script"};
     const std::string bad = folder.file("bad.script");
     std::ofstream(bad) << "wait 1\nfly away\n";
     const std::string good = folder.file("good.script");

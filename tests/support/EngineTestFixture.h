@@ -1,15 +1,16 @@
 #pragma once
 // A running engine for tests: a director with a view of a fixed size, a
 // running scene, a seeded random source and a 1/60 s clock; helpers inject
-// touches and the back key in window points. Tear-down destroys the
-// director and drains the pool, so every test starts from nothing and
-// LeakSanitizer sees whatever a test left behind.
+// touches and the back key in window points. Tear-down destroys every
+// engine singleton (the director, files, settings, sound, fonts...), so
+// every test starts from nothing and LeakSanitizer sees whatever a test
+// left behind.
 //
-// Header-only on purpose: the shared support library links only the base
-// module, while every program that uses this fixture links the engine.
+// Header-only on purpose: the base support library links only the base
+// module, while every program that uses this fixture links the engine core
+// and the singletons' teardown.
 #include <gtest/gtest.h>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/base/Vec2.h"
 #include "engine/director/Director.h"
@@ -17,6 +18,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCode.h"
 #include "engine/scene/Scene.h"
+#include "engine/singletons/EngineSingletons.h"
 
 namespace testsupport {
 
@@ -36,11 +38,7 @@ protected:
         d.runWithScene(scene_);
     }
 
-    void TearDown() override
-    {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
-    }
+    void TearDown() override { engine::EngineSingletons::destroyAll(); }
 
     static engine::Director& director() { return engine::Director::getInstance(); }
     static engine::EventDispatcher& events() { return director().getEventDispatcher(); }

@@ -7,14 +7,9 @@
 // the resource root with the search paths the game adds at start-up. No
 // scene runs: launching the game makes its own root scene.
 //
-// Tear-down destroys every game singleton, then the engine's (director,
-// audio, HTTP, settings, files, host bridge), drains the pool and removes
-// the folder, so each test starts from nothing and LeakSanitizer sees what
-// a test left behind.
-//
-// Header-only, like EngineTestFixture: the support library links only the
-// base module, the game test programs link everything.
-#include <cstdlib>
+// Tear-down destroys every game singleton, then every engine one, and
+// removes the folder, so each test starts from nothing and LeakSanitizer
+// sees what a test left behind.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +22,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/base/Rect.h"
+#include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
@@ -40,6 +36,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/Settings.h"
+#include "tests/support/TempFolder.h"
 
 namespace testsupport {
 
@@ -49,51 +46,8 @@ protected:
     static constexpr float kWinHeight = 1920;
     static constexpr double kFrame = 1.0 / 60.0;
 
-    void SetUp() override
-    {
-        oldDefaultFrame_ = engine::GLView::getDefaultFrameSize();
-        engine::Random::getInstance().seed(20240601);
-
-        std::string pattern = (std::filesystem::temp_directory_path() / "pf-game-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(PANFEAST_ASSET_DIR);
-        for (const char* path : {"common", "sound", "particle"})
-            files.addSearchPath(path);
-        ASSERT_TRUE(files.setWritablePath(folder_.string()));
-        engine::Settings::getInstance().open(settingsPath());
-
-        host_ = std::make_shared<engine::HostMethodRegistry>();
-        engine::HostBridge::setCurrent(host_);
-
-        auto backend = std::make_unique<engine::RecordingAudioBackend>();
-        audio_ = backend.get();
-        engine::AudioEngine::getInstance().setBackend(std::move(backend));
-
-        // A launch that makes its own view gets the same window.
-        engine::GLView::setDefaultFrameSize({kWinWidth, kWinHeight});
-        startDirector();
-    }
-
-    void TearDown() override
-    {
-        GameSingletons::destroyAll();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        renderer_.reset();
-        engine::AudioEngine::destroyInstance();
-        audio_ = nullptr;
-        engine::HttpClient::destroyInstance();
-        engine::Settings::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::HostBridge::setCurrent(nullptr);
-        host_.reset();
-        engine::GLView::setDefaultFrameSize(oldDefaultFrame_);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     // --- The engine ----------------------------------------------------------
     static engine::Director& director() { return engine::Director::getInstance(); }
@@ -105,16 +59,7 @@ protected:
 
     // A headless renderer of the window's size, for tests that draw or take
     // snapshots. False when no renderer could be made.
-    bool attachRenderer()
-    {
-        if (!renderer_)
-            renderer_ = engine::Renderer::createHeadless(static_cast<int>(kWinWidth), static_cast<int>(kWinHeight));
-        director().setRenderer(renderer_.get());
-        // Textures need the renderer; frames need not be drawn to test what
-        // the game does. Tests that look at pixels call drawScene().
-        director().setDrawsFrames(false);
-        return renderer_ != nullptr;
-    }
+    bool attachRenderer();
 
     // An empty running scene, for tests that do not launch the game.
     static engine::Scene* runEmptyScene()
@@ -126,20 +71,13 @@ protected:
 
     // --- Files ---------------------------------------------------------------
     // The scratch folder, also the game's writable folder.
-    const std::filesystem::path& folder() const { return folder_; }
-    std::string settingsPath() const { return (folder_ / engine::Settings::kFileName).string(); }
+    const std::filesystem::path& folder() const { return folder_.path(); }
+    std::string settingsPath() const { return folder_.file(engine::Settings::kFileName); }
 
-    // A new process on the same device: the game's singletons, the director
-    // and the settings store go, the store is read again from its file.
-    void simulateRestart()
-    {
-        GameSingletons::destroyAll();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        engine::Settings::destroyInstance();
-        engine::Settings::getInstance().open(settingsPath());
-        startDirector();
-    }
+    // A new process on the same device: every singleton of the game and the
+    // engine goes; the engine starts again as at set-up, on the same
+    // folder, host and settings file, which is read again.
+    void simulateRestart();
 
     // --- Time ----------------------------------------------------------------
     // Whole frames of 1/60 s, rounded to the nearest count.
@@ -192,16 +130,10 @@ protected:
     }
 
 private:
-    void startDirector()
-    {
-        engine::Director& d = director();
-        d.setOpenGLView(engine::GLView::createWithFrameSize("panfeastview", {kWinWidth, kWinHeight}));
-        d.setAnimationInterval(kFrame);
-        if (renderer_)
-            d.setRenderer(renderer_.get());
-    }
+    // Files, settings, host, sound, random source and director, as at start.
+    void startEngine();
 
-    std::filesystem::path folder_;
+    TempFolder folder_{"pf-game"};
     engine::RecordingAudioBackend* audio_ = nullptr;
     std::shared_ptr<engine::HostMethodRegistry> host_;
     std::unique_ptr<engine::Renderer> renderer_;

@@ -6,11 +6,20 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/files/ContentListFormat.h"
+
 namespace assetgen {
 
 namespace fs = std::filesystem;
 
 AssetWriter::AssetWriter(fs::path root) : root_(std::move(root)) {}
+
+bool AssetWriter::writeContentList() {
+    std::string text;
+    for (const std::string& line : listLines_)
+        text += line;
+    return write(engine::contentlist::kFileName, text);
+}
 
 void AssetWriter::fail(const std::string& message) {
     std::fprintf(stderr, "assetgen: %s\n", message.c_str());
@@ -27,6 +36,8 @@ bool AssetWriter::write(const std::string& relative, const std::vector<std::uint
         return false;
     }
     order_.push_back(relative);
+    listLines_.push_back(engine::contentlist::line(relative, bytes.size(),
+                                                   engine::contentlist::hash(bytes.data(), bytes.size())));
 
     const fs::path path = root_ / relative;
     std::error_code ec;

@@ -41,12 +41,17 @@ public:
     // Relative names in the order they were written.
     const std::vector<std::string>& written() const { return order_; }
     int changedCount() const { return changed_; }
+    // Writes the content list (engine/files/ContentListFormat.h) of every
+    // file written so far, for the game's check at start-up.
+    bool writeContentList();
 
 private:
     std::filesystem::path root_;
     std::string previewFolder_;
     std::set<std::string> names_;
     std::vector<std::string> order_;
+    // The content-list line of each name, in order_'s order.
+    std::vector<std::string> listLines_;
     int changed_ = 0;
     bool failed_ = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/base/WeakPtr.h"
 #include "engine/scene/Node.h"
+#include "engine/singletons/EngineSingletons.h"
 #include "tests/support/EngineTestFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -197,6 +198,5 @@ TEST(ActionsStoppedFromInsideTest, ACallBackThatStopsItsNodesActionsEndsTheRestO
     director.advance(0.5);
     EXPECT_EQ(laterParts, 0);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-    Director::destroyInstance();
-    AutoreleasePool::getInstance().clear();
+    engine::EngineSingletons::destroyAll();
 }

@@ -9,12 +9,10 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/base/RefPtr.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
-#include "tests/support/EngineTestFixture.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/SceneRenderFixture.h"
 
 namespace {
 
@@ -28,14 +26,14 @@ using engine::SpriteFrame;
 // Frames are 2 x 2 cells of one strip texture; a sprite's frame number is
 // read back from the rectangle it shows. The sprite starts on a texture of
 // its own, so "the original picture" is told apart from every frame.
-class AnimateTest : public testsupport::EngineTestFixture {
+class AnimateTest : public testsupport::SceneRenderFixture {
 protected:
+    AnimateTest() { rendererUse = RendererUse::Later; }
+
     void SetUp() override
     {
-        EngineTestFixture::SetUp();
-        renderer = engine::Renderer::createHeadless(16, 16);
-        ASSERT_TRUE(renderer);
-        director().setRenderer(renderer.get());
+        SceneRenderFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(attachRenderer(16, 16));
         strip = engine::Texture::createRenderTarget(*renderer, 8, 2);
         original = engine::Texture::createRenderTarget(*renderer, 5, 5);
         ASSERT_TRUE(strip && original);
@@ -47,8 +45,7 @@ protected:
         sprite = nullptr;
         strip.reset();
         original.reset();
-        EngineTestFixture::TearDown();
-        renderer.reset();
+        SceneRenderFixture::TearDown();
     }
 
     Animation* animation(int frames, float delay, unsigned loops = 1, bool restore = false)
@@ -83,8 +80,6 @@ protected:
         return seen;
     }
 
-    testsupport::LogCapture logs;
-    std::unique_ptr<engine::Renderer> renderer;
     RefPtr<engine::Texture> strip, original;
     Sprite* sprite = nullptr;
 };

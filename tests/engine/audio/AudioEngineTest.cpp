@@ -25,7 +25,7 @@ protected:
         folder_.writeBytes("sound/click_btn.mp3", "x");
         folder_.writeBytes("sound/bg.mp3", "x");
         folder_.writeBytes("sound/pour.mp3", "x");
-        engine::FileUtils::getInstance().setResourceRoot(folder_.path());
+        engine::FileUtils::getInstance().setResourceRoot(folder_.path().string());
         engine::FileUtils::getInstance().addSearchPath("sound");
         auto backend = std::make_unique<RecordingAudioBackend>();
         recorder_ = backend.get();

@@ -2,11 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
-#include <vector>
 
 namespace audiotest {
 
@@ -26,32 +23,9 @@ void put32(std::string& out, uint32_t value)
 
 } // namespace
 
-SoundFolder::SoundFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "pf-audio-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()))
-        path_ = buffer.data();
-}
-
-SoundFolder::~SoundFolder()
-{
-    std::error_code ignored;
-    if (!path_.empty())
-        std::filesystem::remove_all(path_, ignored);
-}
-
 void SoundFolder::makeFolder(const std::string& name) const
 {
     std::filesystem::create_directories(file(name));
-}
-
-std::string SoundFolder::writeBytes(const std::string& name, const std::string& bytes) const
-{
-    std::ofstream out(file(name), std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file(name);
 }
 
 std::string SoundFolder::writeWav(const std::string& name, double seconds) const

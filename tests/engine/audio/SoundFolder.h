@@ -4,26 +4,19 @@
 // temporary folder removed afterwards.
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace audiotest {
 
-class SoundFolder {
+class SoundFolder : public testsupport::TempFolder {
 public:
-    SoundFolder();
-    ~SoundFolder();
-    SoundFolder(const SoundFolder&) = delete;
-    SoundFolder& operator=(const SoundFolder&) = delete;
+    SoundFolder() : TempFolder("pf-audio") {}
 
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-    // Writes name (folders inside must exist) and returns its full path.
+    // Writes name and returns its full path.
     std::string writeWav(const std::string& name, double seconds = 0.5) const;
     std::string writeMp3(const std::string& name, int frames = 40) const;
-    std::string writeBytes(const std::string& name, const std::string& bytes) const;
+    std::string writeBytes(const std::string& name, const std::string& bytes) const { return write(name, bytes); }
     void makeFolder(const std::string& name) const;
-
-private:
-    std::string path_;
 };
 
 } // namespace audiotest

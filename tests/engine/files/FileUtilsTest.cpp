@@ -7,6 +7,7 @@
 
 #include "engine/files/FileUtils.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using engine::FileUtils;
 using engine::Value;
@@ -20,42 +21,29 @@ class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "pf-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         write("common/a.txt", "common a");
         write("sound/a.txt", "sound a");
         write("sound/only.txt", "only in sound");
         write("b.txt", "root b");
-        fs::create_directories(root_ / "common" / "folder.png");
-        files().setResourceRoot(root_.string());
+        fs::create_directories(root_.path() / "common" / "folder.png");
+        files().setResourceRoot(root_.path().string());
     }
 
-    void TearDown() override
-    {
-        FileUtils::destroyInstance();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { FileUtils::destroyInstance(); }
 
-    void write(const std::string& relative, const std::string& content)
-    {
-        fs::path path = root_ / relative;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-    }
-
-    std::string path(const std::string& relative) const { return (root_ / relative).string(); }
+    void write(const std::string& relative, const std::string& content) const { root_.write(relative, content); }
+    std::string path(const std::string& relative) const { return root_.file(relative); }
     static FileUtils& files() { return FileUtils::getInstance(); }
 
     std::vector<std::string> entriesOf(const std::string& relative) const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(root_ / relative))
+        for (const auto& entry : fs::directory_iterator(root_.path() / relative))
             names.push_back(entry.path().filename().string());
         return names;
     }
 
-    fs::path root_;
+    testsupport::TempFolder root_{"pf-files"};
 };
 
 } // namespace

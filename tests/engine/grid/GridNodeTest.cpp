@@ -12,23 +12,15 @@ using engine::GridNode;
 using engine::Image;
 using engine::Rect;
 using engine::RefPtr;
-using gridtest::Paint;
+using testsupport::PatchNode;
+using namespace testsupport::colours;
 
 namespace {
-
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
-const Color4B kClear(0, 0, 0, 0);
 
 // Engine point (x, y), y up, as a pixel of a read-back image (rows from the top).
 Color4B at(const Image& image, int x, int y)
 {
     return image.getPixel(x, image.getHeight() - 1 - y);
-}
-
-std::string str(const Color4B& c)
-{
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
 }
 
 class GridNodeTest : public gridtest::GridScene {
@@ -41,8 +33,9 @@ protected:
         GridScene::SetUp();
         grid = GridNode::create();
         grid->setPosition(8, 8);
-        grid->addChild(Paint::create({{Rect(0, 0, 48, 24), kRed}, {Rect(0, 24, 48, 24), kBlue}}));
-        scene->addChild(grid);
+        grid->addChild(PatchNode::create(Rect(0, 0, 48, 24), kRed));
+        grid->addChild(PatchNode::create(Rect(0, 24, 48, 24), kBlue));
+        scene()->addChild(grid);
     }
 
     void expectPicture(const Image& image)
@@ -56,7 +49,7 @@ protected:
             {55, 55, kBlue},  {7, 20, kClear}, {56, 20, kClear}, {30, 7, kClear}, {30, 56, kClear},
         };
         for (const Probe& p : probes)
-            EXPECT_EQ(at(image, p.x, p.y), p.colour) << "at " << p.x << "," << p.y << ": " << str(at(image, p.x, p.y));
+            EXPECT_EQ(at(image, p.x, p.y), p.colour) << "at " << p.x << "," << p.y << ": " << testsupport::toString(at(image, p.x, p.y));
     }
 
     GridNode* grid = nullptr;

@@ -18,7 +18,7 @@ protected:
     {
         GridScene::SetUp();
         grid = GridNode::create();
-        scene->addChild(grid);
+        scene()->addChild(grid);
     }
 
     GridNode* grid = nullptr;
@@ -108,7 +108,7 @@ TEST_F(TileDissolveTest, BadGridsAndTargetsAreRefusedWithALogLine)
     // On a plain node it only runs its time.
     logs.clear();
     engine::Node* plain = engine::Node::create();
-    scene->addChild(plain);
+    scene()->addChild(plain);
     plain->runAction(TileDissolve::create(0.5f, 8, 8));
     frames(31);
     EXPECT_TRUE(logs.contains("not a grid node"));

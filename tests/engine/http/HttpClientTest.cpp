@@ -23,6 +23,7 @@
 #include "engine/http/HttpRequest.h"
 #include "engine/http/HttpResponse.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 // Readable failure kinds in assertion messages.
@@ -193,8 +194,7 @@ DoYWt8klG6rFM42pdA6JwKz3RA==
 class SelfSignedServer {
 public:
     SelfSignedServer()
-        : folder_(makeFolder()),
-          server_(writeFile("cert.pem", SELF_SIGNED_CERT).c_str(), writeFile("key.pem", SELF_SIGNED_KEY).c_str())
+        : server_(folder_.write("cert.pem", SELF_SIGNED_CERT).c_str(), folder_.write("key.pem", SELF_SIGNED_KEY).c_str())
     {
         server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello", "text/plain");
@@ -207,8 +207,6 @@ public:
         server_.stop();
         if (thread_.joinable())
             thread_.join();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     bool isValid() const { return server_.is_valid() && port_ > 0; }
     std::string url(const std::string& path) const
@@ -217,19 +215,7 @@ public:
     }
 
 private:
-    static std::string makeFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pf-tls-XXXXXX").string();
-        return ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    std::string writeFile(const char* name, const char* text) const
-    {
-        std::string path = folder_ + "/" + name;
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    std::string folder_;
+    testsupport::TempFolder folder_{"pf-tls"};
     httplib::SSLServer server_;
     std::thread thread_;
     int port_ = -1;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/particles/EffectScene.h"
+#include "tests/support/SceneRenderFixture.h"
 
 using engine::Color3B;
 using engine::Color4B;
@@ -15,14 +15,17 @@ using engine::Vec2;
 
 namespace {
 
-class MotionStreakTest : public effecttest::EffectScene {
+// Frames run without a renderer until a test attaches one.
+class MotionStreakTest : public testsupport::SceneRenderFixture {
 protected:
+    MotionStreakTest() { rendererUse = RendererUse::Later; }
+
     MotionStreak* add(float fadeTime, float minSeg, float width, Node* parent = nullptr)
     {
         MotionStreak* streak = MotionStreak::create(fadeTime, minSeg, width, Color3B(255, 0, 0), "");
         EXPECT_TRUE(streak);
         if (streak)
-            (parent ? parent : scene.get())->addChild(streak);
+            (parent ? parent : scene())->addChild(streak);
         return streak;
     }
 };
@@ -119,7 +122,7 @@ TEST_F(MotionStreakTest, DrawsARibbonOfItsWidthAlongThePath)
     // even though the streak itself has moved on to its last point.
     Node* parent = Node::create();
     parent->setPosition(4, 0);
-    scene->addChild(parent);
+    scene()->addChild(parent);
     MotionStreak* streak = add(10, 1, 8, parent);
     ASSERT_TRUE(streak);
     for (float x = 10; x <= 50; x += 10) {

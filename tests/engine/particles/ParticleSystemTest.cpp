@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/files/FileUtils.h"
 #include "engine/render/Renderer.h"
-#include "tests/engine/particles/EffectScene.h"
+#include "tests/engine/particles/EmitterFile.h"
+#include "tests/support/SceneRenderFixture.h"
 
 using effecttest::EmitterFile;
 using engine::Color4B;
@@ -19,16 +21,20 @@ using engine::Vec2;
 
 namespace {
 
-class ParticleSystemTest : public effecttest::EffectScene {
+// Frames run without a renderer until a test attaches one: a texture
+// cannot load before.
+class ParticleSystemTest : public testsupport::SceneRenderFixture {
 protected:
+    ParticleSystemTest() { rendererUse = RendererUse::Later; }
+
     // Creates the system from a file written now and adds it to the scene.
     ParticleSystem* add(const EmitterFile& file, Node* parent = nullptr)
     {
-        write("effect.plist", file);
+        write("effect.plist", file.xml());
         ParticleSystem* system = ParticleSystem::create("effect.plist");
         EXPECT_TRUE(system);
         if (system)
-            (parent ? parent : scene.get())->addChild(system);
+            (parent ? parent : scene())->addChild(system);
         return system;
     }
 };
@@ -64,7 +70,7 @@ TEST_F(ParticleSystemTest, EndlessSystemKeepsItsPopulation)
         EXPECT_GE(system->getParticleCount(), 29u) << "second " << second;
         EXPECT_LE(system->getParticleCount(), 30u);
     }
-    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(scene()->getChildrenCount(), 1u);
 }
 
 TEST_F(ParticleSystemTest, FinishedSystemLeavesItsParentOnlyWhenAskedTo)
@@ -84,7 +90,7 @@ TEST_F(ParticleSystemTest, FinishedSystemLeavesItsParentOnlyWhenAskedTo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildren();
+        scene()->removeAllChildren();
         EmitterFile file;
         file.set("maxParticles", 20).set("particleLifespan", 0.25).set("duration", c.endlessThenStopped ? -1 : 0.5);
         ParticleSystem* system = add(file);
@@ -102,11 +108,11 @@ TEST_F(ParticleSystemTest, FinishedSystemLeavesItsParentOnlyWhenAskedTo)
         EXPECT_FALSE(system->isActive());
         EXPECT_GT(system->getParticleCount(), 0u) << "live particles play out their lives";
         frames(14);
-        EXPECT_EQ(scene->getChildrenCount(), 1u);
+        EXPECT_EQ(scene()->getChildrenCount(), 1u);
         EXPECT_GT(system->getParticleCount(), 0u);
         frames(1);
         EXPECT_EQ(system->getParticleCount(), 0u);
-        EXPECT_EQ(scene->getChildrenCount(), c.childrenAtEnd);
+        EXPECT_EQ(scene()->getChildrenCount(), c.childrenAtEnd);
         frames(60);
         EXPECT_EQ(system->getParticleCount(), 0u) << "a finished system emits no more";
     }
@@ -136,7 +142,7 @@ TEST_F(ParticleSystemTest, ColourSizeAndSpinGoFromStartToEndOverLife)
     };
     for (Case c : {Case{"growing", 30, 20}, Case{"finish -1 keeps the start size", -1, 10}}) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildren();
+        scene()->removeAllChildren();
         EmitterFile file;
         file.set("startParticleSize", 10).set("finishParticleSize", c.finishSize);
         file.set("startColorRed", 1).set("startColorGreen", 0).set("startColorBlue", 0).set("startColorAlpha", 1);
@@ -216,7 +222,7 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles)
     file.set("startColorVarianceGreen", 0.5).set("sourcePositionVariancex", 10);
     auto run = [&](uint64_t seed) {
         engine::Random::getInstance().seed(seed);
-        scene->removeAllChildren();
+        scene()->removeAllChildren();
         ParticleSystem* system = add(file);
         frames(30);
         std::vector<ParticleSystem::ParticleView> views;
@@ -265,11 +271,11 @@ TEST_F(ParticleSystemTest, PositionTypeDecidesWhatParticlesFollow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildren();
+        scene()->removeAllChildren();
         Node* holder = Node::create();
         holder->setPosition(100, 100);
         holder->setScale(2);
-        scene->addChild(holder);
+        scene()->addChild(holder);
         ParticleSystem* system = add(EmitterFile().set("maxParticles", 1), holder);
         ASSERT_TRUE(system);
         system->setPositionType(c.type);
@@ -312,7 +318,7 @@ TEST_F(ParticleSystemTest, TextureIsTakenFromBesideTheFileFirst)
     };
     for (Case c : {Case{"dot.png", Color4B(255, 0, 0, 255)}, Case{"only.png", Color4B(0, 255, 0, 255)}}) {
         SCOPED_TRACE(c.texture);
-        write("fx/spark.plist", EmitterFile().set("textureFileName", std::string(c.texture)));
+        write("fx/spark.plist", EmitterFile().set("textureFileName", std::string(c.texture)).xml());
         RefPtr<ParticleSystem> system = ParticleSystem::create("fx/spark.plist");
         ASSERT_TRUE(system);
         ASSERT_TRUE(system->getTexture());
@@ -322,7 +328,7 @@ TEST_F(ParticleSystemTest, TextureIsTakenFromBesideTheFileFirst)
     }
 
     logs.clear();
-    write("fx/lost.plist", EmitterFile().set("textureFileName", std::string("lost.png")));
+    write("fx/lost.plist", EmitterFile().set("textureFileName", std::string("lost.png")).xml());
     RefPtr<ParticleSystem> system = ParticleSystem::create("fx/lost.plist");
     ASSERT_TRUE(system) << "a missing picture does not cost the effect";
     EXPECT_FALSE(system->getTexture());
@@ -353,7 +359,7 @@ TEST_F(ParticleSystemTest, DrawsEveryParticleInOneCallWhereItIs)
     ASSERT_TRUE(renderer->beginTarget(target.get(), Color4B(0, 0, 0, 255)));
     int callsBefore = renderer->getFrameStats().drawCalls;
     int trianglesBefore = renderer->getFrameStats().triangles;
-    system->visit(*renderer, scene->getNodeToWorldTransform());
+    system->visit(*renderer, scene()->getNodeToWorldTransform());
     renderer->endTarget();
     EXPECT_EQ(renderer->getFrameStats().drawCalls - callsBefore, 1);
     EXPECT_EQ(renderer->getFrameStats().triangles - trianglesBefore, 16);

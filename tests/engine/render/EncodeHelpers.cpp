@@ -3,10 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
-
-#include <unistd.h>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -171,25 +168,6 @@ void patchJpegSize(std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height)
         }
     }
     throw std::runtime_error("no baseline frame header in test JPEG");
-}
-
-std::string makeTempFolder(const std::string& stem)
-{
-    auto base = std::filesystem::temp_directory_path();
-    for (int attempt = 0;; ++attempt) {
-        auto path = base / (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(attempt));
-        if (std::filesystem::create_directory(path))
-            return path.string();
-    }
-}
-
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
 }
 
 } // namespace rendertest

@@ -35,8 +35,5 @@ void patchPngSize(std::vector<uint8_t>& png, uint32_t width, uint32_t height);
 // Rewrites width and height in a baseline JPEG's frame header.
 void patchJpegSize(std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height);
 
-// A fresh folder under the system's temporary folder, removed by the caller.
-std::string makeTempFolder(const std::string& stem);
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 } // namespace rendertest

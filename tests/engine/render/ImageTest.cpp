@@ -1,6 +1,5 @@
 #include "engine/render/Image.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/base/RefPtr.h"
 #include "tests/engine/render/EncodeHelpers.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Color4B;
 using engine::Image;
@@ -236,8 +236,8 @@ TEST_F(ImageTest, BadInputFailsWithALogLineAndKeepsThePicture)
 
 TEST_F(ImageTest, SavedPngLoadsBackEqual)
 {
-    std::string folder = rendertest::makeTempFolder("pf-image");
-    std::string path = folder + "/saved.png";
+    testsupport::TempFolder folder("pf-image");
+    std::string path = folder.file("saved.png");
     // Odd width, transparent pixels with colour, every byte value somewhere.
     Image original;
     ASSERT_TRUE(original.initWithRawData(5, 3, nullptr));
@@ -253,7 +253,6 @@ TEST_F(ImageTest, SavedPngLoadsBackEqual)
     EXPECT_EQ(loaded->getWidth(), 5);
     EXPECT_EQ(loaded->getHeight(), 3);
     EXPECT_EQ(describe(pixelsOf(*loaded)), describe(pixelsOf(original)));
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ImageTest, SavingFailsWithALogLine)

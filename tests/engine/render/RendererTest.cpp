@@ -7,7 +7,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
-#include "tests/engine/render/HeadlessRenderer.h"
+#include "tests/support/RenderFixture.h"
 
 using engine::BlendFunc;
 using engine::Color4B;
@@ -16,18 +16,12 @@ using engine::Rect;
 using engine::RefPtr;
 using engine::RowOrder;
 using engine::Texture;
-using rendertest::near;
+using testsupport::near;
+using namespace testsupport::colours;
 
 namespace {
 
-const Color4B kBlack(0, 0, 0, 255);
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kGreen(0, 255, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
-const Color4B kWhite(255, 255, 255, 255);
-const Color4B kClear(0, 0, 0, 0);
-
-class RendererTest : public rendertest::HeadlessRenderer {
+class RendererTest : public testsupport::RenderFixture {
 protected:
     RefPtr<Texture> makeTarget(int w, int h)
     {
@@ -118,7 +112,7 @@ TEST_F(RendererTest, TexturedQuadShowsTheImageUprightTimesItsColour)
     texture->setFilter(Texture::Filter::Nearest);
 
     for (Color4B tint : {kWhite, Color4B(0, 255, 128, 255)}) {
-        SCOPED_TRACE(rendertest::toString(tint));
+        SCOPED_TRACE(testsupport::toString(tint));
         RefPtr<Texture> target = makeTarget(16, 16);
         ASSERT_TRUE(renderer->beginTarget(target.get(), kBlack));
         renderer->drawQuad(texture.get(), corners(Rect(0, 0, 16, 16)), kFullUv, tint);

@@ -1,13 +1,11 @@
 #include "engine/render/TextureCache.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include "engine/base/RefPtr.h"
 #include "engine/files/FileUtils.h"
-#include "tests/engine/render/EncodeHelpers.h"
-#include "tests/engine/render/HeadlessRenderer.h"
+#include "tests/support/RenderFixture.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Color4B;
 using engine::FileUtils;
@@ -19,30 +17,28 @@ using engine::TextureCache;
 namespace {
 
 // A folder on the search path with two good pictures and one broken file.
-class TextureCacheTest : public rendertest::HeadlessRenderer {
+class TextureCacheTest : public testsupport::RenderFixture {
 protected:
     void SetUp() override
     {
-        HeadlessRenderer::SetUp();
-        folder = rendertest::makeTempFolder("pf-texture-cache");
+        RenderFixture::SetUp();
         Image picture;
         ASSERT_TRUE(picture.initWithRawData(3, 2, nullptr));
         picture.setPixel(0, 0, Color4B(10, 20, 30, 255));
-        ASSERT_TRUE(picture.saveToPNG(folder + "/a.png"));
+        ASSERT_TRUE(picture.saveToPNG(folder.file("a.png")));
         picture.setPixel(0, 0, Color4B(40, 50, 60, 255));
-        ASSERT_TRUE(picture.saveToPNG(folder + "/b.png"));
-        rendertest::writeFile(folder + "/broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
-        FileUtils::getInstance().addSearchPath(folder);
+        ASSERT_TRUE(picture.saveToPNG(folder.file("b.png")));
+        folder.write("broken.png", std::string{'\x89', 'P', 'N', 'G', 1, 2, 3});
+        FileUtils::getInstance().addSearchPath(folder.path().string());
     }
     void TearDown() override
     {
-        HeadlessRenderer::TearDown();
+        RenderFixture::TearDown();
         FileUtils::destroyInstance();
-        std::filesystem::remove_all(folder);
     }
     TextureCache& cache() { return renderer->getTextureCache(); }
 
-    std::string folder;
+    testsupport::TempFolder folder{"pf-texture-cache"};
 };
 
 TEST_F(TextureCacheTest, AFileIsLoadedOnceAndFoundByNameOrPath)
@@ -55,9 +51,9 @@ TEST_F(TextureCacheTest, AFileIsLoadedOnceAndFoundByNameOrPath)
     EXPECT_EQ(pixels->getPixel(0, 0), Color4B(10, 20, 30, 255));
 
     EXPECT_EQ(cache().addImage("a.png"), a);
-    EXPECT_EQ(cache().addImage(folder + "/a.png"), a) << "the full path is the same file";
+    EXPECT_EQ(cache().addImage(folder.file("a.png")), a) << "the full path is the same file";
     EXPECT_EQ(cache().getTextureForKey("a.png"), a);
-    EXPECT_EQ(cache().getTextureForKey(folder + "/a.png"), a);
+    EXPECT_EQ(cache().getTextureForKey(folder.file("a.png")), a);
     EXPECT_EQ(cache().getTextureCount(), 1u);
 
     Texture* b = cache().addImage("b.png");

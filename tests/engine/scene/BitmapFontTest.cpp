@@ -5,14 +5,14 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/BitmapFont.h"
 #include "tests/engine/scene/BitmapFontFiles.h"
-#include "tests/engine/scene/WidgetScene.h"
+#include "tests/support/SceneRenderFixture.h"
 
 namespace {
 
 using engine::BitmapFont;
 using engine::Rect;
 
-class BitmapFontTest : public widgettest::WidgetScene {};
+class BitmapFontTest : public testsupport::SceneRenderFixture {};
 
 TEST_F(BitmapFontTest, ReadsTheTextForm)
 {
@@ -25,7 +25,7 @@ TEST_F(BitmapFontTest, ReadsTheTextForm)
     EXPECT_EQ(font->getScaleH(), 16);
     // Pages are found next to the .fnt file.
     ASSERT_EQ(font->getPageFiles().size(), 1u);
-    EXPECT_EQ(font->getPageFiles()[0], (root / "fonts" / "test_0.png").string());
+    EXPECT_EQ(font->getPageFiles()[0], (content.path() / "fonts" / "test_0.png").string());
 
     EXPECT_EQ(font->getGlyphCount(), 3u);
     const BitmapFont::Glyph* a = font->getGlyph(U'A');

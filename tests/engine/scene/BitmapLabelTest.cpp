@@ -5,22 +5,22 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/BitmapLabel.h"
 #include "tests/engine/scene/BitmapFontFiles.h"
-#include "tests/engine/scene/WidgetScene.h"
+#include "tests/support/SceneRenderFixture.h"
 
 namespace {
 
 using engine::BitmapLabel;
 using engine::Color4B;
 using engine::Size;
-using widgettest::near;
+using testsupport::near;
 
-constexpr Color4B kWhite{255, 255, 255, 255}, kGreen{0, 255, 0, 255}, kClear{0, 0, 0, 0};
+using namespace testsupport::colours;
 
-class BitmapLabelTest : public widgettest::WidgetScene {
+class BitmapLabelTest : public testsupport::SceneRenderFixture {
 protected:
     void SetUp() override
     {
-        WidgetScene::SetUp();
+        SceneRenderFixture::SetUp();
         write("fonts/test.fnt", widgettest::kTestFnt);
         writePicture("fonts/test_0.png", 32, 16, [](int x, int y) {
             if (x < 8 && y < 10)

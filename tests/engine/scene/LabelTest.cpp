@@ -8,7 +8,7 @@
 #include "engine/scene/FontCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Utf8.h"
-#include "tests/engine/scene/WidgetScene.h"
+#include "tests/support/SceneRenderFixture.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ using engine::RefPtr;
 using engine::Size;
 using engine::TextHAlignment;
 using engine::TextVAlignment;
-using widgettest::near;
+using testsupport::near;
 
-class LabelTest : public widgettest::WidgetScene {
+class LabelTest : public testsupport::SceneRenderFixture {
 protected:
     static Label* label(const std::string& text, float width = 0, float height = 0)
     {
@@ -190,7 +190,7 @@ TEST_F(LabelTest, TextInOtherScriptsRendersInk)
         ASSERT_GT(l->getContentSize().width, 10);
         RefPtr<engine::Image> image = drawn(*l);
         ASSERT_TRUE(image);
-        EXPECT_GT(coveredPixels(*image), 40);
+        EXPECT_GT(testsupport::coveredPixels(*image), 40);
     }
 }
 

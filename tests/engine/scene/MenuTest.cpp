@@ -10,7 +10,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/MenuItemImage.h"
-#include "tests/engine/scene/WidgetScene.h"
+#include "tests/support/SceneRenderFixture.h"
 
 namespace {
 
@@ -29,11 +29,11 @@ constexpr Vec2 kOnHome{440, 960};
 constexpr Vec2 kOnNext{640, 975};
 constexpr Vec2 kOffItems{540, 1400};
 
-class MenuTest : public widgettest::WidgetScene {
+class MenuTest : public testsupport::SceneRenderFixture {
 protected:
     void SetUp() override
     {
-        WidgetScene::SetUp();
+        SceneRenderFixture::SetUp();
         writePicture("btn.png", 100, 60, engine::Color4B(255, 0, 0, 255));
         writePicture("btn_down.png", 100, 60, engine::Color4B(0, 0, 255, 255));
         writePicture("btn_off.png", 100, 60, engine::Color4B(90, 90, 90, 255));

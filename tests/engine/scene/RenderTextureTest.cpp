@@ -8,7 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "tests/engine/scene/WidgetScene.h"
+#include "tests/support/SceneRenderFixture.h"
 
 namespace {
 
@@ -16,15 +16,15 @@ using engine::Color4B;
 using engine::RefPtr;
 using engine::RenderTexture;
 using engine::Sprite;
-using widgettest::near;
+using testsupport::near;
 
-constexpr Color4B kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kClear{0, 0, 0, 0};
+using namespace testsupport::colours;
 
-class RenderTextureTest : public widgettest::WidgetScene {
+class RenderTextureTest : public testsupport::SceneRenderFixture {
 protected:
     void SetUp() override
     {
-        WidgetScene::SetUp();
+        SceneRenderFixture::SetUp();
         writePicture("red.png", 1, 1, kRed);
         writePicture("blue.png", 1, 1, kBlue);
     }
@@ -174,7 +174,7 @@ TEST_F(RenderTextureTest, SaveToFileWritesThePngDuringTheNextFrame)
     ASSERT_TRUE(rt);
     std::vector<std::string> saved;
     std::vector<bool> results;
-    const std::string path = (root / "shot.png").string();
+    const std::string path = (content.path() / "shot.png").string();
     ASSERT_TRUE(rt->saveToFile(path, [&](const std::string& p, bool ok) {
         saved.push_back(p);
         results.push_back(ok);
@@ -204,7 +204,7 @@ TEST_F(RenderTextureTest, SaveSurvivesTheNodeAndReportsAFailedWrite)
     scene()->addChild(rt.get());
     int calls = 0;
     bool result = true;
-    const std::string path = (root / "no-such-folder" / "shot.png").string();
+    const std::string path = (content.path() / "no-such-folder" / "shot.png").string();
     ASSERT_TRUE(rt->saveToFile(path, [&](const std::string&, bool ok) {
         ++calls;
         result = ok;

@@ -3,7 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
-#include "tests/engine/scene/WidgetScene.h"
+#include "tests/support/SceneRenderFixture.h"
 
 namespace {
 
@@ -12,15 +12,15 @@ using engine::Color4B;
 using engine::Rect;
 using engine::Size;
 using engine::Sprite;
-using widgettest::near;
+using testsupport::near;
 
-constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+using namespace testsupport::colours;
 
-class SpriteTest : public widgettest::WidgetScene {
+class SpriteTest : public testsupport::SceneRenderFixture {
 protected:
     void SetUp() override
     {
-        WidgetScene::SetUp();
+        SceneRenderFixture::SetUp();
         // 8 x 4: red top-left, green top-right, blue bottom-left, white
         // bottom-right (rows from the top, as in the file).
         writePicture("quads.png", 8, 4, [](int x, int y) {

@@ -19,6 +19,7 @@
 #include "engine/files/Value.h"
 #include "engine/settings/Settings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Settings;
 using engine::Value;
@@ -30,19 +31,9 @@ namespace {
 // after each test.
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "pf-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        file_ = (folder_ / "data" / Settings::kFileName).string();
-    }
+    void SetUp() override { file_ = folder_.file(std::string("data/") + Settings::kFileName); }
 
-    void TearDown() override
-    {
-        Settings::destroyInstance();
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { Settings::destroyInstance(); }
 
     static Settings& store() { return Settings::getInstance(); }
 
@@ -62,10 +53,9 @@ protected:
         return text.str();
     }
 
-    void writeFile(const std::string& content)
+    void writeFile(const std::string& content) const
     {
-        fs::create_directories(fs::path(file_).parent_path());
-        std::ofstream(file_, std::ios::binary) << content;
+        folder_.write(std::string("data/") + Settings::kFileName, content);
     }
 
     std::vector<std::string> dataFolderEntries() const
@@ -77,7 +67,7 @@ protected:
         return names;
     }
 
-    fs::path folder_;
+    testsupport::TempFolder folder_{"pf-settings"};
     std::string file_;
 };
 
@@ -263,7 +253,7 @@ TEST_F(SettingsTest, AStoreThatCannotBeReadIsLeftAloneAndComesBackLater)
     store().setIntegerForKey("language", 4);
     Settings::destroyInstance();
     const std::string good = contentOf(file_);
-    const std::string parked = folder_ / "parked.xml";
+    const std::string parked = folder_.path() / "parked.xml";
 
     struct Case {
         const char* name;
@@ -276,7 +266,7 @@ TEST_F(SettingsTest, AStoreThatCannotBeReadIsLeftAloneAndComesBackLater)
     const Case cases[] = {
         {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file_); }, nullptr, "symbolic link"},
         {"link to the good file", [&] { fs::create_symlink(parked, file_); }, nullptr, "symbolic link"},
-        {"dangling link", [&] { fs::create_symlink(folder_ / "gone.xml", file_); }, nullptr, "symbolic link"},
+        {"dangling link", [&] { fs::create_symlink(folder_.path() / "gone.xml", file_); }, nullptr, "symbolic link"},
         {"FIFO", [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0); }, nullptr, "a FIFO"},
         {"folder", [&] { fs::create_directory(file_); }, nullptr, "a folder"},
         {"read fails", [&] { fs::copy_file(parked, file_); },

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
-#include "engine/files/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/singletons/EngineSingletons.h"
 #include "engine/skeleton/SkeletonFactory.h"
 #include "tests/engine/skeleton/SampleSkeleton.h"
+#include "tests/support/ColourMatch.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace {
 
@@ -21,19 +22,12 @@ using skeletontest::kFlagRight;
 using skeletontest::kStick;
 using skeletontest::kStickFlat;
 
-constexpr Color4B kBlack{0, 0, 0, 255};
+using namespace testsupport::colours;
 
-std::string str(const Color4B& c)
+// The frame is read back from an opaque window: its alpha says nothing.
+testing::AssertionResult near(const Color4B& got, const Color4B& want)
 {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
-
-testing::AssertionResult near(const Color4B& got, const Color4B& want, int tolerance = 3)
-{
-    auto off = [&](int a, int b) { return a - b > tolerance || b - a > tolerance; };
-    if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b))
-        return testing::AssertionFailure() << "got " << str(got) << ", want " << str(want);
-    return testing::AssertionSuccess();
+    return testsupport::nearRgb(got, want, 3);
 }
 
 // The sample armature, built from its files, at (40, 128) of a 256 x 256
@@ -45,7 +39,7 @@ protected:
 
     void SetUp() override
     {
-        folder_ = skeletontest::writeSampleFolder();
+        folder_ = skeletontest::writeSampleFiles(content_);
         ASSERT_NE(factory_.loadSkeletonData(folder_ + "sample_ske.json"), nullptr);
         ASSERT_NE(factory_.loadTextureAtlasData(folder_ + "sample_tex.json"), nullptr);
         display_ = factory_.buildArmatureDisplay("roller");
@@ -54,18 +48,15 @@ protected:
     }
     void TearDown() override
     {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::EngineSingletons::destroyAll();
         renderer_.reset();
-        engine::FileUtils::destroyInstance();
-        skeletontest::removeSampleFolder(folder_);
     }
 
     // Draws the display alone and reads the frame back.
     engine::Image* drawn()
     {
         if (!renderer_)
-            renderer_ = engine::Renderer::createHeadless(kSize, kSize);
+            renderer_ = testsupport::makeHeadlessRenderer(kSize, kSize);
         if (!renderer_)
             return nullptr;
         renderer_->beginFrame(kBlack);
@@ -80,6 +71,7 @@ protected:
         return display_->getBoneTransform(bone).apply(local) + kOrigin;
     }
 
+    testsupport::ContentFolder content_{"pf-skeleton"};
     std::string folder_;
     engine::SkeletonFactory factory_;
     engine::ArmatureDisplay* display_ = nullptr;

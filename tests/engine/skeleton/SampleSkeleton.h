@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Color4B.h"
+#include "tests/support/ContentFolder.h"
 
 namespace skeletontest {
 
@@ -20,10 +21,8 @@ constexpr engine::Color4B kFlagRight{0, 255, 255, 255};
 
 // The text of a file in data/.
 std::string readData(const std::string& name);
-// A fresh folder holding both sample files and sample_tex.png; with a
-// trailing slash.
-std::string writeSampleFolder();
-// Deletes a folder writeSampleFolder() made.
-void removeSampleFolder(const std::string& folder);
+// Writes both sample files and sample_tex.png into the folder; returns the
+// folder's path with a trailing slash.
+std::string writeSampleFiles(const testsupport::ContentFolder& folder);
 
 } // namespace skeletontest

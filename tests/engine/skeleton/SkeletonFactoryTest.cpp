@@ -1,13 +1,11 @@
 #include "engine/skeleton/SkeletonFactory.h"
 
-#include <fstream>
-
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
-#include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/singletons/EngineSingletons.h"
 #include "tests/engine/skeleton/SampleSkeleton.h"
 #include "tests/support/LogCapture.h"
 
@@ -20,21 +18,16 @@ class SkeletonFactoryTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = skeletontest::writeSampleFolder();
+        folder_ = skeletontest::writeSampleFiles(content_);
         FileUtils::getInstance().addSearchPath(folder_);
     }
     void TearDown() override
     {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        FileUtils::destroyInstance();
-        skeletontest::removeSampleFolder(folder_);
+        engine::EngineSingletons::destroyAll();
     }
-    void write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(folder_ + name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) { content_.write(name, text); }
 
+    testsupport::ContentFolder content_{"pf-skeleton"};
     std::string folder_;
     SkeletonFactory factory_;
 };

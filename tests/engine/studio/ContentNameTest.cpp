@@ -14,13 +14,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/studio/SceneFileReader.h"
 #include "engine/studio/SceneTimeline.h"
-#include "tests/engine/studio/StudioScene.h"
+#include "tests/support/SceneRenderFixture.h"
 
 using engine::FileUtils;
 using engine::Node;
 using engine::RefPtr;
 using engine::SceneFileReader;
-using studiotest::sceneFile;
+using testsupport::sceneText;
 
 namespace {
 
@@ -38,19 +38,18 @@ TEST(ContentNameTest, AbsoluteNamesAndParentSegmentsLeaveTheFolders)
         EXPECT_EQ(FileUtils::leavesContentFolders(c.name), c.leaves) << c.name;
 }
 
-class ContentNameReaderTest : public studiotest::StudioScene {
+class ContentNameReaderTest : public testsupport::SceneRenderFixture {
 protected:
     void SetUp() override
     {
-        StudioScene::SetUp();
-        attachRenderer();
+        SceneRenderFixture::SetUp();
         // The resource root is <tmp>/content; a real picture waits outside it.
-        std::filesystem::path root = folder() / "content";
+        std::filesystem::path root = content.path() / "content";
         std::filesystem::create_directories(root);
         FileUtils::getInstance().setResourceRoot(root.string());
         writePicture("outside.png", 8, 8);
         writePicture("content/inside.png", 8, 8);
-        outside_ = (folder() / "outside.png").string();
+        outside_ = content.file("outside.png");
     }
 
     std::string outside_;
@@ -59,7 +58,7 @@ protected:
 TEST_F(ContentNameReaderTest, SpritesAndTimelinesDoNotLoadPicturesOutside)
 {
     RefPtr<Node> root = SceneFileReader::createNodeFromText(
-        sceneFile(R"({"type": "Sprite", "name": "in", "image": "inside.png"},
+        sceneText(R"({"type": "Sprite", "name": "in", "image": "inside.png"},
                      {"type": "Sprite", "name": "up", "image": "../outside.png"},
                      {"type": "Sprite", "name": "abs", "image": ")" + outside_ + R"("})",
                   R"({"duration": 10, "tracks": [
@@ -67,7 +66,7 @@ TEST_F(ContentNameReaderTest, SpritesAndTimelinesDoNotLoadPicturesOutside)
                         "keyframes": [{"frame": 0, "value": "inside.png"}, {"frame": 5, "value": "../outside.png"}]}]})"),
         "names.csb");
     RefPtr<engine::SceneTimeline> timeline = SceneFileReader::createTimelineFromText(
-        sceneFile("", R"({"duration": 10, "tracks": [{"target": "in", "property": "image",
+        sceneText("", R"({"duration": 10, "tracks": [{"target": "in", "property": "image",
                           "keyframes": [{"frame": 5, "value": "../outside.png"}]}]})"),
         "names.csb");
     ASSERT_TRUE(root);
@@ -109,7 +108,7 @@ TEST_F(ContentNameReaderTest, EmittersAndBitmapFontsDoNotLoadPicturesOutside)
 TEST_F(ContentNameReaderTest, TextNodesMayNameASystemFontButNothingElseOutside)
 {
     RefPtr<Node> root = SceneFileReader::createNodeFromText(
-        sceneFile(R"({"type": "Text", "name": "system", "text": "a",
+        sceneText(R"({"type": "Text", "name": "system", "text": "a",
                       "font": "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"},
                      {"type": "Text", "name": "escape", "text": "a",
                       "font": "/usr/share/fonts/../../../tmp/x.ttf"})"),

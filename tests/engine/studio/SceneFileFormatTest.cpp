@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/studio/SceneFileParser.h"
-#include "tests/engine/studio/StudioScene.h"
+#include "tests/support/ContentFolder.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST(SceneFileFormat, EachTableGivesOneNamePerValue)
 std::unique_ptr<engine::SceneFileData> withEase(const std::string& ease)
 {
     return engine::SceneFileParser::parse(
-        studiotest::sceneFile(R"({"type": "Node", "name": "n"})",
+        testsupport::sceneText(R"({"type": "Node", "name": "n"})",
                               R"({"duration": 10, "tracks": [{"target": "n", "property": "rotation", "keyframes": [)"
                               R"({"frame": 0, "value": 0, "ease": ")"
                                   + ease + R"("}, {"frame": 10, "value": 90}]}]})"),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/RefPtr.h"
+#include "engine/files/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/BitmapLabel.h"
 #include "engine/scene/FontCache.h"
@@ -15,7 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/studio/SceneFileParser.h"
 #include "engine/studio/SceneTimeline.h"
-#include "tests/engine/studio/StudioScene.h"
+#include "tests/support/SceneRenderFixture.h"
 
 using engine::Color3B;
 using engine::Node;
@@ -23,12 +24,15 @@ using engine::RefPtr;
 using engine::SceneFileReader;
 using engine::Size;
 using engine::Vec2;
-using studiotest::sceneFile;
+using testsupport::sceneText;
 
 namespace {
 
-class SceneFileReaderTest : public studiotest::StudioScene {
+// Sprite tests attach a renderer, so pictures become textures.
+class SceneFileReaderTest : public testsupport::SceneRenderFixture {
 protected:
+    SceneFileReaderTest() { rendererUse = RendererUse::Later; }
+
     // The root's children in the order they were added (the file's order).
     static std::vector<Node*> inFileOrder(const Node& parent)
     {
@@ -104,7 +108,7 @@ TEST_F(SceneFileReaderTest, EveryNodePropertyLoads)
     for (const PropertyCase& c : cases)
         children += std::string(children.empty() ? "" : ", ") + R"({"type": "Node")"
                     + (*c.members ? ", " : "") + c.members + "}";
-    RefPtr<Node> root = SceneFileReader::createNodeFromText(sceneFile(children), "props.csb");
+    RefPtr<Node> root = SceneFileReader::createNodeFromText(sceneText(children), "props.csb");
     ASSERT_TRUE(root);
     EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
     std::vector<Node*> nodes = inFileOrder(*root);
@@ -147,7 +151,7 @@ TEST_F(SceneFileReaderTest, MissingFileGivesNullAndALogLine)
 
 TEST_F(SceneFileReaderTest, FileReadThroughFileUtils)
 {
-    write("sub/screen.csb", sceneFile(R"({"type": "Node", "name": "only", "tag": 3})"));
+    write("sub/screen.csb", sceneText(R"({"type": "Node", "name": "only", "tag": 3})"));
     RefPtr<Node> root = SceneFileReader::createNode("sub/screen.csb");
     ASSERT_TRUE(root);
     ASSERT_TRUE(root->getChildByName("only"));
@@ -156,7 +160,7 @@ TEST_F(SceneFileReaderTest, FileReadThroughFileUtils)
 
 TEST_F(SceneFileReaderTest, WhatIsNoSceneFileGivesNull)
 {
-    const std::string valid = sceneFile(R"({"type": "Node", "name": "x"})");
+    const std::string valid = sceneText(R"({"type": "Node", "name": "x"})");
     const std::string cases[] = {
         "",
         "not json",
@@ -228,7 +232,7 @@ TEST_F(SceneFileReaderTest, FaultyMembersKeepTheirDefaultsAndAreLogged)
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.node);
         logs.clear();
-        RefPtr<Node> root = SceneFileReader::createNodeFromText(sceneFile(c.node), "faulty.csb");
+        RefPtr<Node> root = SceneFileReader::createNodeFromText(sceneText(c.node), "faulty.csb");
         ASSERT_TRUE(root);
         ASSERT_EQ(root->getChildrenCount(), 1u);
         c.check(*root->getChildren()[0]);
@@ -247,7 +251,7 @@ TEST_F(SceneFileReaderTest, AbsurdSizesAreCutWithALogLine)
         deep += R"({"type": "Node", "children": [)";
     for (int i = 0; i < levels; ++i)
         deep += "]}";
-    RefPtr<Node> root = SceneFileReader::createNodeFromText(sceneFile(deep), "deep.csb");
+    RefPtr<Node> root = SceneFileReader::createNodeFromText(sceneText(deep), "deep.csb");
     ASSERT_TRUE(root);
     EXPECT_EQ(depthOf(*root), SceneFileParser::kMaxDepth);
     EXPECT_TRUE(logs.contains("deeper than"));
@@ -257,7 +261,7 @@ TEST_F(SceneFileReaderTest, AbsurdSizesAreCutWithALogLine)
     std::string many;
     for (size_t i = 0; i < SceneFileParser::kMaxNodes + 10; ++i)
         many += std::string(i ? "," : "") + R"({"type": "Node"})";
-    root = SceneFileReader::createNodeFromText(sceneFile(many), "many.csb");
+    root = SceneFileReader::createNodeFromText(sceneText(many), "many.csb");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->getChildrenCount(), SceneFileParser::kMaxNodes - 1);
     EXPECT_TRUE(logs.contains("many.csb"));
@@ -267,7 +271,7 @@ TEST_F(SceneFileReaderTest, AbsurdSizesAreCutWithALogLine)
     std::string noisy;
     for (int i = 0; i < 1000; ++i)
         noisy += std::string(i ? "," : "") + R"({"type": "Node", "position": "x"})";
-    root = SceneFileReader::createNodeFromText(sceneFile(noisy), "noisy.csb");
+    root = SceneFileReader::createNodeFromText(sceneText(noisy), "noisy.csb");
     ASSERT_TRUE(root);
     EXPECT_LE(logs.lines().size(), size_t(SceneFileParser::kMaxReports) + 1);
     EXPECT_TRUE(logs.contains("more problems"));
@@ -278,7 +282,7 @@ TEST_F(SceneFileReaderTest, SpritesTakeTheirPictureSize)
     attachRenderer();
     writePicture("pics/cup.png", 30, 20);
     RefPtr<Node> root = SceneFileReader::createNodeFromText(
-        sceneFile(R"({"type": "Sprite", "name": "cup", "image": "pics/cup.png", "contentSize": [99, 99]},
+        sceneText(R"({"type": "Sprite", "name": "cup", "image": "pics/cup.png", "contentSize": [99, 99]},
                      {"type": "Sprite", "name": "lost", "image": "pics/none.png", "tag": 4,
                       "children": [{"type": "Node", "name": "child"}]},
                      {"type": "Sprite", "name": "blank"})"),
@@ -306,7 +310,7 @@ TEST_F(SceneFileReaderTest, SpritesTakeTheirPictureSize)
 TEST_F(SceneFileReaderTest, TextNodesBecomeLabels)
 {
     RefPtr<Node> root = SceneFileReader::createNodeFromText(
-        sceneFile(R"({"type": "Text", "name": "hello", "text": "Hello!", "fontSize": 30, "color": [90, 50, 20]},
+        sceneText(R"({"type": "Text", "name": "hello", "text": "Hello!", "fontSize": 30, "color": [90, 50, 20]},
                      {"type": "Text", "name": "wrapped", "text": "a few short words to wrap", "align": "right",
                       "wrapWidth": 100, "font": "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"},
                      {"type": "Text", "name": "fallback", "text": "x", "font": "fonts/none.ttf"})"),
@@ -347,7 +351,7 @@ TEST_F(SceneFileReaderTest, BitmapTextNodesUseTheirFont)
                              "char id=65 x=0 y=0 width=8 height=10 xoffset=0 yoffset=2 xadvance=10 page=0 chnl=15\n"
                              "char id=66 x=10 y=0 width=9 height=10 xoffset=0 yoffset=2 xadvance=12 page=0 chnl=15\n");
     RefPtr<Node> root = SceneFileReader::createNodeFromText(
-        sceneFile(R"({"type": "BitmapText", "name": "score", "text": "AB\nA", "font": "fonts/score.fnt"},
+        sceneText(R"({"type": "BitmapText", "name": "score", "text": "AB\nA", "font": "fonts/score.fnt"},
                      {"type": "BitmapText", "name": "lost", "text": "A", "font": "fonts/none.fnt", "tag": 9})"),
         "bitmap.csb");
     ASSERT_TRUE(root);
@@ -372,7 +376,7 @@ TEST_F(SceneFileReaderTest, ParticleNodesReadTheirEmitterFile)
 <key>particleLifespan</key><real>1</real><key>emitterType</key><integer>0</integer>
 </dict></plist>)");
     RefPtr<Node> root = SceneFileReader::createNodeFromText(
-        sceneFile(R"({"type": "Particle", "name": "on", "file": "particle/spark.plist", "position": [5, 6]},
+        sceneText(R"({"type": "Particle", "name": "on", "file": "particle/spark.plist", "position": [5, 6]},
                      {"type": "Particle", "name": "off", "file": "particle/spark.plist", "autoStart": false},
                      {"type": "Particle", "name": "gone", "file": "particle/gone.plist", "tag": 2})"),
         "particles.csb");

@@ -11,18 +11,18 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/studio/SceneFileReader.h"
-#include "tests/engine/studio/StudioScene.h"
+#include "tests/support/SceneRenderFixture.h"
 
 using engine::Node;
 using engine::RefPtr;
 using engine::SceneFileReader;
 using engine::SceneTimeline;
-using studiotest::sceneFile;
+using testsupport::sceneText;
 
 namespace {
 
 // "box" slides right over frames 0..10, then up over 10..20, and fades.
-const std::string kSlide = sceneFile(
+const std::string kSlide = sceneText(
     R"({"type": "Node", "name": "box", "contentSize": [10, 10]})",
     R"({"frameRate": 60, "duration": 20,
         "animations": [{"name": "rise", "start": 10, "end": 20}],
@@ -32,8 +32,11 @@ const std::string kSlide = sceneFile(
           {"target": "box", "property": "opacity", "keyframes": [
             {"frame": 0, "value": 255}, {"frame": 20, "value": 55}]}]})");
 
-class SceneTimelineTest : public studiotest::StudioScene {
+// Sprite tests attach a renderer, so pictures become textures.
+class SceneTimelineTest : public testsupport::SceneRenderFixture {
 protected:
+    SceneTimelineTest() { rendererUse = RendererUse::Later; }
+
     // The file's tree in the running scene with its timeline running on the
     // root, not yet playing.
     SceneTimeline* load(const std::string& text)
@@ -122,7 +125,7 @@ TEST_F(SceneTimelineTest, LongLoopNeverDrifts)
 {
     // A six-frame loop for 100 s: float steps of 1/60 s would slip more
     // than a frame's tolerance if whole frames were not kept exact.
-    ASSERT_TRUE(load(sceneFile(R"({"type": "Node", "name": "box"})",
+    ASSERT_TRUE(load(sceneText(R"({"type": "Node", "name": "box"})",
                                R"({"duration": 6, "tracks": [{"target": "box", "property": "rotation",
                                    "keyframes": [{"frame": 0, "value": 0}, {"frame": 6, "value": 60}]}]})")));
     timeline->gotoFrameAndPlay(0, true);
@@ -150,7 +153,7 @@ TEST_F(SceneTimelineTest, FrameShownIsTheWholePartOfTimeTimesRate)
         {120, 1, 2}, {120, 7, 14},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(load(sceneFile(R"({"type": "Node", "name": "box"})",
+        ASSERT_TRUE(load(sceneText(R"({"type": "Node", "name": "box"})",
                                    R"({"duration": 1000, "frameRate": )" + std::to_string(c.rate) + "}")));
         timeline->gotoFrameAndPlay(0, false);
         advanceFrames(c.steps);
@@ -163,7 +166,7 @@ TEST_F(SceneTimelineTest, ValuesBetweenFramesFollowTheRealPlayhead)
 {
     // At 30 fps each 1/60 s step is half a frame; the single play of 15
     // frames ends on the 30th step exactly.
-    ASSERT_TRUE(load(sceneFile(R"({"type": "Node", "name": "box"})",
+    ASSERT_TRUE(load(sceneText(R"({"type": "Node", "name": "box"})",
                                R"({"frameRate": 30, "duration": 15, "tracks": [{"target": "box", "property": "position",
                                    "keyframes": [{"frame": 0, "value": [0, 0]}, {"frame": 10, "value": [100, 0]}]}]})")));
     Node* box = node("box");
@@ -212,7 +215,7 @@ TEST_F(SceneTimelineTest, EaseOfTheStartingKeyShapesEachSegment)
                   + R"(", "property": "rotation", "keyframes": [{"frame": 0, "value": 0, "ease": ")" + cases[i].ease
                   + R"("}, {"frame": 20, "value": 1000, "ease": "constant"}, {"frame": 40, "value": 0}]})";
     }
-    ASSERT_TRUE(load(sceneFile(nodes, R"({"duration": 40, "tracks": [)" + tracks + "]}")));
+    ASSERT_TRUE(load(sceneText(nodes, R"({"duration": 40, "tracks": [)" + tracks + "]}")));
     EXPECT_TRUE(logs.contains("noSuchEase"));
 
     timeline->gotoFrameAndPause(10);
@@ -232,7 +235,7 @@ TEST_F(SceneTimelineTest, StepKeysSwitchExactlyOnTheirFrame)
     attachRenderer();
     writePicture("a.png", 10, 10);
     writePicture("b.png", 20, 8);
-    ASSERT_TRUE(load(sceneFile(R"({"type": "Sprite", "name": "eye", "image": "a.png"})",
+    ASSERT_TRUE(load(sceneText(R"({"type": "Sprite", "name": "eye", "image": "a.png"})",
                                R"({"duration": 14, "tracks": [
                                    {"target": "eye", "property": "visible", "keyframes": [
                                      {"frame": 0, "value": true}, {"frame": 7, "value": false}, {"frame": 12, "value": true}]},
@@ -338,7 +341,7 @@ TEST_F(SceneTimelineTest, PlayAskedForBeforeRunningShowsItsFirstFrameOnStart)
 
 TEST_F(SceneTimelineTest, BrokenTracksAreSkippedAndUntrackedPropertiesLeftAlone)
 {
-    ASSERT_TRUE(load(sceneFile(
+    ASSERT_TRUE(load(sceneText(
         R"({"type": "Node", "name": "box", "children": [{"type": "Node", "name": "lid"}]})",
         R"({"duration": 10, "tracks": [
             {"target": "box/cup", "property": "position", "keyframes": [{"frame": 0, "value": [5, 5]}]},
@@ -402,7 +405,7 @@ TEST_F(SceneTimelineTest, TrackedChildRemovedByTheGameIsSafe)
 
 TEST_F(SceneTimelineTest, FileWithoutTimelineGivesAnEmptyOne)
 {
-    ASSERT_TRUE(load(sceneFile(R"({"type": "Node", "name": "box"})")));
+    ASSERT_TRUE(load(sceneText(R"({"type": "Node", "name": "box"})")));
     EXPECT_EQ(timeline->getDuration(), 0);
     timeline->gotoFrameAndPlay(0, true);
     advanceFrames(3);

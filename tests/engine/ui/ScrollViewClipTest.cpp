@@ -13,85 +13,30 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ScrollView.h"
-#include "tests/support/EngineTestFixture.h"
+#include "tests/support/PatchNode.h"
+#include "tests/support/SceneRenderFixture.h"
 
 using engine::Color4B;
 using engine::Rect;
 using engine::RefPtr;
 using engine::ScrollView;
 using engine::Vec2;
+using testsupport::colourAt;
+using testsupport::PatchNode;
+using namespace testsupport::colours;
 
 namespace {
 
-// Paints one opaque rectangle over its content size.
-class Patch : public engine::Node {
-public:
-    static Patch* create(const Rect& rect, const Color4B& colour)
-    {
-        Patch* patch = engine::createAutoreleased<Patch>();
-        patch->setPosition(rect.origin);
-        patch->setContentSize(rect.size);
-        patch->colour_ = colour;
-        return patch;
-    }
-    void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override
-    {
-        const engine::Size& s = getContentSize();
-        std::array<Vec2, 4> corners = {nodeToWorld.apply(Vec2{0, 0}), nodeToWorld.apply(Vec2{s.width, 0}),
-                                       nodeToWorld.apply(Vec2{s.width, s.height}),
-                                       nodeToWorld.apply(Vec2{0, s.height})};
-        static constexpr std::array<Vec2, 4> kUv = {Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}};
-        renderer.drawQuad(nullptr, corners, kUv, colour_);
-    }
-
-private:
-    Color4B colour_;
-};
-
-const Color4B kNone(0, 0, 0, 0);
-const Color4B kRed(255, 0, 0, 255);
-const Color4B kGreen(0, 255, 0, 255);
-const Color4B kBlue(0, 0, 255, 255);
-
-class ScrollViewClipTest : public testsupport::EngineTestFixture {
+// A renderer the director does not draw with: the test draws the scene.
+class ScrollViewClipTest : public testsupport::SceneRenderFixture {
 protected:
-    static constexpr int kSize = 64;
+    static constexpr int kSize = kRenderSize;
 
-    void SetUp() override
-    {
-        EngineTestFixture::SetUp();
-        renderer = engine::Renderer::createHeadless(kSize, kSize);
-        ASSERT_TRUE(renderer);
-    }
-    void TearDown() override
-    {
-        EngineTestFixture::TearDown();
-        renderer.reset();
-    }
+    ScrollViewClipTest() { rendererUse = RendererUse::Detached; }
 
     // The scene drawn into a transparent picture, rows from the bottom so
     // that pixel (x, y) is engine point (x, y).
-    RefPtr<engine::Image> draw()
-    {
-        RefPtr<engine::Texture> target = engine::Texture::createRenderTarget(*renderer, kSize, kSize);
-        EXPECT_TRUE(target);
-        if (!target || !renderer->beginTarget(target.get(), kNone))
-            return {};
-        scene()->visit(*renderer, engine::AffineTransform::identity());
-        renderer->endTarget();
-        return RefPtr<engine::Image>(target->readToImage(engine::RowOrder::BottomFirst));
-    }
-
-    static ::testing::AssertionResult colourAt(const engine::Image& image, int x, int y, const Color4B& want)
-    {
-        Color4B got = image.getPixel(x, y);
-        if (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a)
-            return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") got " << int(got.r) << ","
-                                                 << int(got.g) << "," << int(got.b) << "," << int(got.a);
-        return ::testing::AssertionSuccess();
-    }
-
-    std::unique_ptr<engine::Renderer> renderer;
+    RefPtr<engine::Image> draw() { return drawAlone(*scene(), kSize, kSize, kClear, engine::RowOrder::BottomFirst); }
 };
 
 TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther)
@@ -100,15 +45,15 @@ TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther
     // the window.
     ScrollView* outer = ScrollView::create({32, 24});
     outer->setPosition(8, 8);
-    outer->addChild(Patch::create({-100, -100, 300, 300}, kRed));
+    outer->addChild(PatchNode::create({-100, -100, 300, 300}, kRed));
     scene()->addChild(outer);
     // An inner view, half outside the outer one: (28, 12) to (58, 22).
     ScrollView* inner = ScrollView::create({30, 10});
     inner->setPosition(20, 4);
-    inner->addChild(Patch::create({-100, -100, 300, 300}, kBlue));
+    inner->addChild(PatchNode::create({-100, -100, 300, 300}, kBlue));
     outer->addChild(inner);
     // Drawn after the views, outside them.
-    scene()->addChild(Patch::create({48, 48, 8, 8}, kGreen));
+    scene()->addChild(PatchNode::create({48, 48, 8, 8}, kGreen));
 
     RefPtr<engine::Image> image = draw();
     ASSERT_TRUE(image);
@@ -118,9 +63,9 @@ TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther
     };
     const Probe probes[] = {
         {8, 8, kRed},    {39, 31, kRed},  {20, 20, kRed},  // the outer view
-        {7, 20, kNone},  {40, 20, kNone}, {20, 7, kNone}, {20, 32, kNone},
+        {7, 20, kClear},  {40, 20, kClear}, {20, 7, kClear}, {20, 32, kClear},
         {28, 12, kBlue}, {39, 21, kBlue},                    // inner, within outer
-        {45, 15, kNone}, {57, 21, kNone},                    // inner, beyond outer
+        {45, 15, kClear}, {57, 21, kClear},                    // inner, beyond outer
         {50, 50, kGreen},                                    // later nodes are not cut
     };
     for (const Probe& p : probes)
@@ -128,12 +73,12 @@ TEST_F(ScrollViewClipTest, ContentShowsOnlyInsideTheViewAndNestedViewsCutFurther
 
     // Scrolling moves the content, not the window onto it.
     outer->getContainer()->removeAllChildren();
-    outer->addChild(Patch::create({0, 0, 4, 4}, kRed));
+    outer->addChild(PatchNode::create({0, 0, 4, 4}, kRed));
     outer->setContentOffset({10, 10});
     image = draw();
     ASSERT_TRUE(image);
     EXPECT_TRUE(colourAt(*image, 19, 19, kRed));
-    EXPECT_TRUE(colourAt(*image, 17, 17, kNone));
+    EXPECT_TRUE(colourAt(*image, 17, 17, kClear));
 }
 
 // Content that draws into a picture of its own while a view clips (a render
@@ -149,7 +94,6 @@ TEST_F(ScrollViewClipTest, AClipBelongsToTheOutputItWasSetOn)
                             Vec2{r.getMaxX(), r.getMaxY()}, Vec2{r.getMinX(), r.getMaxY()}},
                            kUv, colour);
     };
-    const Color4B kBlack(0, 0, 0, 255);
     for (bool intoPicture : {false, true}) {
         SCOPED_TRACE(intoPicture ? "scene drawn into a picture" : "scene drawn into the window");
         RefPtr<engine::Texture> page = engine::Texture::createRenderTarget(*renderer, kSize, kSize);
@@ -161,7 +105,7 @@ TEST_F(ScrollViewClipTest, AClipBelongsToTheOutputItWasSetOn)
             ASSERT_TRUE(renderer->beginTarget(page.get(), kBlack));
         }
         renderer->pushClipRect({4, 4, 8, 8});
-        ASSERT_TRUE(renderer->beginTarget(inner.get(), kNone));
+        ASSERT_TRUE(renderer->beginTarget(inner.get(), kClear));
         fill({0, 0, 16, 16}, kBlue);
         renderer->endTarget();
         fill({0, 0, 64, 64}, kRed);

@@ -6,16 +6,13 @@
 // the views look up, laid out far apart on plain square pictures, so each
 // test knows exactly where everything is and fails on the view's logic
 // rather than on a layout.
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/files/FileUtils.h"
-#include "engine/render/Image.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "framework/KeloButtonLayer.h"
@@ -23,6 +20,7 @@
 #include "framework/KeloMainLayer.h"
 #include "framework/KeloSoundManager.h"
 #include "interaction/StepEndView.h"
+#include "tests/support/ContentFolder.h"
 #include "tests/support/GameTestFixture.h"
 
 namespace noodletest {
@@ -33,13 +31,11 @@ protected:
     {
         GameTestFixture::SetUp();
         ASSERT_TRUE(attachRenderer()); // pictures are textures
-        content_ = folder() / "content";
-        std::filesystem::create_directories(content_ / "1");
-        writePicture("box.png", 60, 60);
-        writePicture("bowl.png", 240, 160);
-        writePicture("1/gongju7.png", 50, 90);
-        writePicture("1/gongju6.png", 20, 20);
-        engine::FileUtils::getInstance().setSearchPaths({content_.string(), "common", "sound", "particle"});
+        content_.writePicture("box.png", 60, 60, kPictureColour);
+        content_.writePicture("bowl.png", 240, 160, kPictureColour);
+        content_.writePicture("1/gongju7.png", 50, 90, kPictureColour);
+        content_.writePicture("1/gongju6.png", 20, 20, kPictureColour);
+        engine::FileUtils::getInstance().setSearchPaths({content_.path().string(), "common", "sound", "particle"});
 
         scene_ = runEmptyScene();
         scene_->addChild(KeloMainLayer::getInstance());
@@ -47,25 +43,14 @@ protected:
         scene_->addChild(KeloEffectLayer::getInstance());
     }
 
-    // A picture of one colour, w x h pixels, into the content folder.
-    void writePicture(const std::string& name, int w, int h)
-    {
-        std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 200);
-        engine::Image* image = engine::Image::createWithRawData(w, h, pixels.data());
-        ASSERT_NE(image, nullptr);
-        ASSERT_TRUE(image->saveToPNG((content_ / name).string()));
-    }
+    // The pictures are one light grey, a little see-through.
+    static constexpr engine::Color4B kPictureColour{200, 200, 200, 200};
 
     // A scene file from its root's children (JSON node objects) and an
-    // optional timeline object.
-    void writeScene(const std::string& name, const std::string& children, const std::string& timeline = "")
+    // optional timeline object; the root is named after the file.
+    void writeScene(const std::string& name, const std::string& children, const std::string& timeline = "") const
     {
-        std::string text = R"({"format": "panfeast-scene", "version": 1, "root": {"type": "Node", "name": ")" + name +
-                           R"(", "contentSize": [680, 1024], "children": [)" + children + "]}";
-        if (!timeline.empty())
-            text += R"(, "timeline": )" + timeline;
-        text += "}";
-        ASSERT_TRUE(engine::FileUtils::getInstance().writeStringToFile(text, (content_ / name).string()));
+        content_.writeScene(name, children, timeline, name);
     }
     // An empty background.
     void writeBackground(const std::string& name) { writeScene(name, ""); }
@@ -147,7 +132,7 @@ protected:
     }
 
     engine::Scene* scene_ = nullptr;
-    std::filesystem::path content_;
+    testsupport::ContentFolder content_{"pf-noodle"};
 };
 
 } // namespace noodletest

@@ -1,0 +1,58 @@
+#include "tests/support/ColourMatch.h"
+
+#include "engine/render/Image.h"
+
+namespace testsupport {
+
+namespace {
+
+bool within(int got, int want, int tolerance)
+{
+    return got - want <= tolerance && want - got <= tolerance;
+}
+
+} // namespace
+
+std::string toString(const engine::Color4B& c)
+{
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
+}
+
+::testing::AssertionResult near(const engine::Color4B& got, const engine::Color4B& want, int tolerance)
+{
+    if (within(got.r, want.r, tolerance) && within(got.g, want.g, tolerance) && within(got.b, want.b, tolerance) &&
+        within(got.a, want.a, tolerance))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << toString(got) << ", want " << toString(want);
+}
+
+::testing::AssertionResult nearRgb(const engine::Color4B& got, const engine::Color4B& want, int tolerance)
+{
+    if (within(got.r, want.r, tolerance) && within(got.g, want.g, tolerance) && within(got.b, want.b, tolerance))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got rgb " << toString(got) << ", want rgb " << toString(want);
+}
+
+::testing::AssertionResult colourAt(const engine::Image& image, int x, int y, const engine::Color4B& want,
+                                    int tolerance)
+{
+    if (x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight())
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") lies outside the " << image.getWidth()
+                                             << " x " << image.getHeight() << " picture";
+    ::testing::AssertionResult match = near(image.getPixel(x, y), want, tolerance);
+    if (!match)
+        return ::testing::AssertionFailure() << "at (" << x << ", " << y << ") " << match.message();
+    return match;
+}
+
+int coveredPixels(const engine::Image& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            count += image.getPixel(x, y).a > 0 ? 1 : 0;
+    return count;
+}
+
+} // namespace testsupport
