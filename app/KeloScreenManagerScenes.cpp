@@ -23,6 +23,7 @@
 #include "steps/noodle/MakeDoughView.h"
 #include "steps/noodle/MakeNoodleView.h"
 #include "steps/noodle/SelectNoodleView.h"
+#include "steps/sauce/MakeSauceView.h"
 
 namespace {
 // The curtain sits above everything else in the effect layer.
@@ -127,9 +128,13 @@ void KeloScreenManager::loadingCallBack()
     case SCENE_SHOW:
         KeloSDKManager::showBanner();
         break;
+    case SCENE_MAKE_SAUCE:
+        KeloSDKManager::showBanner();
+        KeloSDKManager::showInterstial();
+        view = MakeSauceView::create();
+        break;
     case SCENE_TAKE_MATERIAL:
     case SCENE_COOK_NOODLE:
-    case SCENE_MAKE_SAUCE:
     case SCENE_USE_SAUCE:
     case SCENE_MAKE_DESSERT:
     case SCENE_DRESS_UP:

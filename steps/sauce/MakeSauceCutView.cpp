@@ -46,7 +46,7 @@ engine::Node* childOf(engine::Node* node, const std::string& name)
     return node ? node->getChildByName(name) : nullptr;
 }
 
-void setVisible(engine::Node* node, bool visible)
+void showNode(engine::Node* node, bool visible)
 {
     if (node)
         node->setVisible(visible);
@@ -105,21 +105,21 @@ bool MakeSauceCutView::onRun()
     }
     for (const char* name : {kTomato, kOnion, kTomato1, kOnion1}) {
         engine::Node* vegetable = board(name);
-        setVisible(vegetable, false);
+        showNode(vegetable, false);
         for (int n = 1; n <= 5; ++n) {
             if (n <= 4)
-                setVisible(childOf(vegetable, numbered("tishi", n)), false);
-            setVisible(childOf(vegetable, numbered("pian", n)), false);
-            setVisible(childOf(vegetable, numbered("pianying", n)), false);
+                showNode(childOf(vegetable, numbered("tishi", n)), false);
+            showNode(childOf(vegetable, numbered("pian", n)), false);
+            showNode(childOf(vegetable, numbered("pianying", n)), false);
         }
     }
     for (const char* name : {kOnionSide, kOnionSide1}) {
         engine::Node* side = board(name);
-        setVisible(side, false);
-        setVisible(childOf(side, "tishi1"), false);
-        setVisible(childOf(side, "tishi2"), false);
+        showNode(side, false);
+        showNode(childOf(side, "tishi1"), false);
+        showNode(childOf(side, "tishi2"), false);
     }
-    setVisible(board(kKnife), false);
+    showNode(board(kKnife), false);
     addXiHongShi();
     return true;
 }
@@ -238,7 +238,7 @@ void MakeSauceCutView::leaveSideView(void (MakeSauceCutView::*next)())
         knife->setVisible(false);
         knife->setOpacity(0);
     }
-    setVisible(currentVegetable_.get(), false);
+    showNode(currentVegetable_.get(), false);
     (this->*next)();
 }
 
@@ -255,14 +255,14 @@ void MakeSauceCutView::removeYangCongCe1()
 void MakeSauceCutView::addYangCong()
 {
     currentVegetable_ = board(kOnion);
-    setVisible(currentVegetable_.get(), true);
+    showNode(currentVegetable_.get(), true);
     addDao();
 }
 
 void MakeSauceCutView::addYangCong1()
 {
     currentVegetable_ = board(kOnion1);
-    setVisible(currentVegetable_.get(), true);
+    showNode(currentVegetable_.get(), true);
     addDao();
 }
 
@@ -443,8 +443,8 @@ void MakeSauceCutView::traceCut(engine::Touch* touch)
 
 void MakeSauceCutView::showSlice(int n)
 {
-    setVisible(part(numbered("icon", n).c_str()), false);
-    setVisible(part(numbered("pianying", n).c_str()), true);
+    showNode(part(numbered("icon", n).c_str()), false);
+    showNode(part(numbered("pianying", n).c_str()), true);
     if (engine::Node* slice = part(numbered("pian", n).c_str())) {
         slice->setVisible(true);
         const engine::Vec2 home = slice->getPosition();
@@ -459,7 +459,7 @@ void MakeSauceCutView::scheduleNextLine(engine::Node* done, engine::Node* next)
     engine::WeakPtr<engine::Node> doneLine(done);
     engine::WeakPtr<engine::Node> nextLine(next);
     runAction(engine::Sequence::create(engine::DelayTime::create(kNextLineDelay), engine::CallFunc::create([doneLine, nextLine] {
-                                           setVisible(doneLine.get(), false);
+                                           showNode(doneLine.get(), false);
                                            if (engine::Node* line = nextLine.get()) {
                                                line->setOpacity(kFresh);
                                                KeloEffectManager::getInstance()->playBySmallToBig(line);
