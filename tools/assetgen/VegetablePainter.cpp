@@ -35,7 +35,7 @@ double stripLeft(int n) {
 }
 
 void tomatoOutline(Canvas& c) {
-    c.blob(kCentre, kCentre, kR, kR - 4, 0.03, 5, 18);
+    c.blob(kCentre, kCentre, kR, kR - 3, 0.012, 6, 15);
 }
 
 void onionOutline(Canvas& c) {
@@ -64,7 +64,7 @@ void wholeTomato(Canvas& c) {
 void tomatoFace(Canvas& c) {
     tomatoOutline(c);
     c.fill(kTomatoSkin.deep);
-    c.blob(kCentre, kCentre, kR - 11, kR - 15, 0.03, 5, 18);
+    c.blob(kCentre, kCentre, kR - 11, kR - 14, 0.012, 6, 15);
     c.fill(Paint::radial(kCentre, kCentre, 10, kCentre, kCentre, kR, {{0, kTomatoFlesh}, {1, kTomatoFleshDeep}}));
     // Six seed pockets round a pale core.
     for (int i = 0; i < 6; ++i) {
@@ -230,25 +230,25 @@ void VegetablePainter::knife(Canvas& c) {
     const double reach = half * std::sqrt(2.0) - 4;
     Canvas::Local frame(c, half, c.height() / 2.0, 45);
     // The blade: a straight back, the edge curving up to the point.
-    c.moveTo(-4, -17);
-    c.lineTo(-reach + 24, -17);
-    c.curveTo(-reach + 12, -15, -reach + 3, -9, -reach, -2);
-    c.curveTo(-reach + 30, 12, -reach + 62, 17, -4, 17);
+    c.moveTo(-4, -22);
+    c.lineTo(-reach + 30, -22);
+    c.curveTo(-reach + 14, -19, -reach + 4, -10, -reach, -2);
+    c.curveTo(-reach + 30, 14, -reach + 62, 22, -4, 22);
     c.closePath();
     c.dropShadow(3, 4, 0.2);
-    c.inked(Palette::kChrome.vertical(-17, 17), Palette::kLine);
-    c.moveTo(-reach + 18, 9);
-    c.curveTo(-reach + 50, 13, -40, 12, -8, 12);
+    c.inked(Palette::kChrome.vertical(-22, 22), Palette::kLine);
+    c.moveTo(-reach + 16, 10);
+    c.curveTo(-reach + 50, 17, -40, 16, -8, 16);
     c.outline(Palette::kWhite.withAlpha(0.85), 3);
-    c.moveTo(-reach + 30, -11);
-    c.lineTo(-14, -11);
-    c.outline(Palette::kWhite.withAlpha(0.5), 4);
+    c.moveTo(-reach + 34, -14);
+    c.lineTo(-14, -14);
+    c.outline(Palette::kWhite.withAlpha(0.5), 5);
     // The bolster and the red handle with two rivets.
-    c.roundedRect(-6, -19, 14, 38, 4);
-    c.inked(Palette::kIron.vertical(-19, 19), Palette::kLineThin);
-    c.roundedRect(8, -15, reach - 12, 30, 14);
-    c.inked(Palette::kTomato.vertical(-15, 15), Palette::kLine);
-    c.shineBand(16, -11, reach - 34, 8, 0.5);
+    c.roundedRect(-6, -24, 14, 48, 5);
+    c.inked(Palette::kIron.vertical(-24, 24), Palette::kLineThin);
+    c.roundedRect(8, -18, reach - 12, 36, 17);
+    c.inked(Palette::kTomato.vertical(-18, 18), Palette::kLine);
+    c.shineBand(16, -13, reach - 34, 9, 0.5);
     for (const double x : {30.0, reach - 26}) {
         c.circle(x, 2, 4.5);
         c.inked(Palette::kChrome.ball(x, 2, 4.5), 2);

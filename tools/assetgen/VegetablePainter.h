@@ -18,7 +18,7 @@ public:
     static constexpr int kStrips = 5;
     static constexpr double kStripWidth = 2 * kRadius / kStrips;
     // The whole picture of a top view: the disc with a margin for the ink.
-    static constexpr int kTopSize = 2 * static_cast<int>(kRadius) + 12;
+    static constexpr int kTopSize = 2 * static_cast<int>(kRadius) + 28;
     // Strips overlap their neighbours by this much so no seam shows.
     static constexpr int kStripOverlap = 2;
     static constexpr int kStripCanvasWidth = static_cast<int>(kStripWidth) + 2 * kStripOverlap;
