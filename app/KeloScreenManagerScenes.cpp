@@ -20,6 +20,7 @@
 #include "framework/KeloSoundManager.h"
 #include "framework/KeloUiLayer.h"
 #include "host/KeloSDKManager.h"
+#include "steps/noodle/CookNoodleView.h"
 #include "steps/noodle/MakeDoughView.h"
 #include "steps/noodle/MakeNoodleView.h"
 #include "steps/noodle/SelectNoodleView.h"
@@ -128,13 +129,17 @@ void KeloScreenManager::loadingCallBack()
     case SCENE_SHOW:
         KeloSDKManager::showBanner();
         break;
+    case SCENE_COOK_NOODLE:
+        KeloSDKManager::showBanner();
+        KeloSDKManager::showInterstial();
+        view = CookNoodleView::create();
+        break;
     case SCENE_MAKE_SAUCE:
         KeloSDKManager::showBanner();
         KeloSDKManager::showInterstial();
         view = MakeSauceView::create();
         break;
     case SCENE_TAKE_MATERIAL:
-    case SCENE_COOK_NOODLE:
     case SCENE_USE_SAUCE:
     case SCENE_MAKE_DESSERT:
     case SCENE_DRESS_UP:

@@ -69,11 +69,41 @@ wait 3
 expect scene 7
 )";
 
+
+// Boiling the noodles: each utensil onto the pot as it arrives, the gas on
+// and off, the second seasoning.
+constexpr const char* kCook = R"(# On to the stove.
+wait 2
+tap bar_next
+wait 3
+expect scene 8
+wait 3.5
+drag tool1>shui shui 0.5
+wait 2.2
+tap kaiguan
+wait 2.7
+drag tool1>mian mian_qian 0.5
+wait 2.2
+drag tool1>shaozi jiaobanshui 0.5
+wait 2.7
+drag tool1>you shui 0.5
+wait 2.7
+drag tool1>yan shui 0.5
+wait 3
+drag tiaoliao[tag=2] tiaoliao 0.5
+wait 4.5
+tap kaiguan
+wait 1.5
+tap bar_next
+wait 3
+expect scene 9
+)";
+
 } // namespace
 
 std::string autoplayScript(bool consentPending)
 {
-    return std::string(consentPending ? kConsent : "") + kPlay;
+    return std::string(consentPending ? kConsent : "") + kPlay + kCook;
 }
 
 } // namespace desktop

@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "framework/KeloButtonLayer.h"
+#include "steps/sauce/MakeSauceBurnView.h"
 #include "steps/sauce/MakeSauceCutView.h"
 
 MakeSauceView* MakeSauceView::create()
@@ -28,4 +29,8 @@ void MakeSauceView::addCutView()
 void MakeSauceView::addBurnView()
 {
     removeChildByName(kCutViewName, true);
+    // A new pan starts in its first phase; the frying view sets that
+    // itself before it builds.
+    if (MakeSauceBurnView* burn = MakeSauceBurnView::create())
+        addChild(burn);
 }

@@ -31,6 +31,7 @@
 #include "tools/assetgen/screens/language/LanguageFiles.h"
 #include "tools/assetgen/screens/interaction/StepEndScreen.h"
 #include "tools/assetgen/screens/privacy/ConsentScreen.h"
+#include "tools/assetgen/screens/steps/noodle/CookNoodleScreen.h"
 #include "tools/assetgen/screens/steps/noodle/MakeDoughScreen.h"
 #include "tools/assetgen/screens/steps/noodle/NoodleMachineScreen.h"
 #include "tools/assetgen/screens/steps/noodle/SelectNoodleScreen.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         sets.push_back(std::make_unique<MakeDoughScreen>());
         sets.push_back(std::make_unique<SelectNoodleScreen>());
         sets.push_back(std::make_unique<NoodleMachineScreen>());
+        sets.push_back(std::make_unique<CookNoodleScreen>());
         sets.push_back(std::make_unique<MakeSauceCutScreen>());
 
         AssetWriter out(outputDir);
