@@ -35,6 +35,7 @@
 #include "tools/assetgen/screens/steps/noodle/MakeDoughScreen.h"
 #include "tools/assetgen/screens/steps/noodle/NoodleMachineScreen.h"
 #include "tools/assetgen/screens/steps/noodle/SelectNoodleScreen.h"
+#include "tools/assetgen/screens/steps/sauce/MakeSauceBurnScreen.h"
 #include "tools/assetgen/screens/steps/sauce/MakeSauceCutScreen.h"
 
 namespace {
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         sets.push_back(std::make_unique<NoodleMachineScreen>());
         sets.push_back(std::make_unique<CookNoodleScreen>());
         sets.push_back(std::make_unique<MakeSauceCutScreen>());
+        sets.push_back(std::make_unique<MakeSauceBurnScreen>());
 
         AssetWriter out(outputDir);
         out.setPreviewFolder(preview);
