@@ -36,6 +36,7 @@ struct ScriptCommand {
         ExpectHostCall,
         ExpectSound,
         Shot,
+        Snap,
         Dump,
     };
     // What an expected setting is compared as.
@@ -54,7 +55,7 @@ struct ScriptCommand {
     // touch down|move|up: the point; move: the offset from the node's centre.
     engine::Vec2 point;
     // host: the callback; expect setting: the key; expect hostcall: the
-    // method; expect sound, shot, dump: the file.
+    // method; expect sound, shot, dump: the file; snap: what it shows.
     std::string name;
     // host appList, expect text, expect setting of a text value.
     std::string text;

@@ -291,6 +291,17 @@ bool LineParser::parse()
         }
         return true;
     }
+    if (verb == "snap") {
+        command_.kind = Kind::Snap;
+        if (!arity(1, 1, "WHAT"))
+            return false;
+        command_.name = arg(0).text;
+        if (command_.name.find_first_of("/\\") != std::string::npos || command_.name.empty()) {
+            error_ = "snap: \"" + command_.name + "\" is not a plain name";
+            return false;
+        }
+        return true;
+    }
     error_ = "unknown command \"" + verb + "\"";
     return false;
 }

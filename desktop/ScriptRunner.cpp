@@ -479,6 +479,15 @@ bool ScriptRunner::execute(const ScriptCommand& command)
             return fail(command, error);
         return true;
     }
+    case Kind::Snap: {
+        // Only with --shots, as the next picture of the series.
+        if (config_.shotsDir.empty() || shotsBroken_)
+            return true;
+        std::string error;
+        if (!writeShot(nextShotPath(command.name), error))
+            return fail(command, error);
+        return true;
+    }
     case Kind::Dump: {
         engine::Scene* scene = director.getRunningScene();
         if (!scene)

@@ -567,6 +567,22 @@ TEST_F(ScriptRunnerTest, ShotsFolderGetsEverySceneTheGameShowsAndTheEnd)
     EXPECT_EQ(end->getWidth(), 60);
 }
 
+TEST_F(ScriptRunnerTest, SnapAddsAPictureToTheSeriesOnlyWithShots)
+{
+    useRenderer(60, 100);
+    EXPECT_EQ(run("snap middle").code, 0);
+    testsupport::TempFolder folder{"pf-script"};
+    shotsDir = folder.file("shots");
+    GameProbe::current().currentScene = [] { return 1; };
+    Outcome outcome = run("snap middle\nwait 0.1");
+    ASSERT_EQ(outcome.code, 0) << outcome.output;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(shotsDir))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"01-middle.png", "02-scene-1.png", "03-end.png"}));
+}
+
 TEST_F(ScriptRunnerTest, DumpWritesTheRunningScene)
 {
     testsupport::TempFolder folder{"pf-script"};
