@@ -144,7 +144,7 @@ bool MakeSauceBurnView::onTouchBegan(engine::Touch* touch, engine::Event*)
     if (getIsClose())
         return false;
     engine::Node* knob = kaiguan();
-    if ((step == BURN_STEP_KAI || step == BURN_STEP_GUAN) &&
+    if ((step == BURN_STEP_KAI || step == BURN_STEP_GUAN) && knob && !knob->getActionByTag(kSwitchTurnTag) &&
         getIsClickNodeRect(knob, touch->getLocation(), kSwitchReach)) {
         KeloHeadManager::getInstance()->removeClickHead();
         setClickNode(knob);
@@ -182,10 +182,13 @@ void MakeSauceBurnView::addKaiAction()
     if (!knob)
         return;
     engine::WeakPtr<MakeSauceBurnView> self(this);
-    knob->runAction(engine::Sequence::create(engine::RotateTo::create(kSwitchTurnTime, 90), engine::CallFunc::create([self] {
-                                                 if (MakeSauceBurnView* view = self.get())
-                                                     view->changeStep(BURN_STEP_YOU);
-                                             })));
+    engine::Action* turn =
+        engine::Sequence::create(engine::RotateTo::create(kSwitchTurnTime, 90), engine::CallFunc::create([self] {
+                                     if (MakeSauceBurnView* view = self.get())
+                                         view->changeStep(BURN_STEP_YOU);
+                                 }));
+    turn->setTag(kSwitchTurnTag);
+    knob->runAction(turn);
 }
 
 void MakeSauceBurnView::addGuanAction()
@@ -198,10 +201,13 @@ void MakeSauceBurnView::addGuanAction()
     if (!knob)
         return;
     engine::WeakPtr<MakeSauceBurnView> self(this);
-    knob->runAction(engine::Sequence::create(engine::RotateTo::create(kSwitchTurnTime, 0), engine::CallFunc::create([self] {
-                                                 if (MakeSauceBurnView* view = self.get())
-                                                     view->changeStep(BURN_STEP_END);
-                                             })));
+    engine::Action* turn =
+        engine::Sequence::create(engine::RotateTo::create(kSwitchTurnTime, 0), engine::CallFunc::create([self] {
+                                     if (MakeSauceBurnView* view = self.get())
+                                         view->changeStep(BURN_STEP_END);
+                                 }));
+    turn->setTag(kSwitchTurnTag);
+    knob->runAction(turn);
 }
 
 // --- The pan ---------------------------------------------------------------------

@@ -37,6 +37,9 @@ public:
     // Side of the square round the finger that has to touch the switch.
     static constexpr float kSwitchReach = 100;
     static constexpr float kSwitchTurnTime = 0.5f;
+    // Tag of the switch's turn; while it runs the switch takes no tap, so
+    // a double tap lights the gas once.
+    static constexpr int kSwitchTurnTag = 0x5357;
     // The onion and the tomato fall into the pan from this far above.
     static constexpr float kFallHeight = 100;
     static constexpr float kFallTime = 0.5f;
