@@ -39,7 +39,7 @@ function(panfeast_layering_test)
   list(JOIN GAME_FOLDERS " " game_words)
   list(JOIN PANFEAST_FORMAT_HEADERS " " format_words)
   list(JOIN PANFEAST_SDL_HEADERS_ALLOWED " " sdl_words)
-  string(APPEND text "game ${game_words}\nshell desktop\ntools tools\nformat ${format_words}\n")
+  string(APPEND text "game ${game_words}\nshell desktop android\ntools tools\nformat ${format_words}\n")
   string(APPEND text "sdl-allowed ${sdl_words}\n")
   file(WRITE ${manifest} ${text})
 

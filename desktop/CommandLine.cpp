@@ -52,6 +52,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         {"--shots", [&](const std::string& v) { o.shotsDir = v; return !v.empty(); }},
         {"--app-list", [&](const std::string& v) { o.appList = v; return true; }},
         {"--monkey", [&](const std::string& v) { return parseNumber(v, o.monkeyEvents) && o.monkeyEvents > 0; }},
+        {"--jobs", [&](const std::string& v) { return parseNumber(v, o.monkeyJobs) && o.monkeyJobs > 0 && o.monkeyJobs <= 64; }},
     };
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless},
@@ -84,6 +85,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         result.error = "the notch must be smaller than the window height";
     else if (o.monkeyEvents > 0 && (!o.scriptFile.empty() || o.autoplay))
         result.error = "--monkey cannot be combined with --script or --autoplay";
+    else if (o.monkeyJobs > 1 && o.monkeyEvents == 0)
+        result.error = "--jobs goes with --monkey";
+    else if (o.monkeyJobs > o.monkeyEvents && o.monkeyEvents > 0)
+        result.error = "--jobs cannot be more than the --monkey events";
     return result;
 }
 
@@ -101,7 +106,8 @@ std::string usageText()
            "  --autoplay        play the game through by itself\n"
            "  --shots DIR       with --autoplay: a screenshot of each scene\n"
            "  --app-list TEXT   the installed-app list handed to the game\n"
-           "  --monkey N        N random events at the game, headless (see docs/monkey.md)\n";
+           "  --monkey N        N random events at the game, headless (see docs/monkey.md)\n"
+           "  --jobs J          with --monkey: J runs of their own seeds side by side\n";
 }
 
 } // namespace desktop

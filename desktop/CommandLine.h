@@ -25,6 +25,8 @@ struct Options {
     std::string appList;
     // Random events for the monkey test (--monkey N); 0: no monkey.
     int64_t monkeyEvents = 0;
+    // --jobs: monkey runs side by side.
+    int64_t monkeyJobs = 1;
     bool help = false;
 };
 

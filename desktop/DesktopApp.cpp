@@ -5,20 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/GameRuntime.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/InputRouter.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
-#include "engine/director/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
-#include "engine/http/HttpClient.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
-#include "engine/settings/Settings.h"
-#include "engine/singletons/EngineSingletons.h"
 
 namespace desktop {
 
@@ -64,38 +60,21 @@ std::string DesktopApp::defaultDataDir()
 
 bool DesktopApp::setUp()
 {
-    if (options_.seed)
-        engine::Random::getInstance().seed(*options_.seed);
-    else
-        engine::Random::getInstance().seed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
-
-    const bool windowed = !options_.headless;
-    renderer_ = windowed ? engine::Renderer::createWindowed("Pan Feast", options_.width, options_.height)
-                         : engine::Renderer::createHeadless(options_.width, options_.height);
-    if (!renderer_) {
-        engine::log("desktop: could not open the %s", windowed ? "window" : "offscreen window");
+    GameRuntime::Config config;
+    config.width = options_.width;
+    config.height = options_.height;
+    config.headless = options_.headless;
+    config.contentDir = findAssetRoot();
+    config.dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    config.seed = options_.seed;
+    config.notch = static_cast<float>(options_.notch);
+    if (!runtime_.openEngine(config))
         return false;
-    }
-
-    auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(findAssetRoot());
-    std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
-    if (!files.setWritablePath(dataDir)) {
-        engine::log("desktop: cannot use the data folder %s", dataDir.c_str());
-        return false;
-    }
-    engine::Settings::getInstance().open(files.getWritablePath() + engine::Settings::kFileName);
-
-    engine::GLView::setDefaultFrameSize(
-        engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
-    engine::GLView::setDefaultSafeAreaInsets(static_cast<float>(options_.notch), 0, 0, 0);
-    auto& director = engine::Director::getInstance();
-    director.setRenderer(renderer_.get());
 
     // The host first: the game asks it for things while it launches.
     DesktopHost::Config host;
     host.window = engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height));
-    host.dataDir = files.getWritablePath();
+    host.dataDir = engine::FileUtils::getInstance().getWritablePath();
     host.appList = options_.appList;
     host.headless = options_.headless;
     host.quit = [this] { requestQuit(); };
@@ -104,25 +83,17 @@ bool DesktopApp::setUp()
     host_->install();
     input_ = std::make_unique<InputRouter>(host_.get());
     InputRouter::setCurrent(input_.get());
-    director.setOverlayDrawer([this](engine::Renderer& renderer) { host_->draw(renderer); });
+    engine::Director::getInstance().setOverlayDrawer([this](engine::Renderer& renderer) { host_->draw(renderer); });
 
-    application_ = factory_(*this);
-    if (!application_) {
-        engine::log("desktop: no application to run");
+    if (!runtime_.launch(factory_(*this)))
         return false;
-    }
-    application_->initGLContextAttrs();
-    if (!application_->applicationDidFinishLaunching()) {
-        engine::log("desktop: the application refused to launch");
-        return false;
-    }
     host_->start();
     return true;
 }
 
 void DesktopApp::tearDown()
 {
-    application_.reset();
+    runtime_.closeApplication();
     for (auto& step : teardownSteps_)
         step();
     teardownSteps_.clear();
@@ -131,8 +102,7 @@ void DesktopApp::tearDown()
     InputRouter::setCurrent(nullptr);
     input_.reset();
     host_.reset();
-    engine::EngineSingletons::destroyAll();
-    renderer_.reset();
+    runtime_.closeEngine();
 }
 
 bool DesktopApp::pumpEvents()
@@ -144,8 +114,7 @@ bool DesktopApp::pumpEvents()
         if (host_ && host_->filterEvent(event))
             continue;
         switch (event.type) {
-        case SDL_QUIT:
-            return false;
+        case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                 mouseDown_ = true;
@@ -179,14 +148,13 @@ bool DesktopApp::pumpEvents()
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
                 minimized_ = true;
-                application_->applicationDidEnterBackground();
+                runtime_.enterBackground();
             } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && minimized_) {
                 minimized_ = false;
-                application_->applicationWillEnterForeground();
+                runtime_.enterForeground();
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return true;
@@ -194,13 +162,12 @@ bool DesktopApp::pumpEvents()
 
 void DesktopApp::runFrame(float dt)
 {
-    engine::HttpClient::getInstance().poll();
-    engine::Director::getInstance().mainLoop(dt);
+    runtime_.step(dt);
 }
 
 bool DesktopApp::writeShot(const std::string& path)
 {
-    engine::RefPtr<engine::Image> frame = renderer_->takeCapturedFrame();
+    engine::RefPtr<engine::Image> frame = runtime_.getRenderer()->takeCapturedFrame();
     if (!frame || !frame->saveToPNG(path)) {
         engine::log("desktop: could not write the screenshot %s", path.c_str());
         return false;
@@ -216,8 +183,7 @@ int DesktopApp::run()
     int64_t frameLimit = options_.frames;
     if (options_.headless && frameLimit == 0 && !frameHook_) {
         frameLimit = kDefaultHeadlessFrames;
-        engine::log("desktop: headless without --frames, running %lld frames",
-                    static_cast<long long>(frameLimit));
+        engine::log("desktop: headless without --frames, running %lld frames", static_cast<long long>(frameLimit));
     }
 
     int exitCode = 0;
@@ -230,7 +196,7 @@ int DesktopApp::run()
             break;
         const bool lastFrame = frameLimit > 0 && frame == frameLimit;
         if (lastFrame && !options_.shotFile.empty())
-            renderer_->requestFrameCapture();
+            runtime_.getRenderer()->requestFrameCapture();
 
         double dt = kFrameSeconds;
         if (!options_.headless) {

@@ -1,9 +1,11 @@
 #pragma once
 // The desktop host: plays the part of the phone's platform for the game.
-// It opens the window (or an offscreen one), points the file utilities at
-// the assets and the data folder, opens the stored settings, starts the
-// audio, creates the application object and runs the frame loop, turning
-// the mouse into one finger and Escape/Backspace into the back key.
+// The engine comes up through the start-up the phone's library uses too
+// (GameRuntime: the window or an offscreen one, the assets and the data
+// folder, the stored settings); around it the desktop puts its stand-in of
+// the phone's host, creates the application object and runs the frame
+// loop, turning the mouse into one finger and Escape/Backspace into the
+// back key.
 //
 // Headless runs step fixed frames of 1/60 s, so they repeat exactly; in a
 // window the loop follows the wall clock.
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRuntime.h"
 #include "desktop/CommandLine.h"
 
 namespace engine {
@@ -51,7 +54,7 @@ public:
     DesktopHost* getHost() const { return host_.get(); }
     // Ends the run after the current frame (the host's onExit).
     void requestQuit() { quitRequested_ = true; }
-    engine::Renderer* getRenderer() const { return renderer_.get(); }
+    engine::Renderer* getRenderer() const { return runtime_.getRenderer(); }
     const Options& getOptions() const { return options_; }
 
     // Where the generated assets are: next to the program, or the
@@ -72,8 +75,8 @@ private:
     ApplicationFactory factory_;
     FrameHook frameHook_;
     std::vector<std::function<void()>> teardownSteps_;
-    std::unique_ptr<engine::Renderer> renderer_;
-    std::unique_ptr<engine::Application> application_;
+    // The engine and the application, started as on the phone.
+    GameRuntime runtime_;
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<InputRouter> input_;
     bool quitRequested_ = false;

@@ -1,15 +1,11 @@
 #include "desktop/GameWiring.h"
 
-#include "app/AppLauncher.h"
-#include "app/GameSingletons.h"
+#include "app/GameRuntime.h"
 #include "app/KeloScreenManager.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/GameProbe.h"
-#include "engine/base/Log.h"
 #include "engine/director/Application.h"
-#include "engine/files/ContentCheck.h"
-#include "engine/files/FileUtils.h"
 #include "engine/host/HostMethodRegistry.h"
 #include "host/NativeCallbacks.h"
 
@@ -17,15 +13,10 @@ namespace desktop {
 
 std::unique_ptr<engine::Application> GameWiring::createGame(DesktopApp& app)
 {
-    // A damaged or incomplete installation would show screens with pieces
-    // missing (no start button, no Next): refuse to start instead.
-    const std::string& content = engine::FileUtils::getInstance().getResourceRoot();
-    engine::ContentCheck::Result check = engine::ContentCheck::verify(content);
-    if (!check.ok()) {
-        engine::log("pan-feast: cannot start: in %s, %s; rebuild the game or reinstall its content", content.c_str(),
-                    check.summary().c_str());
+    // Checks the content first: nothing is wired for a game that cannot start.
+    std::unique_ptr<engine::Application> game = GameRuntime::createGame();
+    if (!game)
         return nullptr;
-    }
 
     DesktopHost* host = app.getHost();
     if (host) {
@@ -52,11 +43,10 @@ std::unique_ptr<engine::Application> GameWiring::createGame(DesktopApp& app)
     // engine does.
     app.addTeardownStep([] {
         GameProbe::reset();
-        GameSingletons::destroyAll();
+        GameRuntime::destroyGame();
     });
 
-    AppLauncher::onNativeInit();
-    return AppLauncher::takeApplication();
+    return game;
 }
 
 } // namespace desktop

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,10 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <iostream>
 #include <new>
 
+#include "desktop/MonkeyJobs.h"
 #include "desktop/MonkeyRunner.h"
 #include "engine/base/Size.h"
 
@@ -107,7 +110,9 @@ int MonkeySupervisor::run()
     void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) {
         finding(std::string("cannot share memory with the lives: ") + std::strerror(errno));
-        printSummary(0);
+        Summary summary;
+        summary.findings = findings_;
+        printSummary(out(), summary);
         return 1;
     }
     Shared* shared = new (memory) Shared;
@@ -119,7 +124,20 @@ int MonkeySupervisor::run()
     shared->~Shared();
     munmap(memory, sizeof(Shared));
 
-    printSummary(toSeconds(steadyNanos() - started));
+    Summary summary;
+    summary.total = total_;
+    summary.lives = lives_;
+    summary.livesEndedByGame = livesEndedByGame_;
+    summary.findings = findings_;
+    if (!findings_.empty())
+        summary.replays.push_back("--monkey " + std::to_string(config_.events) + " --seed " +
+                                  std::to_string(config_.seed));
+    summary.wallSeconds = toSeconds(steadyNanos() - started);
+    rusage lives {};
+    if (getrusage(RUSAGE_CHILDREN, &lives) == 0)
+        summary.cpuSeconds = static_cast<double>(lives.ru_utime.tv_sec + lives.ru_stime.tv_sec) +
+                             static_cast<double>(lives.ru_utime.tv_usec + lives.ru_stime.tv_usec) / 1e6;
+    printSummary(out(), summary);
     return findings_.empty() ? 0 : 1;
 }
 
@@ -246,61 +264,100 @@ bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
     return true;
 }
 
-void MonkeySupervisor::printSummary(double wallSeconds)
+void MonkeySupervisor::printSummary(std::ostream& o, const Summary& summary)
 {
-    std::ostream& o = out();
-    char line[200];
+    const MonkeyTally& total = summary.total;
+    char line[240];
     o << "monkey: summary\n";
-    o << "monkey:   events " << total_.totalEvents() << ": " << total_.eventsByKind() << " (" << total_.aimed
+    o << "monkey:   events " << total.totalEvents() << ": " << total.eventsByKind() << " (" << total.aimed
       << " aimed at nodes)\n";
-    std::snprintf(line, sizeof line, "monkey:   frames %llu (%.0f s of game time), wall time %.1f s\n",
-                  static_cast<unsigned long long>(total_.frames), static_cast<double>(total_.frames) / 60.0,
-                  wallSeconds);
+    std::snprintf(line, sizeof line, "monkey:   frames %llu (%.0f s of game time), wall time %.1f s",
+                  static_cast<unsigned long long>(total.frames), static_cast<double>(total.frames) / 60.0,
+                  summary.wallSeconds);
     o << line;
-    o << "monkey:   lives " << lives_ << " (" << livesEndedByGame_ << " ended by the game)\n";
-    if (total_.sceneTracked)
-        o << "monkey:   scenes visited: " << total_.scenesVisited() << "\n";
+    if (summary.cpuSeconds >= 0) {
+        std::snprintf(line, sizeof line, ", processor time %.1f s", summary.cpuSeconds);
+        o << line;
+    }
+    if (summary.jobs > 1)
+        o << ", " << summary.jobs << " runs side by side";
+    o << "\n";
+    o << "monkey:   lives " << summary.lives << " (" << summary.livesEndedByGame << " ended by the game)\n";
+    if (total.sceneTracked)
+        o << "monkey:   scenes visited: " << total.scenesVisited() << "\n";
     else
         o << "monkey:   scenes: not tracked (the game probe has no current scene), so only crashes and hangs "
              "are detected, no dead ends\n";
-    o << "monkey:   findings: " << (findings_.empty() ? "none" : std::to_string(findings_.size())) << "\n";
-    for (const std::string& text : findings_)
+    o << "monkey:   findings: " << (summary.findings.empty() ? "none" : std::to_string(summary.findings.size()))
+      << "\n";
+    for (const std::string& text : summary.findings)
         o << "monkey:     " << text << "\n";
-    if (!findings_.empty())
-        o << "monkey: replay with --monkey " << config_.events << " --seed " << config_.seed << "\n";
+    for (const std::string& replay : summary.replays)
+        o << "monkey: replay with " << replay << "\n";
     o.flush();
 }
 
 int MonkeySupervisor::runDesktop(const Options& options, DesktopApp::ApplicationFactory factory)
 {
-    Config config;
-    config.events = static_cast<uint64_t>(options.monkeyEvents);
     // Without --seed, a seed from the clock, printed so a finding can be replayed.
-    config.seed = options.seed ? *options.seed : static_cast<uint64_t>(steadyNanos());
+    const uint64_t seed = options.seed ? *options.seed : static_cast<uint64_t>(steadyNanos());
     const std::string dataDir = options.dataDir.empty() ? DesktopApp::defaultDataDir() : options.dataDir;
-    std::cout << "monkey: data folder " << dataDir << " (kept from life to life)" << std::endl;
 
-    MonkeySupervisor supervisor(config, [&](const Life& life) {
-        Options lifeOptions = options;
-        lifeOptions.headless = true;
-        lifeOptions.frames = 0;
-        lifeOptions.shotFile.clear();
-        lifeOptions.dataDir = dataDir;
-        lifeOptions.seed = life.seed;
-        DesktopApp app(lifeOptions, factory);
+    // One run: lives of the headless app with a MonkeyRunner as its frame hook.
+    auto runOne = [&options, factory](uint64_t events, uint64_t runSeed, const std::string& folder,
+                                      std::ostream* log, Summary* summary) {
+        Config config;
+        config.events = events;
+        config.seed = runSeed;
+        config.out = log;
+        (log ? *log : std::cout) << "monkey: data folder " << folder << " (kept from life to life)" << std::endl;
+        MonkeySupervisor supervisor(config, [&](const Life& life) {
+            Options lifeOptions = options;
+            lifeOptions.headless = true;
+            lifeOptions.frames = 0;
+            lifeOptions.shotFile.clear();
+            lifeOptions.dataDir = folder;
+            lifeOptions.seed = life.seed;
+            DesktopApp app(lifeOptions, factory);
 
-        MonkeyRunner::Config runnerConfig;
-        runnerConfig.events = life.events;
-        runnerConfig.seed = life.seed;
-        runnerConfig.window = engine::Size(static_cast<float>(options.width), static_cast<float>(options.height));
-        MonkeyRunner runner(runnerConfig, *life.tally, life.beat);
-        app.setFrameHook([&runner](int& exitCode) { return runner.step(exitCode); });
-        const int code = app.run();
-        if (code == 0 && !runner.isFinished())
-            life.tally->endedByGame = true;
+            MonkeyRunner::Config runnerConfig;
+            runnerConfig.events = life.events;
+            runnerConfig.seed = life.seed;
+            runnerConfig.window =
+                engine::Size(static_cast<float>(options.width), static_cast<float>(options.height));
+            MonkeyRunner runner(runnerConfig, *life.tally, life.beat);
+            app.setFrameHook([&runner](int& exitCode) { return runner.step(exitCode); });
+            const int code = app.run();
+            if (code == 0 && !runner.isFinished())
+                life.tally->endedByGame = true;
+            return code;
+        });
+        const int code = supervisor.run();
+        if (summary) {
+            summary->total = supervisor.total();
+            summary->lives = supervisor.lives();
+            summary->livesEndedByGame = supervisor.livesEndedByGame();
+            summary->findings = supervisor.findings();
+        }
         return code;
+    };
+
+    const uint64_t events = static_cast<uint64_t>(options.monkeyEvents);
+    if (options.monkeyJobs <= 1)
+        return runOne(events, seed, dataDir, nullptr, nullptr);
+
+    // Side by side, each run in a data folder of its own.
+    std::error_code error;
+    std::filesystem::create_directories(dataDir, error);
+    MonkeyJobs::Config jobs;
+    jobs.jobs = options.monkeyJobs;
+    jobs.events = events;
+    jobs.seed = seed;
+    jobs.logFolder = dataDir;
+    MonkeyJobs runs(jobs, [&](const MonkeyJobs::Job& job, Summary& summary) {
+        return runOne(job.events, job.seed, dataDir + "/run-" + std::to_string(job.index), job.log, &summary);
     });
-    return supervisor.run();
+    return runs.run();
 }
 
 } // namespace desktop

@@ -63,10 +63,28 @@ public:
 
     const MonkeyTally& total() const { return total_; }
     int lives() const { return lives_; }
+    int livesEndedByGame() const { return livesEndedByGame_; }
     const std::vector<std::string>& findings() const { return findings_; }
 
+    // What a whole run did, for its summary (one run, or several side by
+    // side with --jobs).
+    struct Summary {
+        MonkeyTally total;
+        int lives = 0;
+        int livesEndedByGame = 0;
+        std::vector<std::string> findings;
+        // "--monkey N --seed S" of each run that found something.
+        std::vector<std::string> replays;
+        double wallSeconds = 0;
+        // The processor time of every life, when known (< 0: not known).
+        double cpuSeconds = -1;
+        int jobs = 1;
+    };
+    static void printSummary(std::ostream& out, const Summary& summary);
+
     // The desktop program's --monkey mode: lives of the headless app with
-    // a MonkeyRunner as its frame hook.
+    // a MonkeyRunner as its frame hook; with --jobs J, J runs of their own
+    // seeds and data folders side by side, and one summary.
     static int runDesktop(const Options& options, DesktopApp::ApplicationFactory factory);
 
 private:
@@ -82,7 +100,6 @@ private:
     // Forks the life and watches it; false when the run must stop.
     bool runLife(Shared& shared, uint64_t events);
     void finding(const std::string& text);
-    void printSummary(double wallSeconds);
     std::ostream& out() const;
 
     Config config_;

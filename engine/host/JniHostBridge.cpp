@@ -61,14 +61,32 @@ std::optional<std::string> JniHostBridge::readString(JNIEnv* env, jstring text)
         return std::nullopt;
     }
     size_t replaced = 0;
-    std::string converted = ModifiedUtf8::toUtf8(std::string_view(chars, static_cast<size_t>(env->GetStringUTFLength(text))), &replaced);
+    std::string converted =
+        ModifiedUtf8::toUtf8(std::string_view(chars, static_cast<size_t>(env->GetStringUTFLength(text))), &replaced);
     env->ReleaseStringUTFChars(text, chars);
     if (replaced > 0)
         log("host: replaced %zu malformed characters in a string from the host", replaced);
     return converted;
 }
 
-JniHostBridge::JniHostBridge(JavaVM* vm, std::string helperClass) : vm_(vm), helperClass_(std::move(helperClass))
+jstring JniHostBridge::makeString(JNIEnv* env, const std::string& text)
+{
+    size_t replaced = 0;
+    std::string modified = ModifiedUtf8::fromUtf8(text, &replaced);
+    if (replaced > 0)
+        log("host: replaced %zu malformed characters in a string for the host", replaced);
+    jstring made = env->NewStringUTF(modified.c_str());
+    if (!made) {
+        env->ExceptionClear();
+        log("host: out of Java memory for a string");
+    }
+    return made;
+}
+
+JniHostBridge::JniHostBridge(JavaVM* vm, std::string helperClass) : vm_(vm), helperClass_(std::move(helperClass)) {}
+
+JniHostBridge::JniHostBridge(JavaVM* vm, jclass helperClass, std::string name)
+    : vm_(vm), helperClass_(std::move(name)), helperGlobal_(helperClass)
 {
 }
 
@@ -126,15 +144,20 @@ HostCallResult JniHostBridge::callStatic(const std::string& name, const std::str
 
     // Lookups that fail leave a NoClassDefFoundError / NoSuchMethodError
     // pending: a missing method is a normal answer, so it is cleared quietly.
-    jclass helper = env->FindClass(helperClass_.c_str());
+    // A class found once is the caller's global reference: not ours to delete.
+    jclass helper = helperGlobal_ ? helperGlobal_ : env->FindClass(helperClass_.c_str());
     if (!helper) {
         env->ExceptionClear();
         return result;
     }
+    auto releaseHelper = [&] {
+        if (helper != helperGlobal_)
+            env->DeleteLocalRef(helper);
+    };
     jmethodID method = env->GetStaticMethodID(helper, name.c_str(), signature.c_str());
     if (!method) {
         env->ExceptionClear();
-        env->DeleteLocalRef(helper);
+        releaseHelper();
         return result;
     }
 
@@ -188,7 +211,7 @@ HostCallResult JniHostBridge::callStatic(const std::string& name, const std::str
 
     for (size_t i = 0; i < made; ++i)
         env->DeleteLocalRef(arguments[i].l);
-    env->DeleteLocalRef(helper);
+    releaseHelper();
     return result;
 }
 

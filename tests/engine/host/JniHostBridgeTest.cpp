@@ -267,6 +267,38 @@ TEST_F(JniHostBridgeTest, ManyCallsLeaveNoLocalReferencesBehind)
     EXPECT_EQ(text.find("WARNING"), std::string::npos) << text.substr(0, 2000);
 }
 
+// The library finds the helper once and hands the bridge a global
+// reference: the bridge must use it from any thread and never delete it, or
+// -Xcheck:jni reports the reference deleted as a local one and the next
+// call through a dead class crashes.
+TEST_F(JniHostBridgeTest, AHelperClassFoundOnceServesEveryCallAndStaysTheCallers)
+{
+    JNIEnv* env = testEnv();
+    jclass local = env->FindClass(kHelper);
+    ASSERT_NE(local, nullptr);
+    auto global = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    OutputCapture output;
+    {
+        JniHostBridge once(testVm(), global, "the test helper");
+        EXPECT_EQ(once.getHelperClass(), "the test helper");
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_EQ(once.callStaticVoid("showBanner", HostBridge::kVoid), HostCallStatus::Called);
+            EXPECT_EQ(once.callStaticVoid("noSuchMethod", HostBridge::kVoid), HostCallStatus::NotFound);
+        }
+        std::optional<std::string> height;
+        std::thread worker([&] { height = once.callStaticString("getBannerHeight", HostBridge::kReturnsString); });
+        worker.join();
+        EXPECT_EQ(height, "100");
+    }
+    EXPECT_EQ(env->GetObjectRefType(global), JNIGlobalRefType);
+    EXPECT_NE(env->GetStaticMethodID(global, "showBanner", "()V"), nullptr);
+    env->DeleteGlobalRef(global);
+    std::string text = output.finish();
+    EXPECT_EQ(text.find("WARNING"), std::string::npos) << text.substr(0, 2000);
+    EXPECT_EQ(helperCalls().substr(0, 21), "showBanner,showBanner");
+}
+
 TEST_F(JniHostBridgeTest, WorksFromThreadsTheVmDoesNotKnowAndFromAnEnvironment)
 {
     std::unique_ptr<JniHostBridge> fromEnv = JniHostBridge::fromEnv(testEnv(), kHelper);
