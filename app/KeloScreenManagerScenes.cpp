@@ -21,9 +21,11 @@
 #include "framework/KeloUiLayer.h"
 #include "host/KeloSDKManager.h"
 #include "steps/noodle/CookNoodleView.h"
+#include "steps/noodle/Make56NoodleView.h"
 #include "steps/noodle/MakeDoughView.h"
 #include "steps/noodle/MakeNoodleView.h"
 #include "steps/noodle/SelectNoodleView.h"
+#include "steps/noodle/TakeMaterialView.h"
 #include "steps/sauce/MakeSauceView.h"
 
 namespace {
@@ -120,14 +122,22 @@ void KeloScreenManager::loadingCallBack()
     case SCENE_MAKE_NOODLE: {
         KeloSDKManager::showBanner();
         KeloSDKManager::showInterstial();
-        // Kinds 5 and 6 are shaped in moulds; their view comes later.
+        // Kinds 5 and 6 are shaped by hand in moulds, the others pressed
+        // in the machine.
         int kind = KeloData::getInstance()->getSelectNoodle();
-        if (kind != 5 && kind != 6)
+        if (kind == 5 || kind == 6)
+            view = Make56NoodleView::create();
+        else
             view = MakeNoodleView::create();
         break;
     }
     case SCENE_SHOW:
         KeloSDKManager::showBanner();
+        break;
+    case SCENE_TAKE_MATERIAL:
+        KeloSDKManager::showBanner();
+        KeloSDKManager::showInterstial();
+        view = TakeMaterialView::create();
         break;
     case SCENE_COOK_NOODLE:
         KeloSDKManager::showBanner();
@@ -139,7 +149,6 @@ void KeloScreenManager::loadingCallBack()
         KeloSDKManager::showInterstial();
         view = MakeSauceView::create();
         break;
-    case SCENE_TAKE_MATERIAL:
     case SCENE_USE_SAUCE:
     case SCENE_MAKE_DESSERT:
     case SCENE_DRESS_UP:

@@ -65,18 +65,28 @@ wait 1
 tap jiqi>off
 wait 3.5
 tap bar_next
+# Fetching the ingredients: each onto its own outline on the tray.
 wait 3
 expect scene 7
-)";
-
-
-// Boiling the noodles: each utensil onto the pot as it arrives, the gas on
-// and off, the second seasoning.
-constexpr const char* kCook = R"(# On to the stove.
-wait 2
+wait 3.5
+drag tool>you wupin>you 0.5
+wait 0.4
+drag tool>yan wupin>yan 0.5
+wait 0.4
+drag tool>yangcong wupin>yangcong 0.5
+wait 0.4
+drag tool>fanqie wupin>fanqie 0.5
+wait 0.4
+drag tool>shui wupin>shui 0.5
+wait 1
 tap bar_next
 wait 3
 expect scene 8
+)";
+
+// Boiling the noodles: each utensil onto the pot as it arrives, the gas on
+// and off, the second seasoning.
+constexpr const char* kCook = R"(# The stove.
 wait 3.5
 drag tool1>shui shui 0.5
 wait 2.2

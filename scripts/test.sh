@@ -10,7 +10,10 @@ JOBS="$(nproc)"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPANFEAST_SANITIZE=ON -DPANFEAST_BENCH=OFF
 cmake --build build-test -j "$JOBS"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# LeakSanitizer's exit scan misreads the dynamic thread-local blocks of
+# libraries the program opens at run time (the GL and audio drivers) and
+# crashes on some memory layouts, so it does not follow __tls_get_addr.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Mesa without worker or shader-cache threads: they trip LeakSanitizer at exit.
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true

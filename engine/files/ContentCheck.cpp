@@ -43,6 +43,9 @@ std::string ContentCheck::Result::summary(size_t named) const
 {
     if (problems.empty())
         return "all " + std::to_string(listed) + " content files are whole";
+    // No list to count from: the problem is the list itself.
+    if (listed == 0)
+        return problems.front();
     std::string text = std::to_string(problems.size()) + " of " + std::to_string(listed) +
                        " content files are missing or damaged: ";
     for (size_t i = 0; i < problems.size() && i < named; ++i)

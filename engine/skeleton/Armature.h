@@ -1,9 +1,11 @@
 #pragma once
 // The live pose of one armature: every bone's transform (local, and combined
-// with its ancestors') and every slot's shown display and colour, computed
-// from the set-up data or from an animation at a frame position. Transforms
-// are in the armature's own space, the skeleton files' y-down space with the
-// armature's origin at (0, 0); the display node turns that into ours.
+// with its ancestors' as far as the bone inherits them, then turned by the
+// IK constraints), every slot's shown display and colour, and the vertex
+// offsets of deformed meshes and the drawing order, computed from the set-up
+// data or from an animation at a frame position. Transforms are in the
+// armature's own space, the skeleton files' y-down space with the armature's
+// origin at (0, 0); the display node turns that into ours.
 //
 // Keeps the skeleton data alive, so the pose stays valid whatever happens to
 // the factory that loaded it.
@@ -37,6 +39,18 @@ public:
     // Null when there is no bone of that name.
     const AffineTransform* findBoneWorld(const std::string& boneName) const;
 
+    // The mesh the slot shows now, null when it shows none. Its vertices in
+    // armature space, deformed and skinned, go into out (one per mesh vertex).
+    const MeshData* getSlotMesh(int slot) const;
+    bool getSlotMeshVertices(int slot, std::vector<Vec2>& out) const;
+    // Offsets the animation adds to the vertices of the mesh the slot shows
+    // (x and y in turn); empty when it adds none.
+    const std::vector<float>& getSlotDeform(int slot) const { return deform_[size_t(slot)]; }
+
+    // Slot indices, bottom first: the set-up order unless the animation
+    // reorders them.
+    const std::vector<int>& getDrawOrder() const { return drawOrder_; }
+
     // -1 when the slot shows nothing.
     int getSlotDisplayIndex(int slot) const { return displayIndex_[size_t(slot)]; }
     const ColorTransform& getSlotColor(int slot) const { return colors_[size_t(slot)]; }
@@ -46,6 +60,13 @@ public:
 
 private:
     void updateWorldTransforms();
+    // World transform of a bone from its local one and its parent's world;
+    // also notes the bone's angle for its children.
+    AffineTransform worldOf(int bone);
+    void applyIk(const IkConstraintData& ik, float weight, bool bendPositive);
+    // Turns a bone's world transform about its origin so its x axis points
+    // at target (blended by weight).
+    static void pointAt(AffineTransform& world, Vec2 target, float weight);
 
     std::shared_ptr<const SkeletonData> skeleton_;
     const ArmatureData* data_;
@@ -54,6 +75,15 @@ private:
     std::vector<AffineTransform> world_;
     std::vector<int> displayIndex_;
     std::vector<ColorTransform> colors_;
+    std::vector<std::vector<float>> deform_;
+    std::vector<int> drawOrder_;
+    // Each IK constraint's weight and bend now.
+    std::vector<IkTimeline::State> ikStates_;
+    // Each bone's angle (degrees) as children that add their parent's angle
+    // see it (see ArmatureData::inheritsParentMirroring).
+    std::vector<float> angle_;
+    // Scratch for the IK pass.
+    std::vector<char> moved_;
 };
 
 } // namespace engine

@@ -34,8 +34,8 @@ bool ArmatureAnimation::hasAnimation(const std::string& name) const
 const AnimationData* ArmatureAnimation::find(const std::string& name) const
 {
     const ArmatureData& data = armature_.getData();
-    const AnimationData* animation = name.empty() ? (data.animations.empty() ? nullptr : &data.animations.front())
-                                                  : data.findAnimation(name);
+    const AnimationData* animation =
+        name.empty() ? (data.animations.empty() ? nullptr : &data.animations.front()) : data.findAnimation(name);
     if (!animation)
         log("armature '%s': no animation '%s'", data.name.c_str(), name.c_str());
     return animation;

@@ -26,6 +26,14 @@ const AnimationData* ArmatureData::findAnimation(const std::string& animationNam
     return nullptr;
 }
 
+const AnimationData* ArmatureData::getDefaultAnimation() const
+{
+    if (!defaultAnimation.empty())
+        if (const AnimationData* animation = findAnimation(defaultAnimation))
+            return animation;
+    return animations.empty() ? nullptr : &animations.front();
+}
+
 const SkinData* ArmatureData::findSkin(const std::string& skinName) const
 {
     if (!skinName.empty()) {

@@ -2,9 +2,12 @@
 // An armature on screen: a node that poses its armature with its animation
 // component every frame it runs (so it stops when the node is paused or
 // leaves the scene) and draws the slots in drawing order, each showing its
-// current picture at its bone's transform, tinted by the slot's colour
-// multipliers times the node's colour and opacity. Colour offsets of slots
-// are kept in the pose but not drawn.
+// current picture at its bone's transform (a mesh as its triangles, another
+// armature as that armature's slots), tinted by the slot's colour
+// multipliers times the node's colour and opacity, blended normally or, for
+// "add" slots, additively. Colour offsets of slots are kept in the pose but
+// not drawn; meshes use their region's stored pixels (a trimmed region's
+// blank margin is not part of the mesh's picture).
 //
 // The armature's origin is the node's (0, 0): skeleton files are authored
 // with y down, so the node flips them upright; a bone 10 units below the
@@ -18,11 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Vertex.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/ArmatureAnimation.h"
+#include "engine/skeleton/ArmatureInstance.h"
 #include "engine/skeleton/TextureAtlasData.h"
 
 namespace engine {
@@ -35,13 +41,19 @@ public:
     static ArmatureDisplay* create(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData* data,
                                    const SkinData* skin, std::vector<std::shared_ptr<const TextureAtlasData>> atlases);
 
-    bool initWithArmature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData* data,
-                          const SkinData* skin, std::vector<std::shared_ptr<const TextureAtlasData>> atlases);
+    bool initWithArmature(std::shared_ptr<const SkeletonData> skeleton, const ArmatureData* data, const SkinData* skin,
+                          std::vector<std::shared_ptr<const TextureAtlasData>> atlases);
 
-    const std::string& getArmatureName() const { return armature_->getData().name; }
-    ArmatureAnimation* getAnimation() { return animation_.get(); }
-    Armature& getArmature() { return *armature_; }
-    const Armature& getArmature() const { return *armature_; }
+    const std::string& getArmatureName() const { return instance_->getArmature().getData().name; }
+    ArmatureAnimation* getAnimation() { return &instance_->getAnimation(); }
+    Armature& getArmature() { return instance_->getArmature(); }
+    const Armature& getArmature() const { return instance_->getArmature(); }
+    // The armature with the ones its displays show inside it.
+    ArmatureInstance& getInstance() { return *instance_; }
+
+    // The box round everything drawn in the current pose, in this node's
+    // space (y up); empty (zero size at the origin) when nothing is drawn.
+    Rect getDrawnBounds() const;
 
     // The bone's transform in this node's space (y up); identity for an
     // unknown bone.
@@ -56,11 +68,6 @@ protected:
     ~ArmatureDisplay() override = default;
 
 private:
-    // Where one display's picture lives: null region when no atlas has it.
-    struct Picture {
-        const TextureAtlasData::Region* region = nullptr;
-        size_t atlas = 0;
-    };
     // An atlas image, loaded on first draw; failed is remembered so a missing
     // image is reported once.
     struct AtlasTexture {
@@ -70,12 +77,12 @@ private:
 
     Texture* textureFor(Renderer& renderer, size_t atlas);
 
-    std::unique_ptr<Armature> armature_;
-    std::unique_ptr<ArmatureAnimation> animation_;
+    std::unique_ptr<ArmatureInstance> instance_;
     std::vector<std::shared_ptr<const TextureAtlasData>> atlases_;
     std::vector<AtlasTexture> textures_;
-    // [slot][display index]
-    std::vector<std::vector<Picture>> pictures_;
+    // Scratch for drawing meshes.
+    std::vector<Vec2> positions_;
+    std::vector<Vertex> vertices_;
 };
 
 } // namespace engine

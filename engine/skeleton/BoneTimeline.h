@@ -18,6 +18,11 @@ struct BoneTimeline {
     };
 
     int bone = 0;
+    // Playback speed and phase of this timeline within its animation: it
+    // reads its keys at frame / timeScale + timeOffset * duration, wrapped
+    // round the animation's duration (older exports stagger bones this way).
+    float timeScale = 1;
+    float timeOffset = 0;
     Timeline<Vec2> translate;
     Timeline<Rotation> rotate;
     Timeline<Vec2> scale;

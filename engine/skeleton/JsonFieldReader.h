@@ -24,6 +24,8 @@ public:
     bool isObject() const { return object_.IsObject(); }
     // Present and not null.
     bool has(const char* key) const;
+    // The member itself; null when absent (or null).
+    const rapidjson::Value* get(const char* key) const { return find(key); }
 
     bool readNumber(const char* key, float& out) const;
     // Rounded to the nearest whole number, then checked against [min, max].

@@ -103,18 +103,33 @@ const TextureAtlasData* SkeletonFactory::addAtlas(std::shared_ptr<TextureAtlasDa
         return nullptr;
     if (scale > 0)
         data->scale = scale;
-    if (!FileUtils::isAbsolutePath(data->imagePath))
+    if (FileUtils::leavesContentFolders(data->imagePath)) {
+        // The name comes from the file: it must not reach the rest of the disk.
+        log("skeleton: atlas \"%s\": refusing the picture name \"%s\": it leads out of the atlas's folder",
+            data->name.c_str(), data->imagePath.c_str());
+        data->imagePath.clear();
+    } else {
         data->imagePath = folder + data->imagePath;
+    }
     std::string key = !name.empty() ? name : !data->name.empty() ? data->name : fallbackName;
     data->name = key;
     for (auto& entry : atlases_) {
-        if (entry.name == key) {
+        if (entry.name == key && entry.data->imagePath == data->imagePath) {
             entry.data = std::move(data);
             return entry.data.get();
         }
     }
     atlases_.push_back({key, std::move(data)});
     return atlases_.back().data.get();
+}
+
+std::vector<const TextureAtlasData*> SkeletonFactory::getTextureAtlasPages(const std::string& name) const
+{
+    std::vector<const TextureAtlasData*> pages;
+    for (const auto& entry : atlases_)
+        if (entry.name == name)
+            pages.push_back(entry.data.get());
+    return pages;
 }
 
 const SkeletonData* SkeletonFactory::getSkeletonData(const std::string& name) const

@@ -5,9 +5,12 @@
 // as any display built from it.
 //
 // Data is kept under a name: the one the caller gives, or, for "", the name
-// the file states (a file without one is named after the file). Loading
-// under a name already in use replaces that data; displays already built
-// keep what they were built from.
+// the file states (a file without one is named after the file). Loading a
+// skeleton under a name already in use replaces that data. An atlas split
+// over several pages names each page file the same: a page with another
+// image joins the pages of that name, and loading a page with the same
+// image again replaces it. Displays already built keep what they were built
+// from.
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,14 +43,17 @@ public:
                                                   float scale = 0, const std::string& folder = {});
 
     const SkeletonData* getSkeletonData(const std::string& name) const;
+    // The first page of the atlas of that name.
     const TextureAtlasData* getTextureAtlasData(const std::string& name) const;
+    // Every page of it, in the order they were loaded.
+    std::vector<const TextureAtlasData*> getTextureAtlasPages(const std::string& name) const;
     // Names of the loaded skeletons, in the order they were first loaded.
     std::vector<std::string> getSkeletonNames() const;
 
     // A display of the armature in its set-up pose, not playing. Looked up in the skeleton named dataName, or
     // in every loaded skeleton for ""; skinName "" takes the default skin.
-    // Pictures come from the atlas of the skeleton's name first, then from
-    // the others. Autoreleased; null with a log line when there is no such
+    // Pictures come from the atlas pages of the skeleton's name first, then
+    // from the others. Autoreleased; null with a log line when there is no such
     // armature.
     ArmatureDisplay* buildArmatureDisplay(const std::string& armatureName, const std::string& dataName = "",
                                           const std::string& skinName = "");

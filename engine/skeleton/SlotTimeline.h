@@ -9,6 +9,9 @@ namespace engine {
 
 struct SlotTimeline {
     int slot = 0;
+    // As for bone timelines.
+    float timeScale = 1;
+    float timeOffset = 0;
     Timeline<int> display;
     Timeline<ColorTransform> color;
 };

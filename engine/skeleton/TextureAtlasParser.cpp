@@ -45,14 +45,14 @@ bool readRegion(const rapidjson::Value& item, TextureAtlasData::Region& region, 
 } // namespace
 
 std::shared_ptr<TextureAtlasData> TextureAtlasParser::parse(const char* data, std::size_t size,
-                                                             const std::string& source)
+                                                            const std::string& source)
 {
     const char* name = source.empty() ? "<bytes>" : source.c_str();
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(data ? data : "", data ? size : 0);
     if (document.HasParseError()) {
-        log("texture atlas: %s: not JSON (%s at byte %zu)", name,
-            rapidjson::GetParseError_En(document.GetParseError()), document.GetErrorOffset());
+        log("texture atlas: %s: not JSON (%s at byte %zu)", name, rapidjson::GetParseError_En(document.GetParseError()),
+            document.GetErrorOffset());
         return nullptr;
     }
     std::string error;

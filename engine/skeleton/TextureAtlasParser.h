@@ -15,8 +15,7 @@ namespace engine {
 class TextureAtlasParser {
 public:
     // source names the input in log lines (a file name, or "" for bytes).
-    static std::shared_ptr<TextureAtlasData> parse(const char* data, std::size_t size,
-                                                   const std::string& source = {});
+    static std::shared_ptr<TextureAtlasData> parse(const char* data, std::size_t size, const std::string& source = {});
     static std::shared_ptr<TextureAtlasData> parse(const std::string& text, const std::string& source = {});
 };
 

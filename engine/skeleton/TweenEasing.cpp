@@ -53,10 +53,8 @@ float TweenEasing::apply(float t) const
     if (t > 1)
         t = 1;
     switch (kind_) {
-    case Kind::Step:
-        return 0;
-    case Kind::Linear:
-        return t;
+    case Kind::Step: return 0;
+    case Kind::Linear: return t;
     case Kind::Eased: {
         // t - t*t is the bulge of a quadratic ease out over linear; negative
         // amounts bend the other way (ease in).
@@ -66,8 +64,7 @@ float TweenEasing::apply(float t) const
         float k = amount_ - 1;
         return t + k * (smooth - t);
     }
-    case Kind::Curve:
-        return applyCurve(t);
+    case Kind::Curve: return applyCurve(t);
     }
     return t;
 }

@@ -119,6 +119,9 @@ bool MakeDoughView::onRun()
         setUINode(ui);
         addChild(ui);
     }
+    // Next waits for the mixer: the whole step is the child's to do.
+    if (KeloButtonLayer* bar = KeloButtonLayer::getInstance())
+        bar->setNextVisible(false);
     for (const Item& item : kItems) {
         if (engine::Node* held = content(item.held))
             held->setVisible(false);

@@ -31,8 +31,8 @@ public:
 
     MakeDoughView();
 
-    // Loads the bowl scene, hides the held items, empties the bowl and
-    // starts the first step after 1.5 s.
+    // Loads the bowl scene, hides Next and the held items, empties the bowl
+    // and starts the first step after 1.5 s.
     bool onRun() override;
     // Enters step (a repeat of the current one does nothing): the item of
     // the step rocks and a hand glides to the bowl; the last step shows Next

@@ -10,6 +10,10 @@
 #include "framework/KeloBgLayer.h"
 #include "framework/KeloUiLayer.h"
 #include "privacy/YinSiView.h"
+#include "steps/noodle/Make56NoodleView.h"
+#include "steps/noodle/MakeDoughView.h"
+#include "steps/noodle/MakeNoodleView.h"
+#include "steps/noodle/TakeMaterialView.h"
 #include "tests/app/FlowTestSupport.h"
 
 namespace {
@@ -129,7 +133,8 @@ TEST_F(KeloScreenManagerScenesTest, NextButtonIsHiddenByTheChangeAndBackWithoutA
 {
     bar()->setNextVisible(true);
     const int chimes = played("lingling.mp3");
-    screen()->changeScene(SCENE_MAKE_DOUGH, true);
+    // The map builds no view that could hide Next again.
+    screen()->changeScene(SCENE_MAP, true);
     EXPECT_FALSE(bar()->getNextButton()->isVisible());
     advance(0.9);
     EXPECT_TRUE(bar()->getNextButton()->isVisible());
@@ -137,6 +142,26 @@ TEST_F(KeloScreenManagerScenesTest, NextButtonIsHiddenByTheChangeAndBackWithoutA
     screen()->changeScene(SCENE_SHOW, false);
     EXPECT_FALSE(bar()->getNextButton()->isVisible());
     EXPECT_EQ(played("lingling.mp3"), chimes);
+}
+
+TEST_F(KeloScreenManagerScenesTest, TheNoodleKindChoosesMachineOrMouldsAndNextStaysForTheChildToEarn)
+{
+    ASSERT_TRUE(attachRenderer());
+    for (int kind = 1; kind <= 6; ++kind) {
+        KeloData::getInstance()->setSelectNoodle(kind);
+        screen()->changeScene(SCENE_MAKE_NOODLE, false);
+        engine::Node* view = mainLayer()->getUINode();
+        const bool shaped = kind == 5 || kind == 6;
+        EXPECT_EQ(dynamic_cast<Make56NoodleView*>(view) != nullptr, shaped) << "kind " << kind;
+        EXPECT_EQ(dynamic_cast<MakeNoodleView*>(view) != nullptr, !shaped) << "kind " << kind;
+        EXPECT_FALSE(bar()->getNextButton()->isVisible()) << "kind " << kind;
+    }
+    for (const CURRENTSCENE scene : {SCENE_MAKE_DOUGH, SCENE_TAKE_MATERIAL}) {
+        screen()->changeScene(scene, false);
+        EXPECT_NE(mainLayer()->getUINode(), nullptr) << "scene " << scene;
+        EXPECT_FALSE(bar()->getNextButton()->isVisible()) << "scene " << scene;
+    }
+    EXPECT_NE(dynamic_cast<TakeMaterialView*>(mainLayer()->getUINode()), nullptr);
 }
 
 TEST_F(KeloScreenManagerScenesTest, UnknownScenesClearTheLayersAndBuildNothing)

@@ -14,6 +14,8 @@
 #include "engine/particles/EmitterConfig.h"
 #include "engine/particles/ParticleFileFormat.h"
 #include "engine/render/Image.h"
+#include "engine/skeleton/SkeletonParser.h"
+#include "engine/skeleton/TextureAtlasParser.h"
 #include "tests/support/LogCapture.h"
 
 namespace assettest {
@@ -505,6 +507,54 @@ testing::AssertionResult AssetChecker::language(const std::string& path, std::ve
         *ids = order;
     }
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult AssetChecker::skeleton(const std::string& path, int minFrames) const {
+    const std::string suffix = "_ske.json";
+    if (path.size() <= suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return testing::AssertionFailure() << path << " is not named like a skeleton (..." << suffix << ")";
+    }
+    std::string text;
+    if (!readFile(path, text)) {
+        return testing::AssertionFailure() << "cannot read " << path;
+    }
+    testsupport::LogCapture log;
+    const auto data = engine::SkeletonParser::parse(text, path);
+    if (!data || !log.lines().empty()) {
+        return testing::AssertionFailure() << (log.lines().empty() ? path + " does not read" : log.lines().front());
+    }
+    if (data->armatures.empty() || data->armatures.front().animations.empty()) {
+        return testing::AssertionFailure() << path << " has no armature with an animation";
+    }
+    const engine::ArmatureData& armature = data->armatures.front();
+    const engine::AnimationData& first = armature.animations.front();
+    if (first.duration < minFrames) {
+        return testing::AssertionFailure() << path << ": animation '" << first.name << "' has " << first.duration
+                                           << " frames, fewer than " << minFrames;
+    }
+    const std::string atlasPath = path.substr(0, path.size() - suffix.size()) + "_tex.json";
+    if (!readFile(atlasPath, text)) {
+        return testing::AssertionFailure() << path << ": no atlas " << atlasPath << " beside it";
+    }
+    const auto atlas = engine::TextureAtlasParser::parse(text, atlasPath);
+    if (!atlas || !log.lines().empty()) {
+        return testing::AssertionFailure() << (log.lines().empty() ? atlasPath + " does not read" : log.lines().front());
+    }
+    for (const engine::SkinData& skin : armature.skins) {
+        for (const auto& displays : skin.slotDisplays) {
+            for (const engine::DisplayData& display : displays) {
+                if (!atlas->findRegion(display.name)) {
+                    return testing::AssertionFailure() << path << ": picture '" << display.name
+                                                       << "' is not in the atlas";
+                }
+            }
+        }
+    }
+    const std::string image = resolveBeside(atlasPath, atlas->imagePath);
+    if (image.empty()) {
+        return testing::AssertionFailure() << atlasPath << ": image '" << atlas->imagePath << "' is missing";
+    }
+    return png(image, {});
 }
 
 } // namespace assettest

@@ -41,6 +41,11 @@ public:
     testing::AssertionResult font(const std::string& path, const std::string& chars) const;
     // A particle emitter property list with a usable texture.
     testing::AssertionResult particle(const std::string& path) const;
+    // A skeletal animation ("..._ske.json") that the engine reads without a
+    // complaint, with its atlas ("..._tex.json") beside it: the first
+    // armature's first animation lasts at least minFrames, and every picture
+    // its skins show is in the atlas, whose image is a picture.
+    testing::AssertionResult skeleton(const std::string& path, int minFrames) const;
     // A language file; its ids in file order go to ids when given.
     testing::AssertionResult language(const std::string& path, std::vector<std::string>* ids = nullptr) const;
 

@@ -97,6 +97,13 @@ std::string scene(const std::string& rootExtra, const std::string& child, const 
            rootExtra + ", \"children\": [" + child + "]}" + timeline + "}";
 }
 
+// A skeleton of one bone showing the atlas's "dot", its first animation 150
+// frames long.
+const std::string kSkeleton = R"({"frameRate": 24, "name": "bones", "armature": [{"name": "a",
+    "bone": [{"name": "root"}], "slot": [{"name": "s", "parent": "root"}],
+    "skin": [{"name": "", "slot": [{"name": "s", "display": [{"name": "dot"}]}]}],
+    "animation": [{"name": "roll", "duration": 150}, {"name": "long", "duration": 500}]}]})";
+
 const std::string kButton = R"({"type": "Sprite", "name": "start", "image": "pic.png", "position": [340, 300]})";
 
 struct BrokenFile {
@@ -120,6 +127,9 @@ protected:
         fs::create_directories(root_ / "common");
         write("common/pic.png", pngBytes(16, 16, 255));
         write("common/page.png", pngBytes(16, 16, 128));
+        // The atlas every skeleton below is drawn from.
+        write("bones_tex.json", R"({"name": "bones", "imagePath": "pic.png", "width": 16, "height": 16,
+            "SubTexture": [{"name": "dot", "x": 0, "y": 0, "width": 16, "height": 16}]})");
     }
     void TearDown() override {
         std::error_code ec;
@@ -152,6 +162,8 @@ TEST_P(AssetCheckerTest, CatchesTheFault) {
         result = files.particle(path);
     } else if (kind == "language") {
         result = files.language(path);
+    } else if (kind == "skeleton") {
+        result = files.skeleton(path, 143);
     } else if (kind == "scene") {
         SceneChecker::Expectations expect;
         expect.nodes = {"start"};
@@ -236,6 +248,17 @@ const BrokenFile kCases[] = {
      },
      "language", "appears twice"},
 
+    {"a sound skeleton", "bones_ske.json", [] { return kSkeleton; }, "skeleton", ""},
+    {"a first animation too short to be stepped through", "bones_ske.json",
+     [] { return replaced(kSkeleton, "\"duration\": 150", "\"duration\": 100"); }, "skeleton",
+     "has 100 frames, fewer than 143"},
+    {"a picture the atlas lacks", "bones_ske.json", [] { return replaced(kSkeleton, "\"dot\"", "\"spot\""); },
+     "skeleton", "picture 'spot' is not in the atlas"},
+    {"a skeleton without its atlas beside it", "other_ske.json", [] { return kSkeleton; }, "skeleton",
+     "no atlas"},
+    {"a skeleton that is not JSON", "bones_ske.json", [] { return kSkeleton.substr(0, 50); }, "skeleton",
+     "bones_ske.json"},
+
     {"a sound scene", "a.csb", [] { return scene("", kButton); }, "scene", ""},
     {"a scene that is not JSON", "a.csb", [] { return scene("", kButton).substr(0, 40); }, "scene", "not JSON"},
     {"a root that is not at the corner", "a.csb", [] { return scene(", \"anchor\": [0.5, 0.5]", kButton); },
@@ -286,6 +309,29 @@ TEST(SceneCheckerBoxes, ParentScaleCarriesChildOffScreen) {
     const auto result = SceneChecker(files).check((root / "a.csb").string(), expect);
     EXPECT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find("outside the design"), std::string::npos) << result.message();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+// A fingertip needs 90 x 90 design units: a 64-pixel picture is too small
+// unless its parent scales it up to that.
+TEST(SceneCheckerBoxes, TouchableItemsAreAtLeastAFingertipSquare) {
+    const fs::path root = fs::path(testing::TempDir()) / ("scene-touch-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    std::ofstream(root / "pic.png", std::ios::binary) << pngBytes(64, 64, 255);
+    std::ofstream(root / "a.csb") << scene(
+        "", R"({"type": "Sprite", "name": "small", "image": "pic.png", "position": [100, 300]},
+               {"type": "Node", "name": "group", "scaleX": 1.5, "scaleY": 1.5, "children": [
+               {"type": "Sprite", "name": "big", "image": "pic.png", "position": [250, 300]}]})");
+    const AssetChecker files(root.string(), {});
+    SceneChecker::Expectations expect;
+    expect.touchable = {"group/big"};
+    EXPECT_TRUE(SceneChecker(files).check((root / "a.csb").string(), expect));
+    expect.touchable = {"group/big", "small"};
+    const auto result = SceneChecker(files).check((root / "a.csb").string(), expect);
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find("'small' is 64 x 64, smaller than a fingertip"), std::string::npos)
+        << result.message();
     std::error_code ec;
     fs::remove_all(root, ec);
 }

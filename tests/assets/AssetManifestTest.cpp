@@ -27,6 +27,7 @@ struct AssetCase {
     double minSeconds = 0;
     double maxSeconds = 0;
     std::string chars;
+    int minFrames = 0;
     std::string error;  // set when the manifest itself is broken
 };
 
@@ -80,6 +81,7 @@ const Manifest& manifest() {
             base.png.translucent = flag("translucent");
             base.scene.nodes = stringList(entry, "nodes");
             base.scene.onScreen = stringList(entry, "onScreen");
+            base.scene.touchable = stringList(entry, "touchable");
             base.scene.timeline = flag("timeline");
             auto tags = entry.FindMember("tags");
             if (tags != entry.MemberEnd() && tags->value.IsObject()) {
@@ -96,6 +98,7 @@ const Manifest& manifest() {
             }
             base.minSeconds = real("minSeconds");
             base.maxSeconds = real("maxSeconds");
+            base.minFrames = integer("minFrames");
             base.chars = entry.HasMember("chars") && entry["chars"].IsString() ? entry["chars"].GetString() : "";
 
             // Patterns: "sanhua%d.plist" over from..to, "mainbtn_%s.png" over words.
@@ -152,6 +155,8 @@ TEST_P(AssetManifestTest, ExistsAndHoldsWhatTheGameExpects) {
         EXPECT_TRUE(files.mp3(path, c.minSeconds, c.maxSeconds));
     } else if (c.kind == "font") {
         EXPECT_TRUE(files.font(path, c.chars));
+    } else if (c.kind == "skeleton") {
+        EXPECT_TRUE(files.skeleton(path, c.minFrames));
     } else if (c.kind == "language") {
         EXPECT_TRUE(files.language(path));
     } else {

@@ -160,8 +160,8 @@ testing::AssertionResult SceneChecker::check(const std::string& path, const Expe
         }
     }
 
-    // The box of each node that must be on screen, carried up to the root.
-    for (const std::string& wanted : expect.onScreen) {
+    // The box of a node, carried up to the root.
+    auto boxOnRoot = [&](const std::string& wanted, engine::Rect& onRoot) -> testing::AssertionResult {
         std::vector<const SceneNodeData*> chain;
         if (!findPath(root, wanted, &chain)) {
             return testing::AssertionFailure() << path << " has no node '" << wanted << "'";
@@ -185,13 +185,35 @@ testing::AssertionResult SceneChecker::check(const std::string& path, const Expe
             }
             toRoot = toRoot.then(toParent(node, w, h));
         }
-        const engine::Rect onRoot = toRoot.apply(box);
+        onRoot = toRoot.apply(box);
+        return testing::AssertionSuccess();
+    };
+
+    // Nodes that must be on screen.
+    for (const std::string& wanted : expect.onScreen) {
+        engine::Rect onRoot;
+        if (testing::AssertionResult found = boxOnRoot(wanted, onRoot); !found) {
+            return found;
+        }
         const float slack = 1;
         if (onRoot.getMinX() < -slack || onRoot.getMinY() < -slack || onRoot.getMaxX() > designW + slack ||
             onRoot.getMaxY() > designH + slack) {
             return testing::AssertionFailure() << path << ": '" << wanted << "' spans (" << onRoot.getMinX() << ", "
                                                << onRoot.getMinY() << ") to (" << onRoot.getMaxX() << ", "
                                                << onRoot.getMaxY() << "), outside the design";
+        }
+    }
+
+    // What a child drags or taps is at least a fingertip wide and high.
+    for (const std::string& wanted : expect.touchable) {
+        engine::Rect onRoot;
+        if (testing::AssertionResult found = boxOnRoot(wanted, onRoot); !found) {
+            return found;
+        }
+        if (onRoot.size.width < kFingertip || onRoot.size.height < kFingertip) {
+            return testing::AssertionFailure() << path << ": '" << wanted << "' is " << onRoot.size.width << " x "
+                                               << onRoot.size.height << ", smaller than a fingertip ("
+                                               << kFingertip << " x " << kFingertip << ")";
         }
     }
 

@@ -19,9 +19,13 @@ class SceneChecker {
 public:
     explicit SceneChecker(const AssetChecker& files);
 
+    // The smallest item a child can be asked to drag or tap, in design units.
+    static constexpr float kFingertip = 90;
+
     struct Expectations {
         std::vector<std::string> nodes;     // paths that must exist ("ren/yanpi")
         std::vector<std::string> onScreen;  // paths whose box lies inside the design
+        std::vector<std::string> touchable; // paths a child drags or taps: at least kFingertip square
         bool timeline = false;              // the file must carry a timeline
         // "parent/name" -> the tags of parent's children of that name, in
         // any order ("yingzi" -> the root's shadows, "miantiao/miantiao").

@@ -35,6 +35,8 @@
 #include "tools/assetgen/screens/steps/noodle/MakeDoughScreen.h"
 #include "tools/assetgen/screens/steps/noodle/NoodleMachineScreen.h"
 #include "tools/assetgen/screens/steps/noodle/SelectNoodleScreen.h"
+#include "tools/assetgen/screens/steps/noodle/ShapedNoodleScreen.h"
+#include "tools/assetgen/screens/steps/noodle/TakeMaterialScreen.h"
 #include "tools/assetgen/screens/steps/sauce/MakeSauceBurnScreen.h"
 #include "tools/assetgen/screens/steps/sauce/MakeSauceCutScreen.h"
 
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
         sets.push_back(std::make_unique<MakeDoughScreen>());
         sets.push_back(std::make_unique<SelectNoodleScreen>());
         sets.push_back(std::make_unique<NoodleMachineScreen>());
+        sets.push_back(std::make_unique<ShapedNoodleScreen>());
+        sets.push_back(std::make_unique<TakeMaterialScreen>());
         sets.push_back(std::make_unique<CookNoodleScreen>());
         sets.push_back(std::make_unique<MakeSauceCutScreen>());
         sets.push_back(std::make_unique<MakeSauceBurnScreen>());

@@ -116,7 +116,9 @@ TEST_F(ContentCheckTest, TheSummaryCountsAndNamesTheFirstFew)
     ContentCheck::Result result = ContentCheck::verify(folder_.string());
     EXPECT_EQ(result.summary(2), "3 of 3 content files are missing or damaged: kaichang.csb is missing, "
                                  "common/mainbtn_next.png is missing, ...");
-    EXPECT_EQ(ContentCheck::verify((folder_ / "nonexistent").string()).problems.size(), 1u);
+    ContentCheck::Result none = ContentCheck::verify((folder_ / "nonexistent").string());
+    ASSERT_EQ(none.problems.size(), 1u);
+    EXPECT_EQ(none.summary().find("the list content.list cannot be read in "), 0u) << none.summary();
 }
 
 } // namespace

@@ -94,20 +94,20 @@ TEST_F(ArmatureAnimationTest, SlotsSwitchDisplaysAndBlendColours)
 {
     struct Row {
         int tick;
-        int display;     // body's display index
-        float scaleX;    // hand's scale: a step key at frame 10
-        float alpha;     // tip's colour: blends to 50 % alpha, no red by frame 48
+        int display;  // body's display index
+        float scaleX; // hand's scale: a step key at frame 10
+        float alpha;  // tip's colour: blends to 50 % alpha, no red by frame 48
         float red;
     };
     const Row rows[] = {
-        {24, 0, 1, 0.9f, 0.8f},     // frame 9.6
+        {24, 0, 1, 0.9f, 0.8f},           // frame 9.6
         {25, 0, 2, 0.895833f, 0.791667f}, // frame 10
-        {60, 0, 2, 0.75f, 0.5f},    // frame 24
-        {120, 0, 2, 0.5f, 0},       // frame 48
-        {149, 0, 2, 0.5f, 0},       // frame 59.6
-        {150, 1, 2, 0.5f, 0},       // frame 60
-        {249, 1, 2, 0.5f, 0},       // frame 99.6
-        {250, -1, 2, 0.5f, 0},      // frame 100
+        {60, 0, 2, 0.75f, 0.5f},          // frame 24
+        {120, 0, 2, 0.5f, 0},             // frame 48
+        {149, 0, 2, 0.5f, 0},             // frame 59.6
+        {150, 1, 2, 0.5f, 0},             // frame 60
+        {249, 1, 2, 0.5f, 0},             // frame 99.6
+        {250, -1, 2, 0.5f, 0},            // frame 100
     };
     ASSERT_TRUE(animation_->play("roll", 0));
     int at = 0;
@@ -123,7 +123,7 @@ TEST_F(ArmatureAnimationTest, SlotsSwitchDisplaysAndBlendColours)
     }
     const engine::DisplayData* shown = armature_->getSlotDisplay(body_);
     EXPECT_EQ(shown, nullptr); // index -1 shows nothing
-    tick(110); // frame 144: the loop starts again with display 0
+    tick(110);                 // frame 144: the loop starts again with display 0
     ASSERT_NE(armature_->getSlotDisplay(body_), nullptr);
     EXPECT_EQ(armature_->getSlotDisplay(body_)->name, "stick");
 }
@@ -158,12 +158,8 @@ TEST_F(ArmatureAnimationTest, PlayCounts)
     };
     // "wave" lasts 12 frames (30 ticks) and moves the hand 0 -> 24 along x.
     const Row rows[] = {
-        {"wave", 2, 59, true, 11.6, "wave"},
-        {"wave", 2, 60, false, 12, "wave"},
-        {"wave", 3, 75, true, 6, "wave"},
-        {"wave", 0, 600, true, 0, "wave"},
-        {"wave", -1, 45, true, 6, "wave"},
-        {"roll", 0, 360, true, 1, "roll"},
+        {"wave", 2, 59, true, 11.6, "wave"}, {"wave", 2, 60, false, 12, "wave"}, {"wave", 3, 75, true, 6, "wave"},
+        {"wave", 0, 600, true, 0, "wave"},   {"wave", -1, 45, true, 6, "wave"},  {"roll", 0, 360, true, 1, "roll"},
         {"", 0, 5, true, 2, "roll"}, // "" plays the first animation
     };
     for (const Row& row : rows) {
@@ -247,26 +243,25 @@ TEST(ArmatureRotationTest, TurnsTheShortWayUnlessAKeySaysOtherwise)
         float turn; // degrees the bone turns over the key
     };
     const Row rows[] = {
-        {0, 90, 0, 90},
-        {170, -170, 0, 20}, // across the half turn, not back through 0
-        {-170, 170, 0, -20},
-        {0, 90, -1, -270},  // anticlockwise, the long way
-        {0, 90, 2, 450},    // clockwise with one extra full turn
+        {0, 90, 0, 90},      {170, -170, 0, 20}, // across the half turn, not back through 0
+        {-170, 170, 0, -20}, {0, 90, -1, -270},  // anticlockwise, the long way
+        {0, 90, 2, 450},                         // clockwise with one extra full turn
         {0, -90, 1, 270},
     };
     for (const Row& row : rows) {
         std::string json = R"({"armature": [{"name": "a", "bone": [{"name": "b"}], "animation": [{"name": "m",
             "duration": 10, "bone": [{"name": "b", "rotateFrame": [
-            {"duration": 10, "tweenEasing": 0, "rotate": )" + std::to_string(row.from) +
-                           R"(, "clockwise": )" + std::to_string(row.clockwise) + R"(},
-            {"duration": 0, "rotate": )" + std::to_string(row.to) + "}]}]}]}]}";
+            {"duration": 10, "tweenEasing": 0, "rotate": )" +
+                           std::to_string(row.from) + R"(, "clockwise": )" + std::to_string(row.clockwise) + R"(},
+            {"duration": 0, "rotate": )" +
+                           std::to_string(row.to) + "}]}]}]}]}";
         auto skeleton = engine::SkeletonParser::parse(json);
         ASSERT_TRUE(skeleton);
         engine::Armature armature(skeleton, skeleton->armatures[0], nullptr);
         engine::ArmatureAnimation animation(armature);
         ASSERT_TRUE(animation.gotoAndStopByFrame("m", 5));
-        std::string where = std::to_string(row.from) + " -> " + std::to_string(row.to) + " clockwise " +
-                            std::to_string(row.clockwise);
+        std::string where =
+            std::to_string(row.from) + " -> " + std::to_string(row.to) + " clockwise " + std::to_string(row.clockwise);
         EXPECT_NEAR(armature.getBoneLocal(0).skewY, row.from + row.turn / 2, 1e-3) << where;
         EXPECT_NEAR(armature.getBoneLocal(0).skewX, row.from + row.turn / 2, 1e-3) << where;
     }

@@ -23,8 +23,8 @@ std::string writeSampleFiles(const testsupport::ContentFolder& folder)
             engine::Color4B colour;
         };
         static constexpr Patch kPatches[] = {
-            {0, 0, 40, 10, kStick},       {0, 10, 40, 4, kStickFlat},   {40, 0, 8, 8, kDot},
-            {48, 0, 10, 10, kFlagLeft},   {48, 10, 10, 10, kFlagRight},
+            {0, 0, 40, 10, kStick},     {0, 10, 40, 4, kStickFlat},   {40, 0, 8, 8, kDot},
+            {48, 0, 10, 10, kFlagLeft}, {48, 10, 10, 10, kFlagRight},
         };
         for (const Patch& p : kPatches)
             if (x >= p.x && x < p.x + p.w && y >= p.y && y < p.y + p.h)

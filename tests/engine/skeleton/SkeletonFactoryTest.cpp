@@ -21,10 +21,7 @@ protected:
         folder_ = skeletontest::writeSampleFiles(content_);
         FileUtils::getInstance().addSearchPath(folder_);
     }
-    void TearDown() override
-    {
-        engine::EngineSingletons::destroyAll();
-    }
+    void TearDown() override { engine::EngineSingletons::destroyAll(); }
     void write(const std::string& name, const std::string& text) { content_.write(name, text); }
 
     testsupport::ContentFolder content_{"pf-skeleton"};
@@ -50,6 +47,20 @@ TEST_F(SkeletonFactoryTest, LoadsFilesThroughTheSearchPaths)
     EXPECT_EQ(display->getArmatureName(), "roller");
     EXPECT_EQ(display->getAnimation()->getAnimationNames(), (std::vector<std::string>{"roll", "wave"}));
     EXPECT_FALSE(display->getAnimation()->isPlaying());
+}
+
+TEST_F(SkeletonFactoryTest, AnAtlasPictureNameThatLeadsOutIsRefused)
+{
+    for (const std::string& picture : {std::string("../sample_tex.png"), folder_ + "sample_tex.png"}) {
+        SCOPED_TRACE(picture);
+        testsupport::LogCapture logs;
+        const engine::TextureAtlasData* atlas = factory_.parseTextureAtlasData(
+            R"({"name": "out", "imagePath": ")" + picture + R"(", "width": 8, "height": 8, "SubTexture": []})",
+            "out", 0, folder_ + "inner/");
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_EQ(atlas->imagePath, "");
+        EXPECT_TRUE(logs.contains("refusing the picture name \"" + picture + "\""));
+    }
 }
 
 TEST_F(SkeletonFactoryTest, NamesDataByArgumentFileOrFileName)
@@ -87,8 +98,7 @@ TEST_F(SkeletonFactoryTest, MissingOrBrokenFilesAndUnknownNamesLogAndGiveNothing
         {"missing atlas", [&] { return factory_.loadTextureAtlasData("nothing_tex.json") != nullptr; },
          "nothing_tex.json"},
         {"broken skeleton", [&] { return factory_.loadSkeletonData("broken_ske.json") != nullptr; }, "not JSON"},
-        {"unknown armature", [&] { return factory_.buildArmatureDisplay("ghost") != nullptr; },
-         "no armature 'ghost'"},
+        {"unknown armature", [&] { return factory_.buildArmatureDisplay("ghost") != nullptr; }, "no armature 'ghost'"},
         {"unknown skin",
          [&] {
              return factory_.loadSkeletonData("sample_ske.json") &&

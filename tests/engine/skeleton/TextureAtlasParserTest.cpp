@@ -56,8 +56,7 @@ TEST_P(TextureAtlasParserRefuses, WithOneLogLine)
 INSTANTIATE_TEST_SUITE_P(
     Malformed, TextureAtlasParserRefuses,
     testing::Values(
-        BadAtlas{R"({"imagePath": "a.png", "SubTexture": [)", "not JSON"},
-        BadAtlas{R"("a.png")", "not an object"},
+        BadAtlas{R"({"imagePath": "a.png", "SubTexture": [)", "not JSON"}, BadAtlas{R"("a.png")", "not an object"},
         BadAtlas{R"({"SubTexture": []})", "\"imagePath\" is missing"},
         BadAtlas{R"({"imagePath": ""})", "\"imagePath\" is empty"},
         BadAtlas{R"({"imagePath": "a.png", "SubTexture": {}})", "not an array"},

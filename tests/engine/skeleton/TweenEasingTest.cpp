@@ -26,7 +26,10 @@ struct EasingCase {
 TEST(TweenEasingTest, BlendWeights)
 {
     // Two segments, each a straight line: (0,0)-(0.5,0.8) and (0.5,0.8)-(1,1).
-    TweenEasing bent = curveOf({{1 / 6.0f, 0.8f / 3}, {2 / 6.0f, 1.6f / 3}, {0.5f, 0.8f}, {4 / 6.0f, 0.8f + 0.2f / 3},
+    TweenEasing bent = curveOf({{1 / 6.0f, 0.8f / 3},
+                                {2 / 6.0f, 1.6f / 3},
+                                {0.5f, 0.8f},
+                                {4 / 6.0f, 0.8f + 0.2f / 3},
                                 {5 / 6.0f, 0.8f + 0.4f / 3}});
     TweenEasing inOut = curveOf({{0.42f, 0}, {0.58f, 1}});
     const EasingCase cases[] = {
@@ -66,7 +69,7 @@ TEST(TweenEasingTest, TimelineBlendsKeysAndClosesTheLoop)
     auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
     EXPECT_EQ(timeline.getLength(), 20);
     EXPECT_EQ(timeline.sample(-2, lerp), 0);
-    EXPECT_FLOAT_EQ(timeline.sample(5, lerp), 50); // towards the zero-length key
+    EXPECT_FLOAT_EQ(timeline.sample(5, lerp), 50);  // towards the zero-length key
     EXPECT_FLOAT_EQ(timeline.sample(10, lerp), 10); // the zero-length key is passed at once
     EXPECT_FLOAT_EQ(timeline.sample(15, lerp), 5);  // the last key eases back to the first
     EXPECT_FLOAT_EQ(timeline.sample(25, lerp), 10); // past the end: held

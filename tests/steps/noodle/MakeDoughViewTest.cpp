@@ -34,6 +34,8 @@ protected:
         for (const char* name : kItemNames)
             writeAnimation(std::string("1_") + name + "_animate.csb");
         catchUnclaimedTouches();
+        // The scene change has just shown Next; the step hides it again.
+        bar()->setNextVisible(true);
         view_ = show(MakeDoughView::create());
         ASSERT_NE(view_->getUINode(), nullptr);
     }
@@ -65,6 +67,7 @@ TEST_F(MakeDoughViewTest, OpensEmptyAndWaitsForTheFlourAfterAPause)
         EXPECT_EQ(layer(i)->getOpacity(), 1) << kLayerNames[i];
     }
     EXPECT_EQ(view_->getStep(), MAKE_DOUGH_START);
+    EXPECT_FALSE(nextVisible());
     advance(MakeDoughView::kStartDelay - kFrame);
     EXPECT_EQ(moveHand(), nullptr);
     advanceFrames(1);
@@ -185,8 +188,10 @@ TEST_F(MakeDoughViewTest, EveryItemPoursInTurnAndTheBowlKeepsAllSixLayers)
         {4, "daoshui.mp3", true, 2.0, MAKE_DOUGH_JIAOBAN},  {5, "jiaobanji.mp3", true, 2.0, MAKE_DOUGH_END},
     };
     advance(MakeDoughView::kStartDelay);
+    const int chimes = effectPlays("lingling.mp3", false);
     for (const Case& c : cases) {
         const char* name = kItemNames[c.item];
+        EXPECT_FALSE(nextVisible()) << "before " << name;
         const int before = effectPlays(c.sound, c.loops);
         dropAndPour(c.item);
         EXPECT_EQ(effectPlays(c.sound, c.loops), before + 1) << name;
@@ -203,6 +208,7 @@ TEST_F(MakeDoughViewTest, EveryItemPoursInTurnAndTheBowlKeepsAllSixLayers)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(layer(i)->getOpacity(), 255) << "never faded out: " << kLayerNames[i];
     EXPECT_TRUE(nextVisible());
+    EXPECT_EQ(effectPlays("lingling.mp3", false), chimes + 1) << "Next comes with its chime";
     EXPECT_EQ(countChildren<StepEndView>(view_), 1);
 }
 

@@ -233,15 +233,7 @@ void seasoningTimeline(SceneDocument& doc, int flavour) {
 void sounds(AssetWriter& out) {
     using Wave = Synth::Wave;
     using Envelope = Synth::Envelope;
-    {
-        // A utensil arrives: a quick swoosh and a bright pop.
-        Synth s(0.6);
-        Rng rng(901);
-        s.noise(0, 0.3, 0.5, 800, 5000, Envelope{0.08, 0.1, 0.6, 0.1}, rng);
-        s.note(0.28, 0.12, 700, 1400, Wave::Sine, 0.7, Envelope{0.002, 0.05, 0.4, 0.06});
-        s.normalize(0.8);
-        Mp3Encoder::save(out, "sound/daojuchuxian.mp3", s);
-    }
+    // "daojuchuxian.mp3", a utensil arriving, is shared with the mould scene, which writes it.
     {
         // Gas: a steady soft hiss, one second, loops cleanly.
         Synth s(1.3);
