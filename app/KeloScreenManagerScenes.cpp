@@ -87,6 +87,7 @@ void KeloScreenManager::changeScene(CURRENTSCENE scene, bool withLoading)
 
 void KeloScreenManager::loadingCallBack()
 {
+    engine::Director::getInstance().noteSceneBuilt();
     if (KeloButtonLayer* bar = KeloButtonLayer::getInstance())
         bar->changeScene();
 

@@ -51,6 +51,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         {"--script", [&](const std::string& v) { o.scriptFile = v; return !v.empty(); }},
         {"--shots", [&](const std::string& v) { o.shotsDir = v; return !v.empty(); }},
         {"--app-list", [&](const std::string& v) { o.appList = v; return true; }},
+        {"--frame-stats", [&](const std::string& v) { o.frameStatsFile = v; return !v.empty(); }},
         {"--monkey", [&](const std::string& v) { return parseNumber(v, o.monkeyEvents) && o.monkeyEvents > 0; }},
         {"--jobs", [&](const std::string& v) { return parseNumber(v, o.monkeyJobs) && o.monkeyJobs > 0 && o.monkeyJobs <= 64; }},
     };
@@ -58,6 +59,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         {"--headless", &o.headless},
         {"--autoplay", &o.autoplay},
         {"--help", &o.help},
+        {"--display-stats", &o.displayStats},
     };
 
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -107,7 +109,9 @@ std::string usageText()
            "  --shots DIR       with --autoplay: a screenshot of each scene\n"
            "  --app-list TEXT   the installed-app list handed to the game\n"
            "  --monkey N        N random events at the game, headless (see docs/monkey.md)\n"
-           "  --jobs J          with --monkey: J runs of their own seeds side by side\n";
+           "  --jobs J          with --monkey: J runs of their own seeds side by side\n"
+           "  --frame-stats FILE  one CSV line of timings per frame\n"
+           "  --display-stats   frame time and draw calls in a corner of the window\n";
 }
 
 } // namespace desktop

@@ -27,6 +27,10 @@ struct Options {
     int64_t monkeyEvents = 0;
     // --jobs: monkey runs side by side.
     int64_t monkeyJobs = 1;
+    // One CSV line of timings per drawn frame goes here (--frame-stats).
+    std::string frameStatsFile;
+    // Frame time and draw calls in a corner of the window.
+    bool displayStats = false;
     bool help = false;
 };
 

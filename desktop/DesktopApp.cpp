@@ -7,10 +7,13 @@
 
 #include "app/GameRuntime.h"
 #include "desktop/DesktopHost.h"
+#include "desktop/GameProbe.h"
 #include "desktop/InputRouter.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/FrameStatsFile.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
@@ -71,6 +74,13 @@ bool DesktopApp::setUp()
     if (!runtime_.openEngine(config))
         return false;
 
+    // Headless runs hear nothing, so they open the dummy sound driver unless
+    // one is asked for; either way the device opens while the game starts.
+    if (options_.headless && !std::getenv("SDL_AUDIODRIVER"))
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    engine::AudioEngine::getInstance().openInBackground();
+    auto& director = engine::Director::getInstance();
+
     // The host first: the game asks it for things while it launches.
     DesktopHost::Config host;
     host.window = engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height));
@@ -83,11 +93,24 @@ bool DesktopApp::setUp()
     host_->install();
     input_ = std::make_unique<InputRouter>(host_.get());
     InputRouter::setCurrent(input_.get());
-    engine::Director::getInstance().setOverlayDrawer([this](engine::Renderer& renderer) { host_->draw(renderer); });
+    // The host's stand-ins are drawn over the game; a full-window one hides it.
+    director.setOverlayNode(host_->getOverlay());
 
     if (!runtime_.launch(factory_(*this)))
         return false;
     host_->start();
+    // The game turns the statistics off as it launches; the option wins.
+    if (options_.displayStats)
+        director.setDisplayStats(true);
+    if (!options_.frameStatsFile.empty()) {
+        frameStats_ = std::make_unique<engine::FrameStatsFile>();
+        if (!frameStats_->open(options_.frameStatsFile))
+            return false;
+        director.setFrameObserver([this](const engine::Director::FrameReport& report) {
+            const GameProbe& probe = GameProbe::current();
+            frameStats_->write(report, probe.currentScene ? std::to_string(probe.currentScene()) : "-");
+        });
+    }
     return true;
 }
 
@@ -97,8 +120,14 @@ void DesktopApp::tearDown()
     for (auto& step : teardownSteps_)
         step();
     teardownSteps_.clear();
-    if (engine::Director* director = engine::Director::existingInstance())
+    if (engine::Director* director = engine::Director::existingInstance()) {
         director->setOverlayDrawer(nullptr);
+        director->setOverlayNode(nullptr);
+        director->setFrameObserver(nullptr);
+    }
+    if (frameStats_)
+        frameStats_->close();
+    frameStats_.reset();
     InputRouter::setCurrent(nullptr);
     input_.reset();
     host_.reset();
@@ -190,6 +219,7 @@ int DesktopApp::run()
     uint64_t last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     for (int64_t frame = 1;; ++frame) {
+        engine::Director::getInstance().noteFrameStart();
         if (!pumpEvents())
             break;
         if (frameHook_ && !frameHook_(exitCode))

@@ -19,6 +19,7 @@
 
 namespace engine {
 class Application;
+class FrameStatsFile;
 class Renderer;
 } // namespace engine
 
@@ -79,6 +80,7 @@ private:
     GameRuntime runtime_;
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<InputRouter> input_;
+    std::unique_ptr<engine::FrameStatsFile> frameStats_;
     bool quitRequested_ = false;
     bool mouseDown_ = false;
     bool minimized_ = false;

@@ -4,6 +4,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawCuller.h"
 #include "engine/scene/Label.h"
 
 namespace desktop {
@@ -58,6 +59,12 @@ void HostPanel::draw(engine::Renderer& renderer, const engine::AffineTransform& 
     engine::Color4B tinted = colour_;
     tinted.a = static_cast<uint8_t>(colour_.a * getDisplayedOpacity() / 255);
     renderer.drawQuad(nullptr, corners, uvs, tinted);
+}
+
+bool HostPanel::coversOpaquely(const engine::AffineTransform& nodeToWorld, const engine::Rect& area) const
+{
+    return colour_.a == 255 && getDisplayedOpacity() == 255 &&
+           engine::DrawCuller::rectangleHolds(nodeToWorld, getContentSize(), area);
 }
 
 } // namespace desktop

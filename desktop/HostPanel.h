@@ -34,6 +34,8 @@ public:
     const engine::Color4B& getFillColour() const { return colour_; }
 
     void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
+    // A solid panel hides what is under it (the interstitial hides the game).
+    bool coversOpaquely(const engine::AffineTransform& nodeToWorld, const engine::Rect& area) const override;
 
 protected:
     ~HostPanel() override = default;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <SDL2/SDL.h>
+
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/detail/SdlMixerBackend.h"
 #include "engine/base/Log.h"
@@ -26,8 +28,77 @@ void AudioEngine::destroyInstance()
     instance = nullptr;
 }
 
+AudioEngine::~AudioEngine()
+{
+    if (opener_.joinable())
+        opener_.join();
+}
+
+void AudioEngine::openInBackground()
+{
+    if (backend_ || opener_.joinable())
+        return;
+    openDone_ = false;
+    opener_ = std::thread([this] {
+        std::unique_ptr<AudioBackend> backend;
+        auto mixer = std::make_unique<SdlMixerBackend>();
+        if (mixer->open())
+            backend = std::move(mixer);
+        for (;;) {
+            std::pair<std::string, bool> next;
+            {
+                std::lock_guard<std::mutex> lock(openMutex_);
+                if (preloadQueue_.empty()) {
+                    opened_ = std::move(backend);
+                    openDone_ = true;
+                    break;
+                }
+                next = std::move(preloadQueue_.front());
+                preloadQueue_.erase(preloadQueue_.begin());
+            }
+            if (backend) {
+                if (next.second)
+                    backend->preloadMusic(next.first);
+                else
+                    backend->preloadEffect(next.first);
+            }
+        }
+        // SDL keeps per-thread state (its error text) for threads it did
+        // not start until told they are done.
+        SDL_TLSCleanup();
+    });
+}
+
+void AudioEngine::finishOpening()
+{
+    if (!opener_.joinable())
+        return;
+    opener_.join();
+    std::unique_ptr<AudioBackend> opened = std::move(opened_);
+    if (opened) {
+        backend_ = std::move(opened);
+    } else {
+        log("audio: no sound device, sounds will not be heard");
+        backend_ = std::make_unique<RecordingAudioBackend>();
+    }
+    backend_->setMusicVolume(musicVolume_);
+    backend_->setEffectsVolume(effectsVolume_);
+}
+
+bool AudioEngine::queuePreload(const std::string& path, bool music)
+{
+    if (!opener_.joinable())
+        return false;
+    std::lock_guard<std::mutex> lock(openMutex_);
+    if (openDone_)
+        return false;
+    preloadQueue_.emplace_back(path, music);
+    return true;
+}
+
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
 {
+    finishOpening();
     backend_ = std::move(backend);
     musicVolume_ = 1.0f;
     effectsVolume_ = 1.0f;
@@ -35,6 +106,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend)
 
 AudioBackend* AudioEngine::getBackend()
 {
+    finishOpening();
     if (!backend_) {
         auto mixer = std::make_unique<SdlMixerBackend>();
         if (mixer->open()) {
@@ -89,13 +161,17 @@ bool AudioEngine::isBackgroundMusicPlaying()
 void AudioEngine::setBackgroundMusicVolume(float volume)
 {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    getBackend()->setMusicVolume(musicVolume_);
+    // An open under way takes the volume over when it finishes.
+    if (!isOpening())
+        getBackend()->setMusicVolume(musicVolume_);
 }
 
 bool AudioEngine::preloadBackgroundMusic(const std::string& file)
 {
     std::string path = resolve(file, "music");
-    return !path.empty() && getBackend()->preloadMusic(path);
+    if (path.empty())
+        return false;
+    return queuePreload(path, true) || getBackend()->preloadMusic(path);
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
@@ -131,13 +207,16 @@ void AudioEngine::resumeAllEffects()
 void AudioEngine::setEffectsVolume(float volume)
 {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    getBackend()->setEffectsVolume(effectsVolume_);
+    if (!isOpening())
+        getBackend()->setEffectsVolume(effectsVolume_);
 }
 
 bool AudioEngine::preloadEffect(const std::string& file)
 {
     std::string path = resolve(file, "effect");
-    return !path.empty() && getBackend()->preloadEffect(path);
+    if (path.empty())
+        return false;
+    return queuePreload(path, false) || getBackend()->preloadEffect(path);
 }
 
 int AudioEngine::getPlayCount(const std::string& file) const
@@ -148,6 +227,7 @@ int AudioEngine::getPlayCount(const std::string& file) const
 
 void AudioEngine::unloadEffect(const std::string& file)
 {
+    finishOpening();
     const FileUtils& files = FileUtils::getInstance();
     if (backend_ && files.isFileExist(file))
         backend_->unloadEffect(files.fullPathForFilename(file));

@@ -5,9 +5,14 @@
 // normally, or a recording backend when there is no sound device (and in
 // tests, which install their own). A file that cannot be found logs a line
 // and plays nothing; an effect that cannot be played returns id 0.
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -25,8 +30,16 @@ public:
     // Takes over the backend (null returns to the default one on next use).
     // The volumes start again at 1, as a fresh backend does.
     void setBackend(std::unique_ptr<AudioBackend> backend);
-    // The backend in use, opening the default one if none is set yet.
+    // The backend in use, opening the default one if none is set yet (and
+    // waiting for an open started in the background).
     AudioBackend* getBackend();
+    // Starts opening the default backend on a worker thread, so start-up
+    // does not wait for a sound device. Preloads asked for meanwhile are
+    // done on that thread too; anything else waits for the open to finish.
+    // Nothing when a backend is set or an open is already under way.
+    void openInBackground();
+    // Whether a background open is under way and not yet taken over.
+    bool isOpening() const { return opener_.joinable(); }
 
     // --- Music -----------------------------------------------------------
     // Replaces whatever track was playing. False when the file is missing
@@ -65,12 +78,25 @@ public:
 
 private:
     AudioEngine() = default;
-    ~AudioEngine() = default;
+    ~AudioEngine();
 
     // Full path of a sound, "" (with a log line naming what) when missing.
     std::string resolve(const std::string& file, const char* what) const;
 
+    // Waits for the background open and takes its backend over.
+    void finishOpening();
+    // While the background open runs: queues the preload for its thread and
+    // returns true; false when the open has finished (do it here).
+    bool queuePreload(const std::string& path, bool music);
+
     std::unique_ptr<AudioBackend> backend_;
+    // The background open. The worker owns opened_ and the queue's
+    // contents until it sets openDone_; the mutex guards the hand-over.
+    std::thread opener_;
+    std::mutex openMutex_;
+    std::unique_ptr<AudioBackend> opened_;
+    std::vector<std::pair<std::string, bool>> preloadQueue_;
+    bool openDone_ = false;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     std::map<std::string, int> playJournal_;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -32,6 +33,9 @@ void log(const char* format, ...)
     while (!line.empty() && line.back() == '\n')
         line.pop_back();
 
+    // Worker threads log too (the audio device opening in the background).
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
     if (const LogSink& sink = currentSink())
         sink(line);
     else

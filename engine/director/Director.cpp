@@ -1,18 +1,36 @@
 #include "engine/director/Director.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/DrawCuller.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
 namespace {
 Director* g_instance = nullptr;
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Textures dropped by a purge wait this long for the next scene to take
+// them back, unless the game says sooner that it has built it.
+constexpr int kParkedFrames = 300;
+
+// The statistics corner shows the mean of this many frames.
+constexpr int kStatsFrames = 15;
 } // namespace
 
 Director& Director::getInstance()
@@ -60,6 +78,8 @@ void Director::teardown()
         eventDispatcher_.removeAllEventListeners();
         AutoreleasePool::getInstance().clear();
     }
+    overlayNode_.reset();
+    statsLabel_.reset();
     view_.reset();
     renderer_ = nullptr;
 }
@@ -127,6 +147,7 @@ void Director::replaceScene(Scene* scene)
 
 void Director::enterScene(Scene* scene)
 {
+    sceneBuiltThisFrame_ = true;
     runningScene_ = scene;
     eventDispatcher_.setSceneRoot(scene);
     scene->onEnter();
@@ -150,18 +171,62 @@ void Director::exitRunningScene()
 
 void Director::purgeCachedData()
 {
-    if (renderer_)
-        renderer_->getTextureCache().removeUnusedTextures();
+    if (!renderer_)
+        return;
+    TextureCache& cache = renderer_->getTextureCache();
+    cache.dropParkedTextures();
+    if (cache.parkUnusedTextures() > 0)
+        parkedFramesLeft_ = kParkedFrames;
+}
+
+void Director::noteFrameStart()
+{
+    frameStart_ = Clock::now();
+    frameStartNoted_ = true;
+}
+
+void Director::setOverlayNode(Node* node)
+{
+    overlayNode_ = node;
 }
 
 void Director::mainLoop(float dt)
 {
+    Clock::time_point start = frameStartNoted_ ? frameStart_ : Clock::now();
+    frameStartNoted_ = false;
     if (animating_) {
         ++totalFrames_;
         deltaTime_ = dt;
         scheduler_.update(dt);
-        if (drawsFrames_)
+        Clock::time_point logicDone = Clock::now();
+        if (drawsFrames_ && renderer_) {
             drawScene();
+            lastReport_.frame = totalFrames_;
+            lastReport_.logicMs = millisecondsBetween(start, logicDone);
+            lastReport_.totalMs = millisecondsBetween(start, Clock::now());
+            lastReport_.sceneBuilt = sceneBuiltThisFrame_;
+            if (displayStats_) {
+                statsAccumulatedMs_ += lastReport_.totalMs;
+                if (++statsFrames_ == kStatsFrames) {
+                    char text[64];
+                    std::snprintf(text, sizeof text, "%.1f ms  %d draws", statsAccumulatedMs_ / kStatsFrames,
+                                  lastReport_.drawCalls);
+                    statsText_ = text;
+                    statsAccumulatedMs_ = 0;
+                    statsFrames_ = 0;
+                }
+            }
+            if (frameObserver_)
+                frameObserver_(lastReport_);
+        }
+        // The frame that built the next scene (or the end of the wait) frees
+        // what that scene did not take back.
+        if (parkedFramesLeft_ > 0 && (sceneBuiltThisFrame_ || --parkedFramesLeft_ == 0)) {
+            parkedFramesLeft_ = 0;
+            if (renderer_)
+                renderer_->getTextureCache().dropParkedTextures();
+        }
+        sceneBuiltThisFrame_ = false;
     }
     AutoreleasePool::getInstance().clear();
 }
@@ -180,11 +245,52 @@ void Director::drawScene()
     if (!renderer_)
         return;
     renderer_->beginFrame(clearColour_);
-    if (runningScene_)
-        runningScene_->visit(*renderer_, AffineTransform::identity());
+    Clock::time_point walkStart = Clock::now();
+    double sdlBefore = renderer_->getFrameStats().sdlSeconds;
+
+    // What an opaque full-window picture hides is not drawn at all.
+    Size window = renderer_->getWindowSize();
+    Node* roots[] = {runningScene_.get(), overlayNode_.get()};
+    DrawCuller culler;
+    culler.find(roots, Rect{0, 0, window.width, window.height});
+    culler.activate();
+    for (Node* root : roots)
+        if (root)
+            root->visit(*renderer_, AffineTransform::identity());
+    DrawCuller::deactivate();
     if (overlayDrawer_)
         overlayDrawer_(*renderer_);
+    if (displayStats_)
+        drawStats();
+
+    double walkSdl = renderer_->getFrameStats().sdlSeconds - sdlBefore;
+    lastReport_.walkMs = std::max(0.0, millisecondsBetween(walkStart, Clock::now()) - walkSdl * 1000.0);
     renderer_->endFrame();
+    const Renderer::FrameStats& stats = renderer_->getFrameStats();
+    lastReport_.drawMs = stats.sdlSeconds * 1000.0;
+    lastReport_.drawCalls = stats.drawCalls;
+    lastReport_.quads = stats.quads;
+    lastReport_.screensFilled = stats.screensFilled;
+}
+
+void Director::drawStats()
+{
+    if (statsText_.empty())
+        return;
+    if (!statsLabel_) {
+        statsLabel_ = Label::createWithSystemFont(statsText_, "", 18);
+        if (!statsLabel_) {
+            displayStats_ = false;
+            log("Director: no font for the statistics corner; display stats off");
+            return;
+        }
+        statsLabel_->setAnchorPoint({0, 0});
+        statsLabel_->setTextColor(Color4B(255, 255, 255, 255));
+        statsLabel_->setPosition(8, 8);
+    }
+    if (statsLabel_->getString() != statsText_)
+        statsLabel_->setString(statsText_);
+    statsLabel_->visit(*renderer_, AffineTransform::identity());
 }
 
 } // namespace engine

@@ -12,8 +12,10 @@
 // program drive it with advance(), which runs whole frames of the frame
 // interval; destroyInstance() tears everything down so the next test starts
 // from nothing.
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Color4B.h"
@@ -27,6 +29,8 @@
 
 namespace engine {
 
+class Label;
+class Node;
 class Renderer;
 class Scene;
 
@@ -93,7 +97,46 @@ public:
     // then run in moments, and drawScene() still draws on request.
     void setDrawsFrames(bool draws) { drawsFrames_ = draws; }
     bool drawsFrames() const { return drawsFrames_; }
-    // Drops cached textures nobody uses; nothing without a renderer.
+    // What a drawn frame cost, handed to the frame observer after the frame.
+    // Times are in milliseconds: total from the frame's start (see
+    // noteFrameStart) to the end of its present; logic is the scheduler's
+    // update plus what ran between the noted start and it (input); walk the
+    // time visiting the scene graph outside SDL; draw the time in SDL's calls
+    // (clears, drawing, target switches, present and the wait for the frame
+    // before).
+    struct FrameReport {
+        uint64_t frame = 0;
+        double totalMs = 0;
+        double logicMs = 0;
+        double walkMs = 0;
+        double drawMs = 0;
+        int drawCalls = 0;
+        int quads = 0;
+        double screensFilled = 0;
+        // A scene was run or replaced, or the game said it built one
+        // (noteSceneBuilt), during the frame.
+        bool sceneBuilt = false;
+    };
+    void setFrameObserver(std::function<void(const FrameReport&)> observer) { frameObserver_ = std::move(observer); }
+    // The next frame's clock starts now rather than when mainLoop() begins,
+    // so the input read before it counts as part of the frame.
+    void noteFrameStart();
+    // The game built the next scene's view in this frame (the engine cannot
+    // tell a view swapped into a layer from any other new node).
+    void noteSceneBuilt() { sceneBuiltThisFrame_ = true; }
+    // A tree drawn over every frame after the running scene (and before the
+    // overlay drawer); retained. Its opaque panels hide the scene below just
+    // as the scene's own do. Null removes it.
+    void setOverlayNode(Node* node);
+    Node* getOverlayNode() const { return overlayNode_.get(); }
+    // The text the statistics corner shows ("" while display stats are off
+    // or before the first frame).
+    const std::string& getStatsText() const { return statsText_; }
+
+    // Drops cached textures nobody uses; nothing without a renderer. Their
+    // memory is given back once the next scene has been built (see
+    // noteSceneBuilt) or after a few seconds: pictures that scene uses again
+    // are taken back instead of being decoded twice.
     void purgeCachedData();
 
     // One frame of dt seconds.
@@ -117,6 +160,7 @@ private:
     void teardown();
     void enterScene(Scene* scene);
     void exitRunningScene();
+    void drawStats();
 
     // The services are declared first so that they outlive the scene and
     // the view (members die in reverse order), whose nodes call them.
@@ -127,6 +171,19 @@ private:
     RefPtr<Scene> runningScene_;
     Renderer* renderer_ = nullptr;
     std::function<void(Renderer&)> overlayDrawer_;
+    RefPtr<Node> overlayNode_;
+    std::function<void(const FrameReport&)> frameObserver_;
+    std::chrono::steady_clock::time_point frameStart_;
+    bool frameStartNoted_ = false;
+    bool sceneBuiltThisFrame_ = false;
+    // Frames left until parked textures are freed; 0 when none are parked.
+    int parkedFramesLeft_ = 0;
+    FrameReport lastReport_;
+    // The statistics corner, made on first use.
+    RefPtr<Label> statsLabel_;
+    std::string statsText_;
+    double statsAccumulatedMs_ = 0;
+    int statsFrames_ = 0;
     Color4B clearColour_{0, 0, 0, 255};
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;

@@ -62,6 +62,7 @@ bool EventDispatcher::registerListener(EventListener* listener, Node* node, int 
     if (listener->getType() == EventListener::Type::TouchOneByOne)
         static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches_.clear();
     listeners_.emplace_back(listener);
+    ++listenerGeneration_;
     if (node)
         ++nodeListenerCount_[node];
     return true;
@@ -93,6 +94,8 @@ void EventDispatcher::removeWhere(Predicate matches)
                                       [&](const RefPtr<EventListener>& l) { return !matches(*l); });
     removed.insert(removed.end(), std::make_move_iterator(keep), std::make_move_iterator(listeners_.end()));
     listeners_.erase(keep, listeners_.end());
+    if (!removed.empty())
+        ++listenerGeneration_;
     for (auto& listener : removed) {
         listener->registered_ = false;
         if (listener->getType() == EventListener::Type::TouchOneByOne)
@@ -165,26 +168,27 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive)
 
 // --- Order of service --------------------------------------------------------------
 
-std::vector<EventDispatcher::Served> EventDispatcher::serviceOrder(EventListener::Type type) const
+void EventDispatcher::rebuildOrder(EventListener::Type type, CachedOrder& cache)
 {
-    std::vector<Served> below, scene, above;
+    ++orderRebuilds_;
+    // Every listener of the type goes in; whether one is enabled, paused or
+    // running is asked at each dispatch, since that changes without notice.
+    std::vector<Entry> below, scene, above;
     std::unordered_set<const Node*> wanted;
     for (const auto& listener : listeners_) {
-        if (listener->getType() != type || !listener->enabled_)
+        if (listener->getType() != type)
             continue;
-        Served served{listener, RefPtr<Node>(listener->node_), listener->registration_};
+        Entry entry{listener.get(), listener->node_, listener->registration_};
         if (listener->node_) {
-            if (listener->paused_ || !listener->node_->isRunning())
-                continue;
             wanted.insert(listener->node_);
-            scene.push_back(std::move(served));
+            scene.push_back(entry);
         } else if (listener->fixedPriority_ < 0) {
-            below.push_back(std::move(served));
+            below.push_back(entry);
         } else {
-            above.push_back(std::move(served));
+            above.push_back(entry);
         }
     }
-    auto byPriority = [](const Served& a, const Served& b) {
+    auto byPriority = [](const Entry& a, const Entry& b) {
         return a.listener->fixedPriority_ < b.listener->fixedPriority_;
     };
     std::stable_sort(below.begin(), below.end(), byPriority);
@@ -196,17 +200,43 @@ std::vector<EventDispatcher::Served> EventDispatcher::serviceOrder(EventListener
         if (root_)
             numberInDrawingOrder(root_, wanted, order, counter);
         // Nodes outside the running scene are not served.
-        std::erase_if(scene, [&order](const Served& s) { return !order.contains(s.node.get()); });
-        std::stable_sort(scene.begin(), scene.end(), [&order](const Served& a, const Served& b) {
-            return order.at(a.node.get()) > order.at(b.node.get());
-        });
+        std::erase_if(scene, [&order](const Entry& e) { return !order.contains(e.node); });
+        // The drawing number is looked up once per entry, not per comparison.
+        std::vector<std::pair<size_t, Entry>> numbered;
+        numbered.reserve(scene.size());
+        for (const Entry& e : scene)
+            numbered.emplace_back(order.at(e.node), e);
+        std::stable_sort(numbered.begin(), numbered.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < numbered.size(); ++i)
+            scene[i] = numbered[i].second;
     }
 
-    std::vector<Served> all;
-    all.reserve(below.size() + scene.size() + above.size());
+    cache.entries.clear();
+    cache.entries.reserve(below.size() + scene.size() + above.size());
     for (auto* part : {&below, &scene, &above})
-        for (auto& served : *part)
-            all.push_back(std::move(served));
+        cache.entries.insert(cache.entries.end(), part->begin(), part->end());
+    cache.valid = true;
+    cache.listenerGeneration = listenerGeneration_;
+    cache.hierarchyGeneration = Node::getHierarchyGeneration();
+}
+
+std::vector<EventDispatcher::Served> EventDispatcher::serviceOrder(EventListener::Type type)
+{
+    CachedOrder& cache = type == EventListener::Type::Keyboard ? keyOrder_ : touchOrder_;
+    if (!cache.valid || cache.listenerGeneration != listenerGeneration_ ||
+        cache.hierarchyGeneration != Node::getHierarchyGeneration())
+        rebuildOrder(type, cache);
+    std::vector<Served> all;
+    all.reserve(cache.entries.size());
+    for (const Entry& entry : cache.entries) {
+        const EventListener& listener = *entry.listener;
+        if (!listener.enabled_)
+            continue;
+        if (entry.node && (listener.paused_ || !entry.node->isRunning()))
+            continue;
+        all.push_back(retain(entry));
+    }
     return all;
 }
 
@@ -234,6 +264,8 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location)
     touches_[id] = touch;
 
     EventTouch event(EventTouch::EventCode::Began);
+    Claimers claimers;
+    claimers.listenerGeneration = listenerGeneration_;
     for (const Served& served : serviceOrder(EventListener::Type::TouchOneByOne)) {
         if (!canServe(served))
             continue;
@@ -244,11 +276,19 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location)
             continue;
         event.setCurrentTarget(served.node.get());
         bool claimed = handler(touch.get(), &event);
-        if (claimed && listener->registered_ && touches_.contains(id))
+        if (claimed && listener->registered_ && touches_.contains(id)) {
             listener->claim(id);
+            claimers.entries.push_back({listener, served.node.get(), served.registration});
+        }
         if ((claimed && listener->isSwallowTouches()) || event.isStopped())
             break;
     }
+    // A handler that added or removed listeners makes the list unsafe to
+    // keep; moves then look the claimers up in the order of service.
+    if (touches_.contains(id) && claimers.listenerGeneration == listenerGeneration_)
+        claimers_[id] = std::move(claimers);
+    else
+        claimers_.erase(id);
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location)
@@ -299,7 +339,17 @@ void EventDispatcher::cancelAllTouches()
 void EventDispatcher::dispatchToClaimers(Touch* touch, EventTouch& event)
 {
     int id = touch->getId();
-    for (const Served& served : serviceOrder(EventListener::Type::TouchOneByOne)) {
+    std::vector<Served> order;
+    auto known = claimers_.find(id);
+    if (known != claimers_.end() && known->second.listenerGeneration == listenerGeneration_) {
+        // No listener has come or gone since the touch began: the pointers
+        // are good, and only the claimers need retaining.
+        for (const Entry& entry : known->second.entries)
+            order.push_back(retain(entry));
+    } else {
+        order = serviceOrder(EventListener::Type::TouchOneByOne);
+    }
+    for (const Served& served : order) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(served.listener.get());
         if (!listener->hasClaimed(id) || !canServe(served))
             continue;
@@ -326,6 +376,7 @@ void EventDispatcher::finishTouch(int id)
     for (auto& listener : listeners_)
         if (listener->getType() == EventListener::Type::TouchOneByOne)
             static_cast<EventListenerTouchOneByOne*>(listener.get())->unclaim(id);
+    claimers_.erase(id);
     RefPtr<Touch> keep;
     if (auto it = touches_.find(id); it != touches_.end()) {
         keep = it->second;

@@ -9,6 +9,11 @@
 // scene and not paused; invisible nodes are still served (views test
 // visibility themselves).
 //
+// The order is worked out once and kept until a listener is added or
+// removed, the scene root changes, or any node gains or loses a child or
+// changes z-order; a touch's moves and end go straight to the listeners that
+// claimed it at its start.
+//
 // Each dispatch works on a snapshot of that order with the listeners and
 // their nodes retained, so a handler may add or remove listeners, or remove
 // and destroy its own node: removed listeners are not served again, and
@@ -54,7 +59,11 @@ public:
 
     // The running scene, whose drawing order ranks scene-graph listeners.
     // Set by the director; not retained.
-    void setSceneRoot(Node* root) { root_ = root; }
+    void setSceneRoot(Node* root)
+    {
+        root_ = root;
+        ++listenerGeneration_;
+    }
     Node* getSceneRoot() const { return root_; }
 
     // --- Input from the platform -----------------------------------------
@@ -71,6 +80,8 @@ public:
     void dispatchKeyReleased(KeyCode key);
     // Whether a touch with id is down.
     bool isTouchActive(int id) const { return touches_.contains(id); }
+    // How often the order of service has been worked out (it is cached).
+    uint64_t getOrderRebuilds() const { return orderRebuilds_; }
 
 private:
     struct Served {
@@ -91,7 +102,27 @@ private:
     void resumeNode(Node* node) { setPausedForNode(node, false); }
     void removeForNode(Node* node);
 
-    std::vector<Served> serviceOrder(EventListener::Type type) const;
+    // The listeners of a type in order of service, retained for a dispatch.
+    std::vector<Served> serviceOrder(EventListener::Type type);
+    // One entry of the cached order: not retained, valid while the
+    // generations it was made at hold (a listener or node can only go away
+    // by a removal, which moves them on).
+    struct Entry {
+        EventListener* listener;
+        Node* node;
+        uint64_t registration;
+    };
+    struct CachedOrder {
+        bool valid = false;
+        uint64_t listenerGeneration = 0;
+        uint64_t hierarchyGeneration = 0;
+        std::vector<Entry> entries;
+    };
+    void rebuildOrder(EventListener::Type type, CachedOrder& cache);
+    static Served retain(const Entry& entry)
+    {
+        return {RefPtr<EventListener>(entry.listener), RefPtr<Node>(entry.node), entry.registration};
+    }
     static bool canServe(const Served& served);
     // Sends a moved, ended or cancelled touch to the listeners that claimed it.
     void dispatchToClaimers(Touch* touch, EventTouch& event);
@@ -105,6 +136,18 @@ private:
     std::map<int, RefPtr<Touch>> touches_;
     Node* root_ = nullptr;
     uint64_t nextRegistration_ = 0;
+    // Moves on with every listener added or removed and every root change.
+    uint64_t listenerGeneration_ = 0;
+    CachedOrder touchOrder_;
+    CachedOrder keyOrder_;
+    uint64_t orderRebuilds_ = 0;
+    // The claimers of each touch that is down, in order of service, as at
+    // its start; used while no listener has been added or removed since.
+    struct Claimers {
+        uint64_t listenerGeneration = 0;
+        std::vector<Entry> entries;
+    };
+    std::unordered_map<int, Claimers> claimers_;
 };
 
 } // namespace engine

@@ -32,6 +32,7 @@ bool GridNode::setGridSize(int columns, int rows)
     }
     columns_ = columns;
     rows_ = rows;
+    pictureStale_ = true;
     tileOpacity_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 255);
     return true;
 }
@@ -56,15 +57,87 @@ Texture* GridNode::targetFor(Renderer& renderer, int width, int height)
         target_->getPixelsHigh() == height)
         return target_.get();
     target_ = Texture::createRenderTarget(renderer, width, height);
+    pictureStale_ = true;
     if (target_)
         // Tiles copy the picture point for point; no smoothing across pixels.
         target_->setFilter(Texture::Filter::Nearest);
     return target_.get();
 }
 
+namespace {
+
+// FNV-1a over the raw bytes of each value.
+class Stamp {
+public:
+    template <typename T>
+    void add(const T& value)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+    }
+    uint64_t value() const { return hash_ == 0 ? 1 : hash_; }
+
+private:
+    uint64_t hash_ = 1469598103934665603ull;
+};
+
+// False when some node below runs an action: then nothing is known.
+bool stampNode(const Node& node, Stamp& stamp)
+{
+    if (node.getNumberOfRunningActions() > 0)
+        return false;
+    const AffineTransform& t = node.getNodeToParentTransform();
+    stamp.add(&node);
+    stamp.add(t.a);
+    stamp.add(t.b);
+    stamp.add(t.c);
+    stamp.add(t.d);
+    stamp.add(t.tx);
+    stamp.add(t.ty);
+    stamp.add(node.isVisible());
+    stamp.add(node.getDisplayedOpacity());
+    stamp.add(node.getDisplayedColor().r);
+    stamp.add(node.getDisplayedColor().g);
+    stamp.add(node.getDisplayedColor().b);
+    stamp.add(node.getContentSize().width);
+    stamp.add(node.getContentSize().height);
+    const auto& children = node.getChildren();
+    stamp.add(children.size());
+    for (const Node* child : children)
+        if (!stampNode(*child, stamp))
+            return false;
+    return true;
+}
+
+} // namespace
+
+uint64_t GridNode::subtreeStamp(const AffineTransform& toPicture) const
+{
+    Stamp stamp;
+    stamp.add(toPicture.a);
+    stamp.add(toPicture.b);
+    stamp.add(toPicture.c);
+    stamp.add(toPicture.d);
+    stamp.add(toPicture.tx);
+    stamp.add(toPicture.ty);
+    // The grid node's own actions (the dissolve itself) only change the
+    // tiles, never the picture; the transform and colour are in the stamp.
+    const AffineTransform& own = getNodeToParentTransform();
+    for (float value : {own.a, own.b, own.c, own.d, own.tx, own.ty})
+        stamp.add(value);
+    const auto& children = getChildren();
+    stamp.add(children.size());
+    stamp.add(getDisplayedOpacity());
+    for (const Node* child : children)
+        if (!stampNode(*child, stamp))
+            return 0;
+    return stamp.value();
+}
+
 void GridNode::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
-    if (!isVisible())
+    if (!isVisible() || isHiddenUnderCover())
         return;
     if (!isGridActive()) {
         Node::visit(renderer, parentToWorld);
@@ -79,16 +152,23 @@ void GridNode::visit(Renderer& renderer, const AffineTransform& parentToWorld)
         return;
 
     Texture* target = targetFor(renderer, width, height);
-    if (!target || !renderer.beginTarget(target, Color4B{0, 0, 0, 0})) {
-        if (!warnedNoTarget_)
-            log("GridNode: no offscreen picture of %d x %d, drawing without tiles", width, height);
-        warnedNoTarget_ = true;
-        Node::visit(renderer, parentToWorld);
-        return;
-    }
     // The area's bottom-left corner becomes the picture's origin.
-    Node::visit(renderer, parentToWorld.then(AffineTransform::translation(-area.origin.x, -area.origin.y)));
-    renderer.endTarget();
+    AffineTransform toPicture = parentToWorld.then(AffineTransform::translation(-area.origin.x, -area.origin.y));
+    uint64_t stamp = target ? subtreeStamp(toPicture) : 0;
+    if (!target || pictureStale_ || stamp == 0 || stamp != pictureStamp_) {
+        if (!target || !renderer.beginTarget(target, Color4B{0, 0, 0, 0})) {
+            if (!warnedNoTarget_)
+                log("GridNode: no offscreen picture of %d x %d, drawing without tiles", width, height);
+            warnedNoTarget_ = true;
+            Node::visit(renderer, parentToWorld);
+            return;
+        }
+        Node::visit(renderer, toPicture);
+        renderer.endTarget();
+        pictureStale_ = false;
+        pictureStamp_ = stamp;
+        ++pictureDraws_;
+    }
 
     vertices_.clear();
     indices_.clear();

@@ -6,6 +6,13 @@
 // each with its own opacity; tile (0, 0) is the bottom-left one. The loading
 // curtain is one: it covers the screen, then melts away tile by tile.
 //
+// The offscreen picture is drawn again only when it may have changed: when
+// the grid is set, the area moves or changes size, a node of the subtree
+// moves, fades, is tinted, shown, hidden, added or removed, or any node in
+// it runs an action (an animation may change a picture without moving
+// anything), or refreshPicture() asks. A still curtain is drawn once, and
+// the dissolve only draws tiles from it.
+//
 // The grid area is given in the coordinates of whatever is being drawn into
 // (the window, or a render target); by default it is that whole output, so
 // a full-screen node needs no set-up.
@@ -45,7 +52,16 @@ public:
     void setGridRect(const Rect& rect) { gridRect_ = rect; }
     const Rect& getGridRect() const { return gridRect_; }
 
+    // Draws the subtree into the offscreen picture again on the next frame
+    // (for a change the node cannot see, like a sprite given another texture
+    // from outside any action).
+    void refreshPicture() { pictureStale_ = true; }
+    // How many times the subtree has been drawn into the offscreen picture.
+    uint64_t getPictureDrawCount() const { return pictureDraws_; }
+
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    // While cut up, the children are drawn into the offscreen picture.
+    bool drawsChildrenDirectly() const override { return !isGridActive(); }
 
     GridNode() = default;
 
@@ -55,6 +71,10 @@ protected:
 private:
     // The offscreen picture, reallocated when the area's size changes.
     Texture* targetFor(Renderer& renderer, int width, int height);
+    // A fingerprint of everything about the subtree that shows in its
+    // picture and can change without a redraw request; 0 never occurs for a
+    // subtree whose nodes run actions (those are always drawn again).
+    uint64_t subtreeStamp(const AffineTransform& toPicture) const;
 
     int columns_ = 0;
     int rows_ = 0;
@@ -62,6 +82,9 @@ private:
     Rect gridRect_;
     RefPtr<Texture> target_;
     bool warnedNoTarget_ = false;
+    bool pictureStale_ = true;
+    uint64_t pictureStamp_ = 0;
+    uint64_t pictureDraws_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
 };

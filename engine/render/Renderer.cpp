@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/base/Log.h"
+#include "engine/render/FrameRecording.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -61,6 +62,22 @@ void unpremultiply(std::vector<uint8_t>& pixels)
     }
 }
 
+// Adds the time of its scope to a counter of seconds.
+class SdlTimer {
+public:
+    explicit SdlTimer(double& seconds) : seconds_(seconds), start_(SDL_GetPerformanceCounter()) {}
+    ~SdlTimer()
+    {
+        seconds_ += double(SDL_GetPerformanceCounter() - start_) / double(SDL_GetPerformanceFrequency());
+    }
+    SdlTimer(const SdlTimer&) = delete;
+    SdlTimer& operator=(const SdlTimer&) = delete;
+
+private:
+    double& seconds_;
+    Uint64 start_;
+};
+
 int findRenderDriver(const char* name)
 {
     int count = SDL_GetNumRenderDrivers();
@@ -72,6 +89,16 @@ int findRenderDriver(const char* name)
     return -1;
 }
 
+
+// GL's fence calls, looked up at run time (SDL hides GL from us).
+constexpr unsigned kGlSyncGpuCommandsComplete = 0x9117;
+constexpr unsigned kGlSyncFlushCommandsBit = 0x1;
+constexpr unsigned kGlAlreadySignaled = 0x911A;
+constexpr unsigned kGlConditionSatisfied = 0x911C;
+constexpr unsigned kGlWaitFailed = 0x911D;
+constexpr unsigned kGlVersion = 0x1F02;
+// A frame that is not done after this long is not going to be.
+constexpr uint64_t kFenceTimeoutNs = 2'000'000'000;
 } // namespace
 
 // --- Creation ------------------------------------------------------------
@@ -166,15 +193,20 @@ bool Renderer::createBackend(const std::string& title, int width, int height)
     // The software renderer knows only SDL's fixed blend modes.
     customBlending_ = backendName_ != "software";
     outputHeight_ = float(height);
+    outputWidth_ = float(width);
+    windowArea_ = double(width) * double(height);
     batchVertices_.reserve(kInitialBatchQuads * 4);
     batchIndices_.reserve(kInitialBatchQuads * 6);
     textureCache_ = std::make_unique<TextureCache>(*this);
+    setUpFramePacing();
     log("renderer: %s, %s %dx%d", backendName_.c_str(), headless_ ? "headless" : "window", width, height);
     return true;
 }
 
 Renderer::~Renderer()
 {
+    if (pendingFence_ && deleteSync_)
+        deleteSync_(pendingFence_);
     targets_.clear();
     capturedFrame_.reset();
     textureCache_.reset();
@@ -229,6 +261,11 @@ void Renderer::beginFrame(const Color4B& clear)
         applyClip();
     }
     stats_ = {};
+    if (recording_) {
+        recording_->clear();
+        recordClear(clear.r, clear.g, clear.b, clear.a);
+    }
+    SdlTimer timer(stats_.sdlSeconds);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -242,21 +279,79 @@ void Renderer::prepareBatch(Texture* texture, BlendFunc blend)
     }
 }
 
+bool Renderer::worthDrawing(const SDL_Vertex* vertices, size_t count, double area, bool transparent,
+                            BlendFunc blend, bool premultipliedSource)
+{
+    // Fully transparent drawing changes nothing when the source is scaled
+    // by its alpha (or carries it premultiplied) and the destination is kept
+    // as it is or scaled by one minus that alpha.
+    if (transparent && (blend.dst == BlendFunc::ONE_MINUS_SRC_ALPHA || blend.dst == BlendFunc::ONE) &&
+        (blend.src == BlendFunc::SRC_ALPHA || blend.src == BlendFunc::ZERO ||
+         (blend.src == BlendFunc::ONE && premultipliedSource))) {
+        ++stats_.culled;
+        return false;
+    }
+    float minX = vertices[0].position.x, maxX = minX;
+    float minY = vertices[0].position.y, maxY = minY;
+    for (size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].position.x);
+        maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y);
+        maxY = std::max(maxY, vertices[i].position.y);
+    }
+    // The visible part: the output, or the clip rectangle on it.
+    float left = 0, top = 0, right = outputWidth_, bottom = outputHeight_;
+    const Texture* target = getCurrentTarget();
+    for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
+        if (it->target != target)
+            continue;
+        left = std::max(left, float(it->pixels.x));
+        top = std::max(top, float(it->pixels.y));
+        right = std::min(right, float(it->pixels.x + it->pixels.w));
+        bottom = std::min(bottom, float(it->pixels.y + it->pixels.h));
+        break;
+    }
+    float visibleW = std::min(maxX, right) - std::max(minX, left);
+    float visibleH = std::min(maxY, bottom) - std::max(minY, top);
+    if (visibleW <= 0 || visibleH <= 0) {
+        ++stats_.culled;
+        return false;
+    }
+    // Of the shape's own area, the share its box keeps inside: exact for
+    // rectangles, close enough for the rest.
+    double boxArea = double(maxX - minX) * double(maxY - minY);
+    double shown = boxArea > 0 ? area * (double(visibleW) * double(visibleH)) / boxArea : 0;
+    stats_.screensFilled += shown / windowArea_;
+    return true;
+}
+
 void Renderer::drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
                         const Color4B& colour, BlendFunc blend)
 {
     if (texture && !texture->getSDLTexture())
         return;
     Color4B c = colour;
-    if (texture && texture->hasPremultipliedAlpha()) {
+    bool premultiplied = texture && texture->hasPremultipliedAlpha();
+    if (premultiplied) {
         c = premultiply(colour);
         blend = forPremultipliedSource(blend);
     }
+    SDL_Color sdlColour{c.r, c.g, c.b, c.a};
+    std::array<SDL_Vertex, 4> quad;
+    for (size_t i = 0; i < 4; ++i)
+        quad[i] = {{corners[i].x, outputHeight_ - corners[i].y}, sdlColour, {uvs[i].x, uvs[i].y}};
+    // Shoelace area of the quad.
+    double area = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2& a = corners[i];
+        const Vec2& b = corners[(i + 1) % 4];
+        area += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+    }
+    if (!worthDrawing(quad.data(), quad.size(), std::abs(area) * 0.5, colour.a == 0, blend, premultiplied))
+        return;
     prepareBatch(texture, blend);
     int base = int(batchVertices_.size());
-    SDL_Color sdlColour{c.r, c.g, c.b, c.a};
-    for (size_t i = 0; i < 4; ++i)
-        batchVertices_.push_back({{corners[i].x, outputHeight_ - corners[i].y}, sdlColour, {uvs[i].x, uvs[i].y}});
+    batchVertices_.insert(batchVertices_.end(), quad.begin(), quad.end());
     for (int index : {0, 1, 2, 0, 2, 3})
         batchIndices_.push_back(base + index);
     ++stats_.quads;
@@ -280,13 +375,26 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
     bool premultiplied = texture && texture->hasPremultipliedAlpha();
     if (premultiplied)
         blend = forPremultipliedSource(blend);
-    prepareBatch(texture, blend);
-    int base = int(batchVertices_.size());
+    scratchVertices_.clear();
+    bool transparent = true;
     for (const Vertex& v : vertices) {
         Color4B c = premultiplied ? premultiply(v.colour) : v.colour;
-        batchVertices_.push_back(
+        transparent = transparent && v.colour.a == 0;
+        scratchVertices_.push_back(
             {{v.position.x, outputHeight_ - v.position.y}, {c.r, c.g, c.b, c.a}, {v.uv.x, v.uv.y}});
     }
+    double area = 0;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Vec2& a = vertices[size_t(indices[i])].position;
+        const Vec2& b = vertices[size_t(indices[i + 1])].position;
+        const Vec2& c = vertices[size_t(indices[i + 2])].position;
+        area += std::abs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) * 0.5;
+    }
+    if (!worthDrawing(scratchVertices_.data(), scratchVertices_.size(), area, transparent, blend, premultiplied))
+        return;
+    prepareBatch(texture, blend);
+    batchVertices_.insert(batchVertices_.end(), scratchVertices_.begin(), scratchVertices_.end());
+    int base = int(batchVertices_.size() - vertices.size());
     for (int index : indices)
         batchIndices_.push_back(base + index);
     stats_.triangles += int(indices.size() / 3);
@@ -325,6 +433,7 @@ void Renderer::flush()
 {
     if (batchIndices_.empty())
         return;
+    SdlTimer timer(stats_.sdlSeconds);
     Texture* target = getCurrentTarget();
     bool straightIntoPremultiplied = target && target->hasPremultipliedAlpha() &&
                                      !(batchTexture_ && batchTexture_->hasPremultipliedAlpha());
@@ -334,6 +443,23 @@ void Renderer::flush()
         SDL_SetTextureBlendMode(texture, mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (recording_) {
+        FrameRecording& r = *recording_;
+        FrameRecording::Command blendCommand{texture ? FrameRecording::Kind::TextureBlend
+                                                     : FrameRecording::Kind::DrawBlend};
+        blendCommand.texture = texture;
+        blendCommand.blendMode = int(mode);
+        r.commands_.push_back(blendCommand);
+        FrameRecording::Command draw{FrameRecording::Kind::Geometry};
+        draw.texture = texture;
+        draw.firstVertex = r.vertices_.size();
+        draw.vertexCount = batchVertices_.size();
+        draw.firstIndex = r.indices_.size();
+        draw.indexCount = batchIndices_.size();
+        r.vertices_.insert(r.vertices_.end(), batchVertices_.begin(), batchVertices_.end());
+        r.indices_.insert(r.indices_.end(), batchIndices_.begin(), batchIndices_.end());
+        r.commands_.push_back(draw);
+    }
     if (SDL_RenderGeometry(renderer_, texture, batchVertices_.data(), int(batchVertices_.size()),
                            batchIndices_.data(), int(batchIndices_.size())) != 0)
         log("renderer: drawing failed: %s", SDL_GetError());
@@ -349,7 +475,152 @@ void Renderer::endFrame()
         captureRequested_ = false;
         capturedFrame_ = readPixels(RowOrder::TopFirst);
     }
+    if (recording_)
+        recording_->commands_.push_back({FrameRecording::Kind::Present});
+    SdlTimer timer(stats_.sdlSeconds);
     SDL_RenderPresent(renderer_);
+    limitFramesInFlight();
+}
+
+// --- Recording -----------------------------------------------------------
+
+void Renderer::recordClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    FrameRecording::Command command{FrameRecording::Kind::Clear};
+    command.r = r;
+    command.g = g;
+    command.b = b;
+    command.a = a;
+    recording_->commands_.push_back(command);
+}
+
+void Renderer::recordTarget(SDL_Texture* texture)
+{
+    FrameRecording::Command command{FrameRecording::Kind::Target};
+    command.texture = texture;
+    recording_->commands_.push_back(command);
+}
+
+void Renderer::recordClip(const PixelRect* rect)
+{
+    FrameRecording::Command command{rect ? FrameRecording::Kind::Clip : FrameRecording::Kind::NoClip};
+    if (rect) {
+        command.x = rect->x;
+        command.y = rect->y;
+        command.w = rect->w;
+        command.h = rect->h;
+    }
+    recording_->commands_.push_back(command);
+}
+
+Image* Renderer::replay(const FrameRecording& recording, bool capture)
+{
+    flush();
+    Image* captured = nullptr;
+    for (const FrameRecording::Command& c : recording.commands_) {
+        switch (c.kind) {
+        case FrameRecording::Kind::Clear:
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderClear(renderer_);
+            break;
+        case FrameRecording::Kind::Target:
+            SDL_SetRenderTarget(renderer_, c.texture);
+            break;
+        case FrameRecording::Kind::Clip: {
+            const SDL_Rect rect{c.x, c.y, c.w, c.h};
+            SDL_RenderSetClipRect(renderer_, &rect);
+            break;
+        }
+        case FrameRecording::Kind::NoClip:
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            break;
+        case FrameRecording::Kind::TextureBlend:
+            SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blendMode));
+            break;
+        case FrameRecording::Kind::DrawBlend:
+            SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(c.blendMode));
+            break;
+        case FrameRecording::Kind::Geometry:
+            SDL_RenderGeometry(renderer_, c.texture, recording.vertices_.data() + c.firstVertex, int(c.vertexCount),
+                               recording.indices_.data() + c.firstIndex, int(c.indexCount));
+            break;
+        case FrameRecording::Kind::Present:
+            if (capture)
+                captured = readPixels(RowOrder::TopFirst);
+            SDL_RenderPresent(renderer_);
+            limitFramesInFlight();
+            break;
+        }
+    }
+    return captured;
+}
+
+void Renderer::finishFrames()
+{
+    if (pacing_ == Pacing::Fence && pendingFence_) {
+        clientWaitSync_(pendingFence_, kGlSyncFlushCommandsBit, kFenceTimeoutNs);
+        deleteSync_(pendingFence_);
+        pendingFence_ = nullptr;
+    } else if (pacing_ != Pacing::None) {
+        uint8_t pixel[4];
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+    }
+}
+
+// --- Frame pacing --------------------------------------------------------
+
+
+void Renderer::setUpFramePacing()
+{
+    pacing_ = Pacing::None;
+    if (backendName_ == "software")
+        return; // draws on the CPU as it goes: nothing is ever in flight
+    pacing_ = Pacing::ReadBack;
+    // Fences are core from desktop GL 3.2 and GL ES 3.0, an extension before.
+    auto getString = reinterpret_cast<const unsigned char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString"));
+    const char* version = getString ? reinterpret_cast<const char*>(getString(kGlVersion)) : nullptr;
+    bool es = version && SDL_strncmp(version, "OpenGL ES", 9) == 0;
+    int major = 0;
+    if (version)
+        major = SDL_atoi(es ? version + 10 : version);
+    bool hasFences = SDL_GL_ExtensionSupported("GL_ARB_sync") || (es && major >= 3) || (!es && major >= 4);
+    if (!hasFences)
+        return;
+    fenceSync_ = reinterpret_cast<void* (*)(unsigned, unsigned)>(SDL_GL_GetProcAddress("glFenceSync"));
+    clientWaitSync_ =
+        reinterpret_cast<unsigned (*)(void*, unsigned, uint64_t)>(SDL_GL_GetProcAddress("glClientWaitSync"));
+    deleteSync_ = reinterpret_cast<void (*)(void*)>(SDL_GL_GetProcAddress("glDeleteSync"));
+    if (fenceSync_ && clientWaitSync_ && deleteSync_)
+        pacing_ = Pacing::Fence;
+}
+
+void Renderer::limitFramesInFlight()
+{
+    switch (pacing_) {
+    case Pacing::None:
+        return;
+    case Pacing::ReadBack: {
+        // Reading a pixel waits for everything drawn so far: one frame in
+        // flight, the cheapest sync there is without fences.
+        uint8_t pixel[4];
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+        return;
+    }
+    case Pacing::Fence:
+        break;
+    }
+    // SDL queues its commands; they must reach GL before the fence does.
+    SDL_RenderFlush(renderer_);
+    if (pendingFence_) {
+        unsigned result = clientWaitSync_(pendingFence_, kGlSyncFlushCommandsBit, kFenceTimeoutNs);
+        if (result != kGlAlreadySignaled && result != kGlConditionSatisfied)
+            log("renderer: the previous frame did not finish%s", result == kGlWaitFailed ? " (wait failed)" : "");
+        deleteSync_(pendingFence_);
+        pendingFence_ = nullptr;
+    }
+    pendingFence_ = fenceSync_(kGlSyncGpuCommandsComplete, 0);
 }
 
 RefPtr<Image> Renderer::takeCapturedFrame()
@@ -375,7 +646,10 @@ bool Renderer::beginTarget(Texture* target, const Color4B& clear)
 {
     if (!beginTarget(target))
         return false;
+    SdlTimer timer(stats_.sdlSeconds);
     Color4B c = premultiply(clear);
+    if (recording_)
+        recordClear(c.r, c.g, c.b, c.a);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
     return true;
@@ -394,10 +668,15 @@ void Renderer::endTarget()
 
 void Renderer::applyTarget()
 {
+    SdlTimer timer(stats_.sdlSeconds);
     Texture* target = getCurrentTarget();
+    if (recording_)
+        recordTarget(target ? target->getSDLTexture() : nullptr);
     if (SDL_SetRenderTarget(renderer_, target ? target->getSDLTexture() : nullptr) != 0)
         log("renderer: cannot switch target: %s", SDL_GetError());
-    outputHeight_ = getOutputSize().height;
+    Size output = getOutputSize();
+    outputHeight_ = output.height;
+    outputWidth_ = output.width;
     applyClip();
 }
 
@@ -443,6 +722,8 @@ void Renderer::applyClip()
     for (auto it = clips_.rbegin(); it != clips_.rend(); ++it) {
         if (it->target == target) {
             const SDL_Rect pixels{it->pixels.x, it->pixels.y, it->pixels.w, it->pixels.h};
+            if (recording_)
+                recordClip(&it->pixels);
             SDL_RenderSetClipRect(renderer_, &pixels);
             clipInSdl_ = true;
             return;
@@ -451,6 +732,8 @@ void Renderer::applyClip()
     // Frames that never clip leave SDL's clip alone.
     if (!clipInSdl_)
         return;
+    if (recording_)
+        recordClip(nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     // SDL keeps the window's clip while a target is drawn into, so only
     // back on the window is every clip really gone.

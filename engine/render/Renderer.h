@@ -38,6 +38,7 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class FrameRecording;
 class TextureCache;
 
 class Renderer {
@@ -47,6 +48,16 @@ public:
         int drawCalls = 0;
         int quads = 0;
         int triangles = 0;
+        // Quads and triangle calls dropped because they would leave no
+        // trace: wholly outside the output or its clip, or fully
+        // transparent under a blend that then changes nothing.
+        int culled = 0;
+        // The area of everything drawn, on any output, over the window's
+        // area: how many screens of pixels the frame filled.
+        double screensFilled = 0;
+        // Time spent inside SDL's calls: clearing, drawing, switching
+        // targets, presenting and waiting for the frame before.
+        double sdlSeconds = 0;
     };
 
     // A visible window of that many pixels. Null with a log line on failure.
@@ -84,7 +95,11 @@ public:
                        BlendFunc blend = BlendFunc::NORMAL);
     // Hands the pending batch to SDL.
     void flush();
-    // Flushes and shows the frame; takes the requested capture first.
+    // Flushes and shows the frame; takes the requested capture first. Then
+    // waits until the GPU has finished the frame before this one, so at most
+    // two frames are ever in flight: drivers that do not draw on present
+    // (offscreen windows) would otherwise pile up hundreds of frames and
+    // draw them all at once much later.
     void endFrame();
     const FrameStats& getFrameStats() const { return stats_; }
 
@@ -115,6 +130,17 @@ public:
     void requestFrameCapture() { captureRequested_ = true; }
     RefPtr<Image> takeCapturedFrame();
 
+    // --- Recording -------------------------------------------------------
+    // Every frame from the next beginFrame() on is recorded into the
+    // recording (cleared at each beginFrame()); null stops. Not owned.
+    void setRecording(FrameRecording* recording) { recording_ = recording; }
+    // Draws a recorded frame again with nothing but SDL's calls, presents
+    // it and keeps the same frames-in-flight limit. With capture, the frame
+    // is read back before the present (autoreleased); null otherwise.
+    Image* replay(const FrameRecording& recording, bool capture);
+    // Waits until the GPU has finished everything presented so far.
+    void finishFrames();
+
     SDL_Window* getWindow() const { return window_; }
     SDL_Renderer* getSDLRenderer() const { return renderer_; }
 
@@ -139,6 +165,10 @@ private:
         if (batchTexture_ == texture && !batchIndices_.empty())
             flush();
     }
+    // False for drawing that cannot change a pixel of the output; adds the
+    // area it covers to the frame's statistics otherwise.
+    bool worthDrawing(const SDL_Vertex* vertices, size_t count, double area, bool transparent, BlendFunc blend,
+                      bool premultipliedSource);
     // Starts a new batch when texture or blend differ from the pending one.
     void prepareBatch(Texture* texture, BlendFunc blend);
     void applyTarget();
@@ -154,6 +184,8 @@ private:
     std::string backendName_;
     int maxTextureSize_ = 0;
     float outputHeight_ = 0;
+    float outputWidth_ = 0;
+    double windowArea_ = 1;
 
     std::unique_ptr<TextureCache> textureCache_;
     std::unordered_set<Texture*> liveTextures_;
@@ -174,8 +206,26 @@ private:
     // complete wherever the vector is used: only in Renderer.cpp.
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
+    // Triangles in SDL's pixels before they are judged worth drawing.
+    std::vector<SDL_Vertex> scratchVertices_;
     Texture* batchTexture_ = nullptr;
     BlendFunc batchBlend_ = BlendFunc::NORMAL;
+
+    // Frame pacing: a GL fence after each present, or a one-pixel read-back
+    // where the context has no fences.
+    void limitFramesInFlight();
+    void setUpFramePacing();
+    enum class Pacing { None, Fence, ReadBack };
+    Pacing pacing_ = Pacing::None;
+    void* (*fenceSync_)(unsigned, unsigned) = nullptr;
+    unsigned (*clientWaitSync_)(void*, unsigned, uint64_t) = nullptr;
+    void (*deleteSync_)(void*) = nullptr;
+    void* pendingFence_ = nullptr;
+
+    FrameRecording* recording_ = nullptr;
+    void recordClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    void recordTarget(SDL_Texture* texture);
+    void recordClip(const PixelRect* rect);
 
     FrameStats stats_;
     bool captureRequested_ = false;

@@ -107,7 +107,21 @@ bool Texture::upload(const Image& image)
     }
     if (SDL_UpdateTexture(texture_, nullptr, pixels, image.getWidth() * 4) != 0) {
         log("texture: upload failed: %s", SDL_GetError());
+        opaque_ = false;
         return false;
+    }
+    opaque_ = false;
+    if (!renderTarget_) {
+        // Most pictures have a transparent corner pixel, so this stops early.
+        const uint8_t* data = image.getData();
+        const size_t length = image.getDataLength();
+        opaque_ = true;
+        for (size_t i = 3; i < length; i += 4) {
+            if (data[i] != 255) {
+                opaque_ = false;
+                break;
+            }
+        }
     }
     return true;
 }

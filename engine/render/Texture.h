@@ -45,6 +45,10 @@ public:
     Size getContentSize() const { return {float(width_), float(height_)}; }
     bool isRenderTarget() const { return renderTarget_; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
+    // Every pixel fully opaque (known for uploaded pictures; render targets
+    // never count as opaque). Drawing uses it to skip what such a picture
+    // hides.
+    bool isOpaque() const { return opaque_; }
 
     void setFilter(Filter filter);
     Filter getFilter() const { return filter_; }
@@ -68,6 +72,7 @@ private:
     int height_ = 0;
     bool renderTarget_ = false;
     bool premultiplied_ = false;
+    bool opaque_ = false;
     Filter filter_ = Filter::Linear;
 };
 

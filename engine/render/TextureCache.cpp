@@ -40,7 +40,14 @@ Texture* TextureCache::addImage(const std::string& name)
     auto found = textures_.find(path);
     if (found != textures_.end())
         return found->second.get();
+    if (auto parked = parked_.find(path); parked != parked_.end()) {
+        Texture* texture = parked->second.get();
+        textures_[path] = std::move(parked->second);
+        parked_.erase(parked);
+        return texture;
+    }
     Image image;
+    ++decodes_;
     if (!image.initWithImageFile(path)) {
         log("texture cache: cannot load %s", name.c_str());
         return nullptr;
@@ -108,9 +115,32 @@ size_t TextureCache::removeUnusedTextures()
     return removed;
 }
 
+size_t TextureCache::parkUnusedTextures()
+{
+    size_t parked = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            parked_[it->first] = std::move(it->second);
+            it = textures_.erase(it);
+            ++parked;
+        } else {
+            ++it;
+        }
+    }
+    return parked;
+}
+
+size_t TextureCache::dropParkedTextures()
+{
+    size_t dropped = parked_.size();
+    parked_.clear();
+    return dropped;
+}
+
 void TextureCache::removeAllTextures()
 {
     textures_.clear();
+    parked_.clear();
 }
 
 } // namespace engine

@@ -36,6 +36,17 @@ public:
     bool removeTextureForKey(const std::string& key);
     // Drops every texture only the cache holds; returns how many went.
     size_t removeUnusedTextures();
+    // Like removeUnusedTextures(), but the textures are parked rather than
+    // freed: the cache no longer lists them, yet addImage() of the same file
+    // takes one back without decoding it again, until dropParkedTextures().
+    // Between scenes this keeps the pictures the next scene shares with the
+    // last one. Returns how many were parked.
+    size_t parkUnusedTextures();
+    // Frees the parked textures nobody took back; returns how many.
+    size_t dropParkedTextures();
+    size_t getParkedCount() const { return parked_.size(); }
+    // Pictures decoded from files since the cache was made.
+    uint64_t getDecodeCount() const { return decodes_; }
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
@@ -47,6 +58,8 @@ private:
 
     Renderer& renderer_;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::unordered_map<std::string, RefPtr<Texture>> parked_;
+    uint64_t decodes_ = 0;
 };
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/scene/DrawCuller.h"
 
 namespace engine {
 
@@ -98,6 +99,7 @@ void Node::insertChild(Node* child, int localZOrder)
     child->markTransformDirty();
     children_.push_back(child);
     childrenSorted_ = false;
+    ++hierarchyGeneration_;
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
     if (running_)
@@ -128,6 +130,7 @@ void Node::detachChild(size_t index, bool cleanup)
     if (it == children_.end())
         return;
     children_.erase(it);
+    ++hierarchyGeneration_;
     child->parent_ = nullptr;
     child->release();
 }
@@ -224,6 +227,7 @@ void Node::setLocalZOrder(int z)
     if (z == localZOrder_)
         return;
     localZOrder_ = z;
+    ++hierarchyGeneration_;
     if (parent_)
         parent_->childrenSorted_ = false;
 }
@@ -583,16 +587,26 @@ bool Node::isScheduled(const std::string& key) const
 
 // --- Drawing ---------------------------------------------------------------------
 
+bool Node::isHiddenUnderCover() const
+{
+    DrawCuller* culler = DrawCuller::active();
+    return culler && culler->skipsSubtree(this);
+}
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
     if (!visible_)
+        return;
+    DrawCuller* culler = DrawCuller::active();
+    if (culler && culler->skipsSubtree(this))
         return;
     AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
     sortAllChildren();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
         children_[i]->visit(renderer, toWorld);
-    draw(renderer, toWorld);
+    if (!culler || !culler->skipsDraw(this))
+        draw(renderer, toWorld);
     for (; i < children_.size(); ++i)
         children_[i]->visit(renderer, toWorld);
 }

@@ -84,6 +84,10 @@ public:
     // Order of adding among siblings; breaks z-order ties.
     uint64_t getOrderOfArrival() const { return orderOfArrival_; }
     void sortAllChildren() const;
+    // Goes up whenever any node anywhere gains or loses a child or changes
+    // its z-order: whoever caches something that follows drawing order (the
+    // touch dispatcher's order of service) compares it.
+    static uint64_t getHierarchyGeneration() { return hierarchyGeneration_; }
 
     // --- Geometry ----------------------------------------------------------
     virtual void setPosition(const Vec2& position);
@@ -194,6 +198,13 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     // Draws this node alone with its node-to-world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
+    // Whether this node's own draw() paints every point of area (world
+    // space) fully opaque; drawing then skips what comes before it. Only
+    // nodes that know their picture say yes.
+    virtual bool coversOpaquely(const AffineTransform& nodeToWorld, const Rect& area) const { return false; }
+    // False for nodes that draw their children into a picture of their own
+    // or through a clip: nothing among those children covers the screen.
+    virtual bool drawsChildrenDirectly() const { return true; }
 
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
@@ -206,10 +217,15 @@ protected:
     virtual void updateDisplayedColor(const Color3B& parentColor);
     virtual void onTransformChanged() {}
     void markTransformDirty();
+    // True while drawing skips this whole subtree, hidden under an opaque
+    // cover drawn later (see DrawCuller); for subclasses with their own visit.
+    bool isHiddenUnderCover() const;
 
 private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(size_t index, bool cleanup);
+
+    static inline uint64_t hierarchyGeneration_ = 0;
 
     std::string name_;
     int tag_ = INVALID_TAG;

@@ -1,10 +1,12 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawCuller.h"
 
 namespace engine {
 
@@ -174,6 +176,16 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
                                          nodeToWorld.apply(Vec2{w, h}), nodeToWorld.apply(Vec2{0, h})};
     const Color3B& tint = getDisplayedColor();
     renderer.drawQuad(texture_.get(), corners, uvs_, Color4B(tint, getDisplayedOpacity()), blend_);
+}
+
+bool Sprite::coversOpaquely(const AffineTransform& nodeToWorld, const Rect& area) const
+{
+    if (!texture_ || !texture_->isOpaque() || getDisplayedOpacity() != 255 || rect_.size.width <= 0 ||
+        rect_.size.height <= 0)
+        return false;
+    if (blend_ != BlendFunc::NORMAL && blend_ != BlendFunc::DISABLE && blend_ != BlendFunc::PREMULTIPLIED)
+        return false;
+    return DrawCuller::rectangleHolds(nodeToWorld, rect_.size, area);
 }
 
 } // namespace engine

@@ -67,6 +67,9 @@ public:
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    // An opaque picture, at full opacity and blended normally (or copied),
+    // whose quad holds the whole area.
+    bool coversOpaquely(const AffineTransform& nodeToWorld, const Rect& area) const override;
 
 protected:
     ~Sprite() override = default;

@@ -536,7 +536,7 @@ void ScrollView::update(float dt)
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
-    if (!isVisible())
+    if (!isVisible() || isHiddenUnderCover())
         return;
     AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
     renderer.pushClipRect(toWorld.apply(Rect{0, 0, viewSize_.width, viewSize_.height}));

@@ -137,6 +137,8 @@ public:
     // Clips the subtree to the view rectangle (its upright bounding box in
     // the window, should the view be turned).
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    // Its children are clipped to the view.
+    bool drawsChildrenDirectly() const override { return false; }
 
 protected:
     ~ScrollView() override;

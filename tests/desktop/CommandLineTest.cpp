@@ -8,7 +8,8 @@ TEST(CommandLineTest, ParsesEveryOption)
 {
     auto result = parseCommandLine({"--headless", "--size", "1080x1920", "--notch", "90", "--frames", "120",
                                     "--shot", "f.png", "--seed", "7", "--data-dir", "/tmp/d", "--script",
-                                    "s.txt", "--autoplay", "--shots", "out", "--app-list", "a,b"});
+                                    "s.txt", "--autoplay", "--shots", "out", "--app-list", "a,b",
+                                    "--frame-stats", "frames.csv", "--display-stats"});
     ASSERT_EQ(result.error, "");
     const auto& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -24,6 +25,8 @@ TEST(CommandLineTest, ParsesEveryOption)
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.shotsDir, "out");
     EXPECT_EQ(o.appList, "a,b");
+    EXPECT_EQ(o.frameStatsFile, "frames.csv");
+    EXPECT_TRUE(o.displayStats);
 }
 
 TEST(CommandLineTest, DefaultsWithoutArguments)
@@ -41,7 +44,8 @@ TEST(CommandLineTest, RejectsBadInput)
     const std::vector<std::vector<std::string>> bad = {
         {"--size", "1080"},      {"--size", "0x100"},   {"--size", "12x-3"}, {"--size", "99999x10"},
         {"--frames", "ten"},     {"--frames", "0"},     {"--seed", "-1"},    {"--notch"},
-        {"--bogus"},             {"--size", "100x100", "--notch", "100"},
+        {"--bogus"},             {"--size", "100x100", "--notch", "100"}, {"--frame-stats"},
+        {"--frame-stats", ""},
     };
     for (const auto& arguments : bad) {
         auto result = parseCommandLine(arguments);

@@ -226,4 +226,47 @@ TEST(AudioEngineDefaultBackendTest, FallsBackToRecordingWhenNoDeviceOpens)
         ::unsetenv("SDL_AUDIODRIVER");
 }
 
+// Opening on a worker thread: preloads asked for meanwhile are done there,
+// volumes set meanwhile reach the device, and the first play waits for it.
+// Without a device the same calls land on the recording fallback.
+TEST(AudioEngineDefaultBackendTest, BackgroundOpenKeepsPreloadsAndVolumesAndServesTheFirstPlay)
+{
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    std::string previous = saved ? saved : "";
+    for (const char* driver : {"dummy", "no-such-driver"}) {
+        SCOPED_TRACE(driver);
+        ::setenv("SDL_AUDIODRIVER", driver, 1);
+        testsupport::LogCapture capture;
+        audiotest::SoundFolder folder;
+        std::string tone = folder.writeWav("tone.wav");
+        AudioEngine& audio = AudioEngine::getInstance();
+        audio.openInBackground();
+        audio.setEffectsVolume(0.25f);
+        EXPECT_TRUE(audio.preloadEffect(tone));
+        EXPECT_NE(audio.playEffect(tone), 0u);
+        EXPECT_FALSE(audio.isOpening());
+        engine::AudioBackend* backend = audio.getBackend();
+        bool fellBack = dynamic_cast<RecordingAudioBackend*>(backend) != nullptr;
+        EXPECT_EQ(fellBack, std::string(driver) != "dummy");
+        EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.25f);
+        if (auto* recorder = dynamic_cast<RecordingAudioBackend*>(backend)) {
+            auto volumes = recorder->getCalls("setEffectsVolume");
+            ASSERT_FALSE(volumes.empty());
+            EXPECT_FLOAT_EQ(volumes.back().volume, 0.25f) << "the volume set while opening reaches the backend";
+        }
+        audio.openInBackground(); // a backend is there: nothing starts
+        EXPECT_FALSE(audio.isOpening());
+        AudioEngine::destroyInstance();
+    }
+    // Torn down while the open is still under way: nothing leaks or hangs.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioEngine::getInstance().openInBackground();
+    AudioEngine::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    if (saved)
+        ::setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+}
+
 } // namespace

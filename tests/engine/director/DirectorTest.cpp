@@ -266,6 +266,21 @@ TEST_F(DirectorTest, DrawsTheRunningSceneEachAnimatedFrameAndPurgesUnusedTexture
     director().purgeCachedData();
     EXPECT_EQ(cache.getTextureCount(), 1u);
     EXPECT_NE(cache.getTextureForKey("used"), nullptr);
+    // The dropped one waits for the next scene's build, then goes.
+    EXPECT_EQ(cache.getParkedCount(), 1u);
+    advanceFrames(2);
+    EXPECT_EQ(cache.getParkedCount(), 1u);
+    director().noteSceneBuilt();
+    advanceFrames(1);
+    EXPECT_EQ(cache.getParkedCount(), 0u);
+    // Without a build it goes after a few seconds.
+    engine::RefPtr<engine::Image> again(engine::Image::createWithRawData(2, 2, nullptr));
+    cache.addImage(*again, "unused");
+    director().purgeCachedData();
+    advanceFrames(299);
+    EXPECT_EQ(cache.getParkedCount(), 1u);
+    advanceFrames(1);
+    EXPECT_EQ(cache.getParkedCount(), 0u);
 
     used.reset();
     director().setRenderer(nullptr);

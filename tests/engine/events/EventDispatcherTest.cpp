@@ -145,6 +145,75 @@ TEST_F(EventDispatcherTest, ZOrderBeatsOrderOfAddingAndInvisibleNodesAreServed)
     EXPECT_EQ(journal, (std::vector<std::string>{"back", "hidden", "front"}));
 }
 
+// The order of service is worked out again only when something it depends
+// on changed; each change must also show in who is served.
+TEST_F(EventDispatcherTest, OrderOfServiceIsKeptUntilListenersOrTheSceneGraphChange)
+{
+    Node* back = addNode(scene(), "back");
+    Node* front = addNode(scene(), "front");
+    onNode(back, touchListener("back"));
+    auto* frontListener = touchListener("front", true);
+    onNode(front, frontListener);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool rebuilds;
+        std::vector<std::string> served;
+    };
+    Node* spare = nullptr;
+    const Change changes[] = {
+        {"first touch", [] {}, true, {"front", "back"}},
+        {"nothing changed", [] {}, false, {"front", "back"}},
+        {"a node moves and hides", [&] { front->setPosition(5, 5); front->setVisible(false); }, false,
+         {"front", "back"}},
+        {"a z-order changes", [&] { back->setLocalZOrder(2); }, true, {"back", "front"}},
+        {"a node is added elsewhere", [&] { spare = addNode(back, "spare"); }, true, {"back", "front"}},
+        {"a listener joins", [&] { onNode(spare, touchListener("spare")); }, true, {"spare", "back", "front"}},
+        {"a node is paused", [&] { back->pause(); }, false, {"spare", "front"}},
+        {"a listener is disabled", [&] { frontListener->setEnabled(false); }, false, {"spare"}},
+        {"a node leaves", [&] { back->resume(); spare->removeFromParent(); }, true, {"back"}},
+    };
+    int id = 0;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        journal.clear();
+        uint64_t before = events().getOrderRebuilds();
+        touchDown({1, 1}, ++id);
+        touchMove({2, 2}, id);
+        touchUp({2, 2}, id);
+        EXPECT_EQ(events().getOrderRebuilds() - before, change.rebuilds ? 1u : 0u);
+        std::vector<std::string> began;
+        for (const std::string& entry : journal)
+            if (entry.find(':') == std::string::npos)
+                began.push_back(entry);
+        EXPECT_EQ(began, change.served);
+    }
+}
+
+TEST_F(EventDispatcherTest, ClaimersKeepTheirTouchWhenListenersComeAndGoMidTouch)
+{
+    Node* backNode = addNode(scene(), "back");
+    Node* frontNode = addNode(scene(), "front");
+    onNode(backNode, touchListener("back", true));
+    auto* front = touchListener("front", true);
+    onNode(frontNode, front);
+
+    touchDown({1, 1}, 1);
+    uint64_t rebuilds = events().getOrderRebuilds();
+    touchMove({2, 2}, 1);
+    EXPECT_EQ(events().getOrderRebuilds(), rebuilds) << "a move goes straight to the claimers";
+    // The front claimer goes away and a new listener comes mid-touch: the
+    // rest is still heard by the remaining claimer only.
+    events().removeEventListener(front);
+    onNode(addNode(scene(), "late"), touchListener("late", true));
+    touchMove({3, 3}, 1);
+    touchUp({3, 3}, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"front", "back", "front:moved#1", "back:moved#1", "back:moved#1",
+                                                 "back:ended#1"}));
+}
+
 // --- Claims ----------------------------------------------------------------------
 
 TEST_F(EventDispatcherTest, MovedEndedAndCancelledGoOnlyToTheListenersThatClaimed)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/grid/TileDissolve.h"
+#include "engine/scene/Sprite.h"
 #include "tests/engine/grid/GridScene.h"
 
 using engine::Color4B;
@@ -128,6 +129,78 @@ TEST_F(GridNodeTest, GridRectLimitsWhatIsCutUp)
     EXPECT_EQ(at(*image, 40, 20), kRed);
     EXPECT_EQ(at(*image, 40, 40), kBlue);
     EXPECT_EQ(at(*image, 10, 10), kClear) << "outside the area nothing is drawn";
+}
+
+TEST_F(GridNodeTest, StillPictureIsDrawnOnceAndAgainOnlyWhenItChanges)
+{
+    ASSERT_TRUE(grid->setGridSize(4, 4));
+    engine::Node* paint = grid->getChildren().front();
+    auto drawsAfter = [&](const char* what, auto change) {
+        SCOPED_TRACE(what);
+        uint64_t before = grid->getPictureDrawCount();
+        change();
+        RefPtr<Image> image = drawScene();
+        EXPECT_TRUE(image);
+        return grid->getPictureDrawCount() - before;
+    };
+    EXPECT_EQ(drawsAfter("first frame", [] {}), 1u);
+    EXPECT_EQ(drawsAfter("nothing changed", [] {}), 0u);
+    EXPECT_EQ(drawsAfter("a tile fades", [&] { grid->setTileOpacity(1, 1, 40); }), 0u);
+    EXPECT_EQ(drawsAfter("a child moves", [&] { paint->setPositionX(4); }), 1u);
+    EXPECT_EQ(drawsAfter("a child fades", [&] { paint->setOpacity(100); }), 1u);
+    EXPECT_EQ(drawsAfter("a child hides", [&] { paint->setVisible(false); }), 1u);
+    EXPECT_EQ(drawsAfter("a child shows", [&] { paint->setVisible(true); }), 1u);
+    EXPECT_EQ(drawsAfter("the grid node moves", [&] { grid->setPositionY(10); }), 1u);
+    EXPECT_EQ(drawsAfter("a child is added", [&] { paint->addChild(engine::Node::create()); }), 1u);
+    EXPECT_EQ(drawsAfter("asked to", [&] { grid->refreshPicture(); }), 1u);
+    EXPECT_EQ(drawsAfter("the grid is set again", [&] { grid->setGridSize(2, 2); }), 1u);
+    paint->runAction(engine::TileDissolve::create(10.0f, 2, 2)); // any action that keeps running
+    EXPECT_EQ(drawsAfter("a child runs an action", [] {}), 1u);
+    EXPECT_EQ(drawsAfter("and still runs it", [] {}), 1u);
+}
+
+TEST_F(GridNodeTest, DissolveDrawsTheStillPictureOnceAndShowsWhereItMoved)
+{
+    grid->runAction(engine::TileDissolve::create(1.5f, 8, 8));
+    for (int i = 0; i < 20; ++i) {
+        frames(1);
+        ASSERT_TRUE(drawScene());
+    }
+    EXPECT_EQ(grid->getPictureDrawCount(), 1u) << "the tiles fade, the picture stays";
+
+    // A moved child shows where it now is, not where the kept picture had it.
+    grid->getChildren().front()->setPositionX(8);
+    RefPtr<Image> moved = drawScene();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(at(*moved, 60, 20), kRed);
+    EXPECT_EQ(at(*moved, 12, 20), kClear);
+}
+
+// An opaque picture inside a cut-up grid node covers only the grid's own
+// picture: through a faded tile the scene below still shows.
+TEST_F(GridNodeTest, ACoverInsideACutUpGridHidesNothingOnScreen)
+{
+    scene()->addChild(PatchNode::create(Rect(0, 0, kSize, kSize), kRed), -1);
+    RefPtr<Image> opaque = Image::createWithRawData(kSize, kSize, nullptr);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            opaque->setPixel(x, y, kBlue);
+    auto* cover = engine::Sprite::createWithTexture(engine::Texture::create(*renderer, *opaque));
+    ASSERT_TRUE(cover);
+    cover->setAnchorPoint({0, 0});
+    cover->setPosition(-8, -8); // the grid node sits at (8, 8)
+    grid->addChild(cover);
+    ASSERT_TRUE(grid->setGridSize(2, 2));
+    grid->setTileOpacity(0, 0, 0);
+
+    director().setRenderer(renderer.get());
+    renderer->requestFrameCapture();
+    director().drawScene();
+    RefPtr<Image> frame = renderer->takeCapturedFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(at(*frame, 10, 10), kRed) << "the faded tile shows the scene below";
+    EXPECT_EQ(at(*frame, 50, 50), kBlue);
+    director().setRenderer(nullptr);
 }
 
 TEST_F(GridNodeTest, RefusesAGridFinerThanItsLimit)

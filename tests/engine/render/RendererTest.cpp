@@ -13,6 +13,7 @@ using engine::BlendFunc;
 using engine::Color4B;
 using engine::Image;
 using engine::Rect;
+using engine::Renderer;
 using engine::RefPtr;
 using engine::RowOrder;
 using engine::Texture;
@@ -226,6 +227,56 @@ TEST_F(RendererTest, BatchesUntilTextureOrBlendChanges)
 
     renderer->beginFrame(kBlack);
     EXPECT_EQ(renderer->getFrameStats().drawCalls, 0) << "statistics are per frame";
+    renderer->endFrame();
+}
+
+// Drawing that cannot change a pixel never reaches SDL; what is drawn adds
+// its visible area to the screens the frame filled (the window is 40 x 30).
+TEST_F(RendererTest, DrawingThatLeavesNoTraceIsDroppedAndTheRestCountsItsArea)
+{
+    const Color4B kRed(255, 0, 0, 255);
+    const Color4B kClear(255, 0, 0, 0);
+    struct Case {
+        const char* what;
+        Rect rect;
+        Color4B colour;
+        BlendFunc blend;
+        int quads;
+        double screens;
+    };
+    const Case cases[] = {
+        {"the whole window", Rect(0, 0, 40, 30), kRed, BlendFunc::NORMAL, 1, 1.0},
+        {"half of it off the left edge", Rect(-20, 0, 40, 30), kRed, BlendFunc::NORMAL, 1, 0.5},
+        {"wholly off screen", Rect(40, 0, 10, 10), kRed, BlendFunc::NORMAL, 0, 0.0},
+        {"wholly below the window", Rect(0, -15, 10, 10), kRed, BlendFunc::NORMAL, 0, 0.0},
+        {"transparent, blended", Rect(0, 0, 40, 30), kClear, BlendFunc::NORMAL, 0, 0.0},
+        {"transparent, added", Rect(0, 0, 40, 30), kClear, BlendFunc::ADDITIVE, 0, 0.0},
+        {"transparent, copied: it erases", Rect(0, 0, 40, 30), kClear, BlendFunc::DISABLE, 1, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer->beginFrame(Color4B(0, 0, 0, 255));
+        fill(c.rect, c.colour, c.blend);
+        renderer->flush();
+        const Renderer::FrameStats& stats = renderer->getFrameStats();
+        EXPECT_EQ(stats.quads, c.quads);
+        EXPECT_EQ(stats.culled, 1 - c.quads);
+        EXPECT_EQ(stats.drawCalls, c.quads);
+        EXPECT_NEAR(stats.screensFilled, c.screens, 1e-6);
+        renderer->endFrame();
+    }
+
+    // A clip hides as much as the window's edge does.
+    renderer->beginFrame(Color4B(0, 0, 0, 255));
+    renderer->pushClipRect(Rect(0, 0, 20, 30));
+    fill(Rect(25, 0, 10, 10), kRed);
+    fill(Rect(0, 0, 40, 30), kRed);
+    renderer->popClipRect();
+    EXPECT_EQ(renderer->getFrameStats().culled, 1);
+    EXPECT_NEAR(renderer->getFrameStats().screensFilled, 0.5, 1e-6);
+    RefPtr<Image> frame(renderer->readPixels());
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(near(frame->getPixel(5, 5), kRed)) << "what is kept is still drawn";
     renderer->endFrame();
 }
 

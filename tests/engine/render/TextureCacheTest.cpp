@@ -118,4 +118,30 @@ TEST_F(TextureCacheTest, PurgeDropsOnlyWhatNobodyElseHolds)
     EXPECT_EQ(cache().getTextureCount(), 0u);
 }
 
+// Parked textures are out of the cache's list but come back without a
+// second decode until they are dropped; held ones are never parked.
+TEST_F(TextureCacheTest, ParkedTexturesComeBackWithoutDecodingUntilDropped)
+{
+    RefPtr<Texture> held = cache().addImage("a.png");
+    Texture* shared = cache().addImage("b.png");
+    ASSERT_TRUE(held);
+    ASSERT_NE(shared, nullptr);
+    const uint64_t decodes = cache().getDecodeCount();
+    EXPECT_EQ(decodes, 2u);
+
+    EXPECT_EQ(cache().parkUnusedTextures(), 1u);
+    EXPECT_EQ(cache().getParkedCount(), 1u);
+    EXPECT_EQ(cache().getTextureForKey("b.png"), nullptr) << "parked is not listed";
+    EXPECT_EQ(cache().getTextureForKey("a.png"), held.get());
+
+    EXPECT_EQ(cache().addImage("b.png"), shared) << "the next scene takes it back";
+    EXPECT_EQ(cache().getDecodeCount(), decodes);
+    EXPECT_EQ(cache().getParkedCount(), 0u);
+
+    EXPECT_EQ(cache().parkUnusedTextures(), 1u);
+    EXPECT_EQ(cache().dropParkedTextures(), 1u);
+    ASSERT_NE(cache().addImage("b.png"), nullptr);
+    EXPECT_EQ(cache().getDecodeCount(), decodes + 1) << "once dropped, it is decoded again";
+}
+
 } // namespace

@@ -1,0 +1,213 @@
+// The frame benchmark: plays the autoplay script headless (1080 x 1920 by
+// default) and prints, per scene, the median, p99 and worst frame time and
+// the time of the frame that built the scene, beside the same frames drawn
+// again straight through SDL from a recording of the engine's calls, in the
+// same run. Then start-up to the first finished frame, peak memory, the
+// frames over 16 and 25 ms and the most screens filled in a frame (curtain
+// frames apart).
+//
+// Every frame, engine and replay alike, is timed until the GPU has finished
+// it. A few frames are read back both ways and compared pixel for pixel, to
+// show that the replay really is the same work.
+//
+//   pf_frame_bench [--size WxH] [--frame-stats FILE]
+// Run it pinned, e.g. taskset -c 0-3, on a quiet machine.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "desktop/CommandLine.h"
+#include "desktop/DesktopApp.h"
+#include "desktop/GameProbe.h"
+#include "desktop/GameWiring.h"
+#include "desktop/ScriptRunner.h"
+#include "engine/base/RefPtr.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/render/FrameRecording.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point from)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
+
+struct Frame {
+    double engineMs = 0;
+    double replayMs = 0;
+    double screens = 0;
+    bool curtain = false;
+    bool compared = false;
+};
+
+struct SceneFigures {
+    std::vector<Frame> frames;
+    double buildMs = -1;
+};
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    size_t index = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+// Pixels that differ by more than a rounding step in any channel.
+long differingPixels(const engine::Image& a, const engine::Image& b)
+{
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
+        return -1;
+    long count = 0;
+    const uint8_t* pa = a.getData();
+    const uint8_t* pb = b.getData();
+    for (size_t i = 0; i < a.getDataLength(); i += 4) {
+        for (size_t c = 0; c < 4; ++c) {
+            if (std::abs(int(pa[i + c]) - int(pb[i + c])) > 1) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Clock::time_point processStart = Clock::now();
+    std::vector<std::string> arguments = {"--headless", "--autoplay", "--size", "1080x1920", "--seed", "7"};
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    std::string dataDir = (std::filesystem::temp_directory_path() / ("pf-frame-bench-" + std::to_string(::getpid())))
+                              .string();
+    arguments.insert(arguments.end(), {"--data-dir", dataDir});
+    desktop::ParseResult parsed = desktop::parseCommandLine(arguments);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "pf_frame_bench: %s\n", parsed.error.c_str());
+        return 2;
+    }
+
+    desktop::DesktopApp app(parsed.options, desktop::GameWiring::createGame);
+    if (int code = desktop::ScriptRunner::attach(app); code != 0)
+        return code;
+
+    std::map<int, SceneFigures> scenes;
+    std::vector<int> sceneOrder;
+    engine::FrameRecording recording;
+    double startupMs = -1;
+    int compares = 0;
+    long worstDifference = 0;
+    uint64_t frameCount = 0;
+    bool recordingOn = false;
+    bool captureNext = false;
+
+    auto& director = engine::Director::getInstance();
+    director.setFrameObserver([&](const engine::Director::FrameReport& report) {
+        engine::Renderer* renderer = director.getRenderer();
+        if (!renderer)
+            return;
+        ++frameCount;
+        Clock::time_point finishStart = Clock::now();
+        renderer->finishFrames();
+        Frame frame;
+        frame.engineMs = report.totalMs + msSince(finishStart);
+        frame.screens = report.screensFilled;
+        if (startupMs < 0)
+            startupMs = msSince(processStart);
+        engine::Scene* running = director.getRunningScene();
+        frame.curtain = running && running->findDescendantByName("logo_bj") != nullptr;
+
+        if (recordingOn) {
+            engine::RefPtr<engine::Image> engineFrame;
+            if (captureNext)
+                engineFrame = renderer->takeCapturedFrame();
+            Clock::time_point replayStart = Clock::now();
+            engine::RefPtr<engine::Image> replayed(renderer->replay(recording, engineFrame != nullptr));
+            renderer->finishFrames();
+            frame.replayMs = msSince(replayStart);
+            if (engineFrame && replayed) {
+                frame.compared = true;
+                ++compares;
+                worstDifference = std::max(worstDifference, differingPixels(*engineFrame, *replayed));
+            }
+        }
+        // From the second frame on every frame is recorded; every 400th is
+        // read back both ways.
+        renderer->setRecording(&recording);
+        recordingOn = true;
+        captureNext = frameCount % 400 == 399;
+        if (captureNext)
+            renderer->requestFrameCapture();
+
+        const desktop::GameProbe& probe = desktop::GameProbe::current();
+        int scene = probe.currentScene ? probe.currentScene() : -1;
+        if (!scenes.contains(scene))
+            sceneOrder.push_back(scene);
+        SceneFigures& figures = scenes[scene];
+        if (report.sceneBuilt)
+            figures.buildMs = std::max(figures.buildMs, report.totalMs);
+        figures.frames.push_back(frame);
+    });
+
+    int code = app.run();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+
+    std::printf("%-6s %6s | %8s %8s %8s | %8s %8s %8s | %6s %6s | %8s\n", "scene", "frames", "median", "p99",
+                "worst", "raw med", "raw p99", "raw max", "ratio", "screens", "build");
+    int over16 = 0, over25 = 0, measured = 0;
+    double maxScreens = 0, maxCurtainScreens = 0;
+    for (int scene : sceneOrder) {
+        const SceneFigures& figures = scenes[scene];
+        std::vector<double> engineMs, replayMs;
+        double engineSum = 0, replaySum = 0, screens = 0;
+        for (const Frame& f : figures.frames) {
+            (f.curtain ? maxCurtainScreens : maxScreens) =
+                std::max(f.curtain ? maxCurtainScreens : maxScreens, f.screens);
+            screens = std::max(screens, f.screens);
+            ++measured;
+            over16 += f.engineMs > 16.0;
+            over25 += f.engineMs > 25.0;
+            // Read-back frames pay for the read-back: not in the comparison.
+            if (f.replayMs <= 0 || f.compared)
+                continue;
+            engineMs.push_back(f.engineMs);
+            replayMs.push_back(f.replayMs);
+            engineSum += f.engineMs;
+            replaySum += f.replayMs;
+        }
+        std::printf("%-6d %6zu | %8.2f %8.2f %8.2f | %8.2f %8.2f %8.2f | %6.3f %6.2f | %8.2f\n", scene,
+                    figures.frames.size(), percentile(engineMs, 0.5), percentile(engineMs, 0.99),
+                    percentile(engineMs, 1.0), percentile(replayMs, 0.5), percentile(replayMs, 0.99),
+                    percentile(replayMs, 1.0), replaySum > 0 ? engineSum / replaySum : 0.0, screens,
+                    figures.buildMs);
+    }
+    std::printf("frames %d: over 16 ms %d (%.2f %%), over 25 ms %d\n", measured, over16,
+                measured ? 100.0 * over16 / measured : 0.0, over25);
+    std::printf("most screens filled: %.2f outside the curtain, %.2f during it\n", maxScreens, maxCurtainScreens);
+    std::printf("start-up to the first finished frame: %.1f ms\n", startupMs);
+    std::printf("peak memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("replay compared on %d frames: at most %ld pixels differ\n", compares, worstDifference);
+    std::printf("exit code of the run: %d\n", code);
+    return code;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The SDL calls that drew one frame, kept so the same frame can be drawn
+// again straight through SDL: clears, target switches, clips, blend modes,
+// geometry and the present. The frame benchmark replays each frame this way
+// beside the engine's own drawing to show what the engine adds. A recording
+// refers to the frame's textures by SDL handle, so it is only good while
+// those live (replay it right after the frame).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class FrameRecording {
+public:
+    FrameRecording();
+    ~FrameRecording();
+    FrameRecording(const FrameRecording&) = delete;
+    FrameRecording& operator=(const FrameRecording&) = delete;
+
+    void clear();
+    size_t getCommandCount() const { return commands_.size(); }
+
+private:
+    friend class Renderer;
+
+    enum class Kind { Clear, Target, Clip, NoClip, TextureBlend, DrawBlend, Geometry, Present };
+    struct Command {
+        Kind kind;
+        SDL_Texture* texture = nullptr;
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+        int x = 0, y = 0, w = 0, h = 0;
+        int blendMode = 0;
+        size_t firstVertex = 0, vertexCount = 0;
+        size_t firstIndex = 0, indexCount = 0;
+    };
+
+    std::vector<Command> commands_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+} // namespace engine

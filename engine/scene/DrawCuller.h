@@ -1,0 +1,83 @@
+#pragma once
+// Skips drawing that a later, opaque picture would hide. Before a frame is
+// drawn, find() walks the trees in drawing order (as visit() would) and
+// keeps the last node whose own drawing paints the whole area fully opaque:
+// the cover. While the culler is active, visit() then skips every subtree
+// drawn wholly before the cover and the own drawing of the cover's
+// ancestors that comes before it; from the cover on everything draws.
+//
+// Only drawing is skipped: the nodes stay where they are, run their actions
+// and take touches as before. Subtrees drawn into a picture of their own or
+// clipped (nodes whose drawsChildrenDirectly() is false) are never searched
+// for a cover, since what covers their picture covers nothing on screen.
+#include <span>
+#include <vector>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Rect.h"
+#include "engine/base/Size.h"
+
+namespace engine {
+
+class Node;
+
+class DrawCuller {
+public:
+    // Looks for the cover of area (world space) among the trees, drawn one
+    // after another in that order, each from the identity transform.
+    void find(std::span<Node* const> roots, const Rect& area);
+    // The cover found, or null.
+    const Node* getCover() const { return cover_; }
+    // How many node draws and subtrees were skipped since find().
+    int getSkipped() const { return skipped_; }
+
+    // Whether the rectangle (0, 0, size) of a node, taken to world space by
+    // toWorld, holds every point of area: the test a cover makes.
+    static bool rectangleHolds(const AffineTransform& toWorld, const Size& size, const Rect& area);
+
+    // While a culler is active, visit() asks it; one at a time.
+    static DrawCuller* active() { return active_; }
+    void activate() { active_ = this; }
+    static void deactivate() { active_ = nullptr; }
+
+    // Whether node's whole subtree is drawn before the cover and hidden.
+    bool skipsSubtree(const Node* node)
+    {
+        if (reached_ || onPath(node))
+            return false;
+        ++skipped_;
+        return true;
+    }
+    // Whether node's own drawing is hidden; reaching the cover ends skipping.
+    bool skipsDraw(const Node* node)
+    {
+        if (reached_)
+            return false;
+        if (node == cover_) {
+            reached_ = true;
+            return false;
+        }
+        ++skipped_;
+        return true;
+    }
+
+private:
+    void search(Node* node, const AffineTransform& parentToWorld, const Rect& area);
+    bool onPath(const Node* node) const
+    {
+        for (const Node* n : path_)
+            if (n == node)
+                return true;
+        return false;
+    }
+
+    static inline DrawCuller* active_ = nullptr;
+    const Node* cover_ = nullptr;
+    // The cover and its ancestors up to its root.
+    std::vector<const Node*> path_;
+    std::vector<const Node*> stack_;
+    bool reached_ = true;
+    int skipped_ = 0;
+};
+
+} // namespace engine
