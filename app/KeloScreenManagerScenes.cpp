@@ -26,6 +26,7 @@
 #include "steps/noodle/MakeNoodleView.h"
 #include "steps/noodle/SelectNoodleView.h"
 #include "steps/noodle/TakeMaterialView.h"
+#include "steps/sauce/MakeSauceView.h"
 #include "steps/sauce/UseSauceView.h"
 
 namespace {
@@ -145,12 +146,16 @@ void KeloScreenManager::loadingCallBack()
         KeloSDKManager::showInterstial();
         view = CookNoodleView::create();
         break;
+    case SCENE_MAKE_SAUCE:
+        KeloSDKManager::showBanner();
+        KeloSDKManager::showInterstial();
+        view = MakeSauceView::create();
+        break;
     case SCENE_USE_SAUCE:
         KeloSDKManager::showBanner();
         KeloSDKManager::showInterstial();
         view = UseSauceView::create();
         break;
-    case SCENE_MAKE_SAUCE:
     case SCENE_MAKE_DESSERT:
     case SCENE_DRESS_UP:
         KeloSDKManager::showBanner();

@@ -109,12 +109,148 @@ wait 3
 expect scene 9
 )";
 
-// Scene 9 has no view yet: Next leads on from its empty stage.
-constexpr const char* kSauceStage = R"(# On past the sauce.
-wait 2
+// The sauce: every vegetable cut along its lines, then the pan; a picture
+// of each half for --shots.
+constexpr const char* kSauce = R"(# The first tomato: the leaves off, then four cuts down the lines.
+wait 1.5
+tap xihongshi>yezi
+wait 0.7
+press dao
+move xihongshi/tishi1>dian1 75 -35
+move xihongshi/tishi1>dian5 75 -115 0.4
+release
+wait 0.9
+press dao
+move xihongshi/tishi2>dian1 75 -35
+move xihongshi/tishi2>dian5 75 -115 0.4
+release
+wait 0.9
+press dao
+move xihongshi/tishi3>dian1 75 -35
+move xihongshi/tishi3>dian5 75 -115 0.4
+release
+wait 0.9
+snap sauce-cut
+press dao
+move xihongshi/tishi4>dian1 75 -35
+move xihongshi/tishi4>dian5 75 -115 0.4
+release
+wait 0.9
+# The second tomato: the leaves off, then four cuts down the lines.
+wait 0.3
+tap xihongshi1>yezi
+wait 0.7
+press dao
+move xihongshi1/tishi1>dian1 75 -35
+move xihongshi1/tishi1>dian5 75 -115 0.4
+release
+wait 0.9
+press dao
+move xihongshi1/tishi2>dian1 75 -35
+move xihongshi1/tishi2>dian5 75 -115 0.4
+release
+wait 0.9
+press dao
+move xihongshi1/tishi3>dian1 75 -35
+move xihongshi1/tishi3>dian5 75 -115 0.4
+release
+wait 0.9
+press dao
+move xihongshi1/tishi4>dian1 75 -35
+move xihongshi1/tishi4>dian5 75 -115 0.4
+release
+wait 0.9
+# The first onion from the side: both ends off, the middle tapped; then four cuts from above.
+wait 0.3
+press dao
+move yangcongce/tishi1>dian1 115 -75
+move yangcongce/tishi1>dian4 35 -75 0.4
+release
+wait 0.9
+press dao
+move yangcongce/tishi2>dian1 115 -75
+move yangcongce/tishi2>dian4 35 -75 0.4
+release
+wait 0.9
+tap yangcongce>icon2
+wait 0.7
+press dao
+move yangcong/tishi1>dian1 75 -35
+move yangcong/tishi1>dian5 75 -115 0.4
+release
+wait 0.9
+press dao
+move yangcong/tishi2>dian1 75 -35
+move yangcong/tishi2>dian5 75 -115 0.4
+release
+wait 0.9
+press dao
+move yangcong/tishi3>dian1 75 -35
+move yangcong/tishi3>dian5 75 -115 0.4
+release
+wait 0.9
+press dao
+move yangcong/tishi4>dian1 75 -35
+move yangcong/tishi4>dian5 75 -115 0.4
+release
+wait 0.9
+# The second onion from the side: both ends off, the middle tapped; then four cuts from above.
+wait 0.3
+press dao
+move yangcongce1/tishi1>dian1 115 -75
+move yangcongce1/tishi1>dian4 35 -75 0.4
+release
+wait 0.9
+press dao
+move yangcongce1/tishi2>dian1 115 -75
+move yangcongce1/tishi2>dian4 35 -75 0.4
+release
+wait 0.9
+tap yangcongce1>icon2
+wait 0.7
+press dao
+move yangcong1/tishi1>dian1 75 -35
+move yangcong1/tishi1>dian5 75 -115 0.4
+release
+wait 0.9
+press dao
+move yangcong1/tishi2>dian1 75 -35
+move yangcong1/tishi2>dian5 75 -115 0.4
+release
+wait 0.9
+press dao
+move yangcong1/tishi3>dian1 75 -35
+move yangcong1/tishi3>dian5 75 -115 0.4
+release
+wait 0.9
+press dao
+move yangcong1/tishi4>dian1 75 -35
+move yangcong1/tishi4>dian5 75 -115 0.4
+release
+wait 0.9
+# The pan: the stove on, six things in turn, the stove off.
+wait 1.1
+tap kaiguan
+wait 1.2
+drag tool1>you you 0.5
+wait 2.7
+drag tool1>yangcong yangcong 0.5
+wait 1.2
+drag tool1>xihongshi xihongshi 0.5
+wait 1.2
+drag tool1>yan you 0.5
+wait 2.2
+drag tool1>jiangyou jiangyou 0.5
+wait 2.7
+drag tool1>shaozi you 0.5
+wait 2.2
+tap kaiguan
+wait 1
+snap sauce-pan
 tap bar_next
 wait 3
 expect scene 10
+
 )";
 
 // A well-mixed number from the seed, so neighbouring seeds choose apart.
@@ -151,7 +287,7 @@ expect scene 11
 
 std::string autoplayScript(bool consentPending, uint64_t seed)
 {
-    return std::string(consentPending ? kConsent : "") + kPlay + kCook + kSauceStage + useSauce(seed);
+    return std::string(consentPending ? kConsent : "") + kPlay + kCook + kSauce + useSauce(seed);
 }
 
 } // namespace desktop

@@ -18,6 +18,7 @@ struct ScriptCommand {
         Press,
         Release,
         Drag,
+        Move,
         TouchDown,
         TouchMove,
         TouchUp,
@@ -35,6 +36,7 @@ struct ScriptCommand {
         ExpectHostCall,
         ExpectSound,
         Shot,
+        Snap,
         Dump,
     };
     // What an expected setting is compared as.
@@ -46,14 +48,14 @@ struct ScriptCommand {
     // The command's words ("tap", "expect opacity"), for messages.
     std::string words;
 
-    // tap, press, expect ...: one path; drag: two.
+    // tap, press, move, expect ...: one path; drag: two.
     std::vector<NodePath> paths;
-    // wait and drag.
+    // wait, drag and move.
     double seconds = 0;
-    // touch down|move|up.
+    // touch down|move|up: the point; move: the offset from the node's centre.
     engine::Vec2 point;
     // host: the callback; expect setting: the key; expect hostcall: the
-    // method; expect sound, shot, dump: the file.
+    // method; expect sound, shot, dump: the file; snap: what it shows.
     std::string name;
     // host appList, expect text, expect setting of a text value.
     std::string text;

@@ -255,6 +255,17 @@ bool LineParser::parse()
         command_.seconds = ScriptParser::kDefaultDragSeconds;
         return arity(2, 3, "PATH PATH [SECONDS]") && path(0) && path(1) && (!has(2) || seconds(2, command_.seconds));
     }
+    if (verb == "move") {
+        // PATH [DX DY] [SECONDS]: an offset comes in pairs.
+        command_.kind = Kind::Move;
+        if (!arity(1, 4, "PATH [DX DY] [SECONDS]") || !path(0))
+            return false;
+        const size_t given = tokens_.size() - first_;
+        if (given >= 3 && !(coordinate(1, command_.point.x) && coordinate(2, command_.point.y)))
+            return false;
+        const size_t secondsAt = given == 2 ? 1 : 3;
+        return secondsAt >= given || seconds(secondsAt, command_.seconds);
+    }
     if (verb == "touch")
         return parseTouch();
     if (verb == "key") {
@@ -276,6 +287,17 @@ bool LineParser::parse()
         command_.name = arg(0).text;
         if (command_.name.empty()) {
             error_ = verb + ": the file name is empty";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "snap") {
+        command_.kind = Kind::Snap;
+        if (!arity(1, 1, "WHAT"))
+            return false;
+        command_.name = arg(0).text;
+        if (command_.name.find_first_of("/\\") != std::string::npos || command_.name.empty()) {
+            error_ = "snap: \"" + command_.name + "\" is not a plain name";
             return false;
         }
         return true;

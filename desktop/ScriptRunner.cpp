@@ -289,6 +289,16 @@ bool ScriptRunner::advancePending()
         }
         return false;
     }
+    case Pending::Kind::Move:
+        if (pendingDone()) {
+            touchMove(pending_.to);
+            break;
+        }
+        if (pending_.framesDone > 0 || pending_.secondsDone > 0) {
+            float t = static_cast<float>(pendingProgress());
+            touchMove(pending_.from + (pending_.to - pending_.from) * t);
+        }
+        return false;
     }
     pending_ = Pending();
     return true;
@@ -332,6 +342,17 @@ bool ScriptRunner::nodeCentre(const ScriptCommand& command, size_t which, engine
     if (!node)
         return fail(command, error);
     centre = centreOf(*node);
+    return true;
+}
+
+bool ScriptRunner::nodePoint(const ScriptCommand& command, const engine::Vec2& offset, engine::Vec2& point)
+{
+    std::string error;
+    engine::Node* node = findNode(command, 0, error);
+    if (!node)
+        return fail(command, error);
+    // The offset turns and scales with the node, as its content does.
+    point = centreOf(*node) + node->getNodeToWorldTransform().applyVector(offset);
     return true;
 }
 
@@ -415,6 +436,20 @@ bool ScriptRunner::execute(const ScriptCommand& command)
         pending_.to = to;
         return true;
     }
+    case Kind::Move: {
+        engine::Vec2 to;
+        if (!fingerDown(command) || !nodePoint(command, command.point, to))
+            return false;
+        // No time: one move at once.
+        if (command.seconds <= 0) {
+            touchMove(to);
+            return true;
+        }
+        startTimed(Pending::Kind::Move, command.seconds);
+        pending_.from = fingerAt_;
+        pending_.to = to;
+        return true;
+    }
     case Kind::TouchDown:
         if (!fingerUp(command))
             return false;
@@ -445,6 +480,15 @@ bool ScriptRunner::execute(const ScriptCommand& command)
     case Kind::Shot: {
         std::string error;
         if (!writeShot(command.name, error))
+            return fail(command, error);
+        return true;
+    }
+    case Kind::Snap: {
+        // Only with --shots, as the next picture of the series.
+        if (config_.shotsDir.empty() || shotsBroken_)
+            return true;
+        std::string error;
+        if (!writeShot(nextShotPath(command.name), error))
             return fail(command, error);
         return true;
     }

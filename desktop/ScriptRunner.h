@@ -77,7 +77,7 @@ public:
 private:
     // Something that spans frames: a wait, the second half of a tap, a drag.
     struct Pending {
-        enum class Kind { None, Wait, TapUp, Drag } kind = Kind::None;
+        enum class Kind { None, Wait, TapUp, Drag, Move } kind = Kind::None;
         // By frames (fixed clock, tap) or by seconds (real time).
         bool byFrames = true;
         long long framesTotal = 0;
@@ -104,6 +104,8 @@ private:
 
     engine::Node* findNode(const ScriptCommand& command, size_t which, std::string& error) const;
     bool nodeCentre(const ScriptCommand& command, size_t which, engine::Vec2& centre);
+    // The node's centre moved by offset in the node's own units.
+    bool nodePoint(const ScriptCommand& command, const engine::Vec2& offset, engine::Vec2& point);
     bool fingerUp(const ScriptCommand& command);
     bool fingerDown(const ScriptCommand& command);
     void touchDown(const engine::Vec2& at);

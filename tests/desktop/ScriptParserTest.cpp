@@ -36,6 +36,11 @@ TEST(ScriptParserTest, EveryCommandInItsGoodForms)
         {"release", Kind::Release},
         {"drag a b", Kind::Drag},
         {"drag a>x b[tag=4] 1.5", Kind::Drag},
+        {"move a", Kind::Move},
+        {"move a 0.3", Kind::Move},
+        {"move a 75 -75", Kind::Move},
+        {"move a/b -7.5 20 0.4", Kind::Move},
+        {"snap pan-done", Kind::Snap},
         {"touch down 10 20", Kind::TouchDown},
         {"touch move -5.5 1920", Kind::TouchMove},
         {"touch up 0 0", Kind::TouchUp},
@@ -78,6 +83,12 @@ TEST(ScriptParserTest, ArgumentsAreReadIntoTheCommand)
     ASSERT_EQ(drag.paths.size(), 2u);
     EXPECT_EQ(drag.paths[1].getText(), "b");
     EXPECT_DOUBLE_EQ(parseOne("drag a b 1.25").seconds, 1.25);
+    // A move without time is a single move; an offset comes before the time.
+    EXPECT_DOUBLE_EQ(parseOne("move a").seconds, 0);
+    EXPECT_DOUBLE_EQ(parseOne("move a 0.3").seconds, 0.3);
+    ScriptCommand move = parseOne("move a 75 -7.5 0.4");
+    EXPECT_EQ(move.point, engine::Vec2(75, -7.5f));
+    EXPECT_DOUBLE_EQ(move.seconds, 0.4);
 
     ScriptCommand touch = parseOne("touch move -5.5 1920");
     EXPECT_FLOAT_EQ(touch.point.x, -5.5f);
@@ -175,6 +186,12 @@ TEST(ScriptParserTest, ProblemsNameTheirLineAndStopTheWholeScript)
         {"release now", "expected no arguments"},
         {"drag a", "expected PATH PATH [SECONDS]"},
         {"drag a b slow", "not a number of seconds"},
+        {"move", "expected PATH [DX DY] [SECONDS]"},
+        {"move a 1 2 3 4", "found 5 arguments"},
+        {"move a x 2", "\"x\" is not a coordinate"},
+        {"move a 1 2 soon", "not a number of seconds"},
+        {"snap", "expected WHAT"},
+        {"snap a/b", "not a plain name"},
         {"touch", "expected down, move or up, found nothing"},
         {"touch left 1 2", "found \"left\""},
         {"touch down 1", "expected X Y"},

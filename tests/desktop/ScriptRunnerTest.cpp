@@ -270,6 +270,27 @@ TEST_F(ScriptRunnerTest, InRealTimeADragSpreadsItsMovesOverTheTime)
     EXPECT_EQ(seen[5], (TouchSeen{'e', {520, 520}, 4}));
 }
 
+TEST_F(ScriptRunnerTest, MoveSlidesTheHeldFingerToANodeOrBesideIt)
+{
+    // From the button (125, 220) to 10 of the target's units right of and
+    // 20 below its centre (520, 520); its box is scaled by 2, so (540, 480).
+    // In 4 frames, the finger staying down.
+    Outcome outcome = run("press button\nmove target 10 -20 0.0667\nmove button\nrelease\n");
+    ASSERT_EQ(outcome.code, 0) << outcome.output;
+    ASSERT_EQ(seen.size(), 7u);
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].phase, 'm');
+        EXPECT_EQ(seen[i].frame, static_cast<uint64_t>(i));
+        EXPECT_NEAR(seen[i].at.x, 125 + (540 - 125) * i / 4.0, 1e-3);
+        EXPECT_NEAR(seen[i].at.y, 220 + (480 - 220) * i / 4.0, 1e-3);
+    }
+    // Without time: one move at once, and the lift where the finger is.
+    EXPECT_EQ(seen[5], (TouchSeen{'m', {125, 220}, 4}));
+    EXPECT_EQ(seen[6], (TouchSeen{'e', {125, 220}, 4}));
+    EXPECT_EQ(run("move target").code, 1);
+}
+
 TEST_F(ScriptRunnerTest, RawTouchesGoWhereTheyAreWritten)
 {
     Outcome outcome = run("touch down 10 20\nwait 0.1\ntouch move 30.5 40\ntouch up 50 60\n");
@@ -544,6 +565,22 @@ TEST_F(ScriptRunnerTest, ShotsFolderGetsEverySceneTheGameShowsAndTheEnd)
     engine::RefPtr<engine::Image> end(engine::Image::createWithImageFile(shotsDir + "/05-end.png"));
     ASSERT_TRUE(end);
     EXPECT_EQ(end->getWidth(), 60);
+}
+
+TEST_F(ScriptRunnerTest, SnapAddsAPictureToTheSeriesOnlyWithShots)
+{
+    useRenderer(60, 100);
+    EXPECT_EQ(run("snap middle").code, 0);
+    testsupport::TempFolder folder{"pf-script"};
+    shotsDir = folder.file("shots");
+    GameProbe::current().currentScene = [] { return 1; };
+    Outcome outcome = run("snap middle\nwait 0.1");
+    ASSERT_EQ(outcome.code, 0) << outcome.output;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(shotsDir))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"01-middle.png", "02-scene-1.png", "03-end.png"}));
 }
 
 TEST_F(ScriptRunnerTest, DumpWritesTheRunningScene)

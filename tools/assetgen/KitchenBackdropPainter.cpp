@@ -23,6 +23,9 @@ Scheme schemeOf(KitchenBackdropPainter::Style style) {
     case KitchenBackdropPainter::Style::Machine:
         return {Rgba::hex(0xDDF7E6), Rgba::hex(0xB3EBC8), Rgba::hex(0x5BCB6A, 0.22), Rgba::hex(0xF2D2A8), Rgba::hex(0xD9A770),
                 Rgba::hex(0xA8703E)};
+    case KitchenBackdropPainter::Style::Board:
+        return {Rgba::hex(0xFFE8E0), Rgba::hex(0xFFC9BA), Rgba::hex(0xFF8A78, 0.3), Rgba::hex(0xCFE8F7),
+                Rgba::hex(0xA6D3EE), Rgba::hex(0x5E9CC4)};
     }
     return schemeOf(KitchenBackdropPainter::Style::Dough);
 }
@@ -34,7 +37,7 @@ void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
     const Scheme s = schemeOf(style);
     c.fillCanvas(Paint::vertical(0, top, s.wallTop, s.wallBottom));
     // Wall pattern: dots for the dough, stars for the choice, tiles for the
-    // machine.
+    // machine, hearts for the cutting board.
     c.tiled(0, 24, w + 26, top - 10, 52, 52, true, [&](double x, double y, int row, int) {
         switch (style) {
         case Style::Dough:
@@ -48,6 +51,10 @@ void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
         case Style::Machine:
             c.roundedRect(x - 23, y - 23, 46, 46, 8);
             c.outline(s.pattern, 3);
+            break;
+        case Style::Board:
+            c.heart(x, y, 18);
+            c.fill(s.pattern);
             break;
         }
     });

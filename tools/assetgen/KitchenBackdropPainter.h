@@ -9,7 +9,7 @@ class Canvas;
 
 class KitchenBackdropPainter {
 public:
-    enum class Style { Dough, Choice, Machine };
+    enum class Style { Dough, Choice, Machine, Board };
     // topOfWorktop: the worktop's far edge, from the top of the picture.
     static void paint(Canvas& c, Style style, double topOfWorktop);
 };

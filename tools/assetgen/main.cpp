@@ -37,6 +37,8 @@
 #include "tools/assetgen/screens/steps/noodle/SelectNoodleScreen.h"
 #include "tools/assetgen/screens/steps/noodle/ShapedNoodleScreen.h"
 #include "tools/assetgen/screens/steps/noodle/TakeMaterialScreen.h"
+#include "tools/assetgen/screens/steps/sauce/MakeSauceBurnScreen.h"
+#include "tools/assetgen/screens/steps/sauce/MakeSauceCutScreen.h"
 #include "tools/assetgen/screens/steps/sauce/UseSauceScreen.h"
 
 namespace {
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
         sets.push_back(std::make_unique<ShapedNoodleScreen>());
         sets.push_back(std::make_unique<TakeMaterialScreen>());
         sets.push_back(std::make_unique<CookNoodleScreen>());
+        sets.push_back(std::make_unique<MakeSauceCutScreen>());
+        sets.push_back(std::make_unique<MakeSauceBurnScreen>());
         sets.push_back(std::make_unique<UseSauceScreen>());
 
         AssetWriter out(outputDir);
