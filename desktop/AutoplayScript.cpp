@@ -270,7 +270,7 @@ std::string useSauce(uint64_t seed)
     const std::string topping = std::to_string(1 + z % kToppings);
     const std::string seasoning = std::to_string(1 + (z >> 16) % kSeasonings);
     return "# Saucing: the broth, topping " + topping + ", seasoning " + seasoning + R"(.
-wait 0.2
+wait 1.2
 drag tool1>tang panzi 0.5
 wait 3.6
 drag tool2>cai[tag=)" + topping + R"(] panzi 0.5
