@@ -14,19 +14,22 @@ namespace fs = std::filesystem;
 
 AssetWriter::AssetWriter(fs::path root) : root_(std::move(root)) {}
 
-bool AssetWriter::writeContentList() {
+bool AssetWriter::writeContentList()
+{
     std::string text;
     for (const std::string& line : listLines_)
         text += line;
     return write(engine::contentlist::kFileName, text);
 }
 
-void AssetWriter::fail(const std::string& message) {
+void AssetWriter::fail(const std::string& message)
+{
     std::fprintf(stderr, "assetgen: %s\n", message.c_str());
     failed_ = true;
 }
 
-bool AssetWriter::write(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
+bool AssetWriter::write(const std::string& relative, const std::vector<std::uint8_t>& bytes)
+{
     if (relative.empty() || relative.front() == '/' || relative.find("..") != std::string::npos) {
         fail("refusing to write outside the assets folder: '" + relative + "'");
         return false;
@@ -36,8 +39,8 @@ bool AssetWriter::write(const std::string& relative, const std::vector<std::uint
         return false;
     }
     order_.push_back(relative);
-    listLines_.push_back(engine::contentlist::line(relative, bytes.size(),
-                                                   engine::contentlist::hash(bytes.data(), bytes.size())));
+    listLines_.push_back(
+        engine::contentlist::line(relative, bytes.size(), engine::contentlist::hash(bytes.data(), bytes.size())));
 
     const fs::path path = root_ / relative;
     std::error_code ec;
@@ -74,11 +77,13 @@ bool AssetWriter::write(const std::string& relative, const std::vector<std::uint
     return true;
 }
 
-bool AssetWriter::write(const std::string& relative, const std::string& text) {
+bool AssetWriter::write(const std::string& relative, const std::string& text)
+{
     return write(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-std::string AssetWriter::resolve(const std::string& name) const {
+std::string AssetWriter::resolve(const std::string& name) const
+{
     for (const char* folder : {"", "common/", "sound/", "particle/"}) {
         const std::string candidate = folder + name;
         if (names_.count(candidate)) {
@@ -88,7 +93,8 @@ std::string AssetWriter::resolve(const std::string& name) const {
     return "";
 }
 
-int AssetWriter::removeStale() {
+int AssetWriter::removeStale()
+{
     std::error_code ec;
     if (!fs::is_directory(root_, ec)) {
         return 0;
@@ -114,9 +120,8 @@ int AssetWriter::removeStale() {
         }
     }
     // Deepest folders first, so a folder emptied by its children goes too.
-    std::sort(folders.begin(), folders.end(), [](const fs::path& a, const fs::path& b) {
-        return a.string().size() > b.string().size();
-    });
+    std::sort(folders.begin(), folders.end(),
+              [](const fs::path& a, const fs::path& b) { return a.string().size() > b.string().size(); });
     for (const fs::path& folder : folders) {
         if (fs::is_empty(folder, ec)) {
             fs::remove(folder, ec);

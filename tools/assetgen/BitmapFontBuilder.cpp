@@ -25,7 +25,8 @@ struct Coverage {
     std::vector<std::uint8_t> alpha;
 };
 
-bool render(FT_Glyph source, FT_Stroker stroker, Coverage& out) {
+bool render(FT_Glyph source, FT_Stroker stroker, Coverage& out)
+{
     FT_Glyph glyph = nullptr;
     if (FT_Glyph_Copy(source, &glyph) != 0) {
         return false;
@@ -59,11 +60,12 @@ struct Glyph {
     int advance = 0;
     Coverage border;
     Coverage fill;
-    int x = 0, y = 0, width = 0, height = 0;  // place on the page
+    int x = 0, y = 0, width = 0, height = 0; // place on the page
 };
 
 // Straight-alpha "over" of a colour with coverage a onto a pixel.
-void over(float* px, const Rgba& c, float a) {
+void over(float* px, const Rgba& c, float a)
+{
     const float outA = a + px[3] * (1 - a);
     if (outA <= 0) {
         return;
@@ -75,7 +77,8 @@ void over(float* px, const Rgba& c, float a) {
     px[3] = outA;
 }
 
-std::string utf8Name(const std::string& face) {
+std::string utf8Name(const std::string& face)
+{
     std::string out = "\"";
     for (char c : face) {
         out += c == '"' ? '\'' : c;
@@ -87,7 +90,8 @@ std::string utf8Name(const std::string& face) {
 
 bool BitmapFontBuilder::build(const std::string& ttfPath, const std::string& faceName, const std::string& pageFile,
                               const std::vector<char32_t>& chars, const Style& style, Result& result,
-                              std::string& error) {
+                              std::string& error)
+{
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         error = "FreeType cannot start";

@@ -12,13 +12,15 @@ namespace assetgen {
 
 namespace {
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
     auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
     out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
 }
 
-void setFont(cairo_t* cr, const FontLibrary& fonts, double size) {
+void setFont(cairo_t* cr, const FontLibrary& fonts, double size)
+{
     cairo_set_font_face(cr, fonts.bold());
     cairo_set_font_size(cr, size);
     cairo_font_options_t* options = cairo_font_options_create();
@@ -32,18 +34,21 @@ void setFont(cairo_t* cr, const FontLibrary& fonts, double size) {
 
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      cr_(cairo_create(surface_)) {
+      cr_(cairo_create(surface_))
+{
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
 }
 
-Canvas::~Canvas() {
+Canvas::~Canvas()
+{
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
 }
 
-void Canvas::roundedRect(double x, double y, double w, double h, double radius) {
+void Canvas::roundedRect(double x, double y, double w, double h, double radius)
+{
     const double r = std::min(radius, std::min(w, h) / 2);
     cairo_new_sub_path(cr_);
     cairo_arc(cr_, x + w - r, y + r, r, -kPi / 2, 0);
@@ -53,13 +58,15 @@ void Canvas::roundedRect(double x, double y, double w, double h, double radius) 
     cairo_close_path(cr_);
 }
 
-void Canvas::circle(double cx, double cy, double r) {
+void Canvas::circle(double cx, double cy, double r)
+{
     cairo_new_sub_path(cr_);
     cairo_arc(cr_, cx, cy, r, 0, 2 * kPi);
     cairo_close_path(cr_);
 }
 
-void Canvas::ellipse(double cx, double cy, double rx, double ry) {
+void Canvas::ellipse(double cx, double cy, double rx, double ry)
+{
     cairo_save(cr_);
     cairo_translate(cr_, cx, cy);
     cairo_scale(cr_, rx, ry);
@@ -70,7 +77,8 @@ void Canvas::ellipse(double cx, double cy, double rx, double ry) {
 }
 
 void Canvas::star(double cx, double cy, double outer, double inner, int points, double rotationDegrees,
-                  double roundness) {
+                  double roundness)
+{
     const int n = points * 2;
     const double start = -kPi / 2 + rotationDegrees * kPi / 180;
     auto vertex = [&](int i) {
@@ -110,7 +118,8 @@ void Canvas::star(double cx, double cy, double outer, double inner, int points, 
     cairo_close_path(cr_);
 }
 
-void Canvas::heart(double cx, double cy, double size) {
+void Canvas::heart(double cx, double cy, double size)
+{
     const double s = size / 2;
     cairo_new_sub_path(cr_);
     cairo_move_to(cr_, cx, cy + s * 0.95);
@@ -119,7 +128,8 @@ void Canvas::heart(double cx, double cy, double size) {
     cairo_close_path(cr_);
 }
 
-void Canvas::capsule(double x0, double y0, double x1, double y1, double r) {
+void Canvas::capsule(double x0, double y0, double x1, double y1, double r)
+{
     const double angle = std::atan2(y1 - y0, x1 - x0);
     cairo_new_sub_path(cr_);
     cairo_arc(cr_, x1, y1, r, angle - kPi / 2, angle + kPi / 2);
@@ -127,7 +137,8 @@ void Canvas::capsule(double x0, double y0, double x1, double y1, double r) {
     cairo_close_path(cr_);
 }
 
-void Canvas::polygon(std::initializer_list<std::pair<double, double>> points) {
+void Canvas::polygon(std::initializer_list<std::pair<double, double>> points)
+{
     cairo_new_sub_path(cr_);
     bool first = true;
     for (const auto& [x, y] : points) {
@@ -141,7 +152,8 @@ void Canvas::polygon(std::initializer_list<std::pair<double, double>> points) {
     cairo_close_path(cr_);
 }
 
-double Canvas::textWidth(const FontLibrary& fonts, const std::string& text, double size) const {
+double Canvas::textWidth(const FontLibrary& fonts, const std::string& text, double size) const
+{
     cairo_save(cr_);
     setFont(cr_, fonts, size);
     cairo_text_extents_t extents;
@@ -150,8 +162,8 @@ double Canvas::textWidth(const FontLibrary& fonts, const std::string& text, doub
     return extents.x_advance;
 }
 
-void Canvas::text(const FontLibrary& fonts, const std::string& text, double size, double x, double y,
-                  Align align) {
+void Canvas::text(const FontLibrary& fonts, const std::string& text, double size, double x, double y, Align align)
+{
     const double w = textWidth(fonts, text, size);
     double left = x;
     if (align == Align::Center) {
@@ -167,7 +179,8 @@ void Canvas::text(const FontLibrary& fonts, const std::string& text, double size
 }
 
 void Canvas::lettering(const FontLibrary& fonts, const std::string& text, double size, double x, double y, Align align,
-                       const Paint& paint, const Rgba& outlineColour, double width, double shadowAlpha) {
+                       const Paint& paint, const Rgba& outlineColour, double width, double shadowAlpha)
+{
     this->text(fonts, text, size, x, y, align);
     if (shadowAlpha > 0) {
         dropShadow(0, size * 0.07, shadowAlpha);
@@ -178,41 +191,48 @@ void Canvas::lettering(const FontLibrary& fonts, const std::string& text, double
     fill(paint);
 }
 
-void Canvas::fill(const Paint& paint) {
+void Canvas::fill(const Paint& paint)
+{
     paint.apply(cr_);
     cairo_fill(cr_);
 }
 
-void Canvas::fillPreserve(const Paint& paint) {
+void Canvas::fillPreserve(const Paint& paint)
+{
     paint.apply(cr_);
     cairo_fill_preserve(cr_);
 }
 
-void Canvas::outline(const Rgba& colour, double width) {
+void Canvas::outline(const Rgba& colour, double width)
+{
     cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
     cairo_set_line_width(cr_, width);
     cairo_stroke(cr_);
 }
 
-void Canvas::outlinePreserve(const Rgba& colour, double width) {
+void Canvas::outlinePreserve(const Rgba& colour, double width)
+{
     cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
     cairo_set_line_width(cr_, width);
     cairo_stroke_preserve(cr_);
 }
 
-void Canvas::shape(const Paint& paint, const Rgba& outlineColour, double width) {
+void Canvas::shape(const Paint& paint, const Rgba& outlineColour, double width)
+{
     fillPreserve(paint);
     outline(outlineColour, width);
 }
 
-void Canvas::shapeUnion(const Paint& paint, const Rgba& outlineColour, double width) {
+void Canvas::shapeUnion(const Paint& paint, const Rgba& outlineColour, double width)
+{
     cairo_set_source_rgba(cr_, outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a);
     cairo_set_line_width(cr_, width * 2);
     cairo_stroke_preserve(cr_);
     fill(paint);
 }
 
-void Canvas::dropShadow(double dx, double dy, double alpha) {
+void Canvas::dropShadow(double dx, double dy, double alpha)
+{
     const Rgba& s = Palette::kShadow;
     cairo_path_t* path = cairo_copy_path(cr_);
     cairo_save(cr_);
@@ -227,46 +247,79 @@ void Canvas::dropShadow(double dx, double dy, double alpha) {
     cairo_path_destroy(path);
 }
 
-void Canvas::clipToPath() {
+void Canvas::clipToPath()
+{
     cairo_save(cr_);
     cairo_clip(cr_);
     ++clips_;
 }
 
-void Canvas::unclip() {
+void Canvas::unclip()
+{
     if (clips_ > 0) {
         cairo_restore(cr_);
         --clips_;
     }
 }
 
-void Canvas::gloss(double cx, double cy, double rx, double ry, double alpha) {
+void Canvas::gloss(double cx, double cy, double rx, double ry, double alpha)
+{
     ellipse(cx, cy, rx, ry);
     fill(Paint::vertical(cy - ry, cy + ry, Rgba{1, 1, 1, alpha}, Rgba{1, 1, 1, 0}));
 }
 
-void Canvas::save() { cairo_save(cr_); }
-void Canvas::restore() { cairo_restore(cr_); }
-void Canvas::translate(double x, double y) { cairo_translate(cr_, x, y); }
-void Canvas::rotate(double degrees) { cairo_rotate(cr_, degrees * kPi / 180); }
-void Canvas::scale(double sx, double sy) { cairo_scale(cr_, sx, sy); }
+void Canvas::save()
+{
+    cairo_save(cr_);
+}
+void Canvas::restore()
+{
+    cairo_restore(cr_);
+}
+void Canvas::translate(double x, double y)
+{
+    cairo_translate(cr_, x, y);
+}
+void Canvas::rotate(double degrees)
+{
+    cairo_rotate(cr_, degrees * kPi / 180);
+}
+void Canvas::scale(double sx, double sy)
+{
+    cairo_scale(cr_, sx, sy);
+}
 
 // ---- The drawing kit. ----
 
-void Canvas::moveTo(double x, double y) { cairo_move_to(cr_, x, y); }
-void Canvas::lineTo(double x, double y) { cairo_line_to(cr_, x, y); }
-void Canvas::curveTo(double x1, double y1, double x2, double y2, double x, double y) {
+void Canvas::moveTo(double x, double y)
+{
+    cairo_move_to(cr_, x, y);
+}
+void Canvas::lineTo(double x, double y)
+{
+    cairo_line_to(cr_, x, y);
+}
+void Canvas::curveTo(double x1, double y1, double x2, double y2, double x, double y)
+{
     cairo_curve_to(cr_, x1, y1, x2, y2, x, y);
 }
-void Canvas::closePath() { cairo_close_path(cr_); }
-void Canvas::newSubPath() { cairo_new_sub_path(cr_); }
+void Canvas::closePath()
+{
+    cairo_close_path(cr_);
+}
+void Canvas::newSubPath()
+{
+    cairo_new_sub_path(cr_);
+}
 
-void Canvas::arc(double cx, double cy, double r, double fromDegrees, double toDegrees) {
+void Canvas::arc(double cx, double cy, double r, double fromDegrees, double toDegrees)
+{
     cairo_new_sub_path(cr_);
     continueArc(cx, cy, r, fromDegrees, toDegrees);
 }
 
-void Canvas::continueArc(double cx, double cy, double r, double fromDegrees, double toDegrees) {
+void Canvas::continueArc(double cx, double cy, double r, double fromDegrees, double toDegrees)
+{
     if (toDegrees >= fromDegrees) {
         cairo_arc(cr_, cx, cy, r, radians(fromDegrees), radians(toDegrees));
     } else {
@@ -274,7 +327,8 @@ void Canvas::continueArc(double cx, double cy, double r, double fromDegrees, dou
     }
 }
 
-void Canvas::polyline(const std::vector<Point>& points) {
+void Canvas::polyline(const std::vector<Point>& points)
+{
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i == 0) {
             cairo_move_to(cr_, points[i].first, points[i].second);
@@ -288,14 +342,16 @@ namespace {
 
 // One Catmull-Rom piece from b to c (a before, d after) as a Bezier curve.
 void catmullRom(cairo_t* cr, const Canvas::Point& a, const Canvas::Point& b, const Canvas::Point& c,
-                const Canvas::Point& d) {
+                const Canvas::Point& d)
+{
     cairo_curve_to(cr, b.first + (c.first - a.first) / 6, b.second + (c.second - a.second) / 6,
                    c.first - (d.first - b.first) / 6, c.second - (d.second - b.second) / 6, c.first, c.second);
 }
 
 } // namespace
 
-void Canvas::smoothLine(const std::vector<Point>& points) {
+void Canvas::smoothLine(const std::vector<Point>& points)
+{
     const std::size_t n = points.size();
     if (n < 3) {
         polyline(points);
@@ -309,7 +365,8 @@ void Canvas::smoothLine(const std::vector<Point>& points) {
     }
 }
 
-void Canvas::smoothShape(const std::vector<Point>& points) {
+void Canvas::smoothShape(const std::vector<Point>& points)
+{
     const std::size_t n = points.size();
     if (n < 3) {
         return;
@@ -322,7 +379,8 @@ void Canvas::smoothShape(const std::vector<Point>& points) {
     cairo_close_path(cr_);
 }
 
-void Canvas::ellipse(double cx, double cy, double rx, double ry, double rotationDegrees) {
+void Canvas::ellipse(double cx, double cy, double rx, double ry, double rotationDegrees)
+{
     cairo_save(cr_);
     cairo_translate(cr_, cx, cy);
     cairo_rotate(cr_, radians(rotationDegrees));
@@ -330,7 +388,8 @@ void Canvas::ellipse(double cx, double cy, double rx, double ry, double rotation
     cairo_restore(cr_);
 }
 
-void Canvas::blob(double cx, double cy, double rx, double ry, double wobble, int lobes, double phaseDegrees) {
+void Canvas::blob(double cx, double cy, double rx, double ry, double wobble, int lobes, double phaseDegrees)
+{
     lobes = std::max(2, lobes);
     const int n = lobes * 4;
     const double phase = radians(phaseDegrees);
@@ -345,7 +404,8 @@ void Canvas::blob(double cx, double cy, double rx, double ry, double wobble, int
     smoothShape(points);
 }
 
-void Canvas::halfDisc(double cx, double cy, double r, double rotationDegrees) {
+void Canvas::halfDisc(double cx, double cy, double r, double rotationDegrees)
+{
     cairo_save(cr_);
     cairo_translate(cr_, cx, cy);
     cairo_rotate(cr_, radians(rotationDegrees));
@@ -355,7 +415,8 @@ void Canvas::halfDisc(double cx, double cy, double r, double rotationDegrees) {
     cairo_restore(cr_);
 }
 
-void Canvas::egg(double cx, double cy, double rx, double ry) {
+void Canvas::egg(double cx, double cy, double rx, double ry)
+{
     cairo_new_sub_path(cr_);
     cairo_move_to(cr_, cx, cy - ry);
     cairo_curve_to(cr_, cx + rx * 0.75, cy - ry, cx + rx, cy - ry * 0.05, cx + rx, cy + ry * 0.3);
@@ -365,7 +426,8 @@ void Canvas::egg(double cx, double cy, double rx, double ry) {
     cairo_close_path(cr_);
 }
 
-void Canvas::drop(double cx, double cy, double r, double tail) {
+void Canvas::drop(double cx, double cy, double r, double tail)
+{
     cairo_new_sub_path(cr_);
     cairo_move_to(cr_, cx, cy - r - tail);
     cairo_curve_to(cr_, cx + r * 0.4, cy - r - tail * 0.4, cx + r, cy - r * 0.5, cx + r, cy);
@@ -374,7 +436,8 @@ void Canvas::drop(double cx, double cy, double r, double tail) {
     cairo_close_path(cr_);
 }
 
-void Canvas::leaf(double x0, double y0, double x1, double y1, double width) {
+void Canvas::leaf(double x0, double y0, double x1, double y1, double width)
+{
     const double dx = x1 - x0, dy = y1 - y0;
     const double len = std::hypot(dx, dy);
     if (len <= 0) {
@@ -392,47 +455,57 @@ void Canvas::leaf(double x0, double y0, double x1, double y1, double width) {
     cairo_close_path(cr_);
 }
 
-void Canvas::ring(double cx, double cy, double outer, double inner) {
+void Canvas::ring(double cx, double cy, double outer, double inner)
+{
     circle(cx, cy, outer);
     circle(cx, cy, inner);
 }
 
-void Canvas::inked(const Paint& paint, double width) { shape(paint, Palette::kInk, width); }
+void Canvas::inked(const Paint& paint, double width)
+{
+    shape(paint, Palette::kInk, width);
+}
 
-void Canvas::fillEvenOdd(const Paint& paint) {
+void Canvas::fillEvenOdd(const Paint& paint)
+{
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
     fill(paint);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
 }
 
-void Canvas::shapeEvenOdd(const Paint& paint, const Rgba& outlineColour, double width) {
+void Canvas::shapeEvenOdd(const Paint& paint, const Rgba& outlineColour, double width)
+{
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
     shape(paint, outlineColour, width);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
 }
 
 void Canvas::outlinedBlob(double cx, double cy, double rx, double ry, const Paint& paint, double wobble, int lobes,
-                          double phaseDegrees, double width) {
+                          double phaseDegrees, double width)
+{
     blob(cx, cy, rx, ry, wobble, lobes, phaseDegrees);
     dropShadow(width * 0.6, width, 0.18);
     inked(paint, width);
 }
 
-void Canvas::casedStroke(const Rgba& colour, double width, double casingWidth, const Rgba& casing) {
+void Canvas::casedStroke(const Rgba& colour, double width, double casingWidth, const Rgba& casing)
+{
     cairo_set_source_rgba(cr_, casing.r, casing.g, casing.b, casing.a);
     cairo_set_line_width(cr_, casingWidth);
     cairo_stroke_preserve(cr_);
     outline(colour, width);
 }
 
-void Canvas::dashedStroke(const Rgba& colour, double width, double dash, double gap) {
+void Canvas::dashedStroke(const Rgba& colour, double width, double dash, double gap)
+{
     const double pattern[2] = {dash, gap};
     cairo_set_dash(cr_, pattern, 2, 0);
     outline(colour, width);
     cairo_set_dash(cr_, nullptr, 0, 0);
 }
 
-void Canvas::dotsAlongPath(const Rgba& colour, double radius, double spacing) {
+void Canvas::dotsAlongPath(const Rgba& colour, double radius, double spacing)
+{
     cairo_path_t* path = cairo_copy_path_flat(cr_);
     cairo_new_path(cr_);
     // Each piece of the flattened path as a polyline, and whether it closes.
@@ -461,7 +534,7 @@ void Canvas::dotsAlongPath(const Rgba& colour, double radius, double spacing) {
         const double step = length / steps;
         const int dots = closed ? steps : steps + 1;
         std::size_t segment = 1;
-        double walked = 0;  // length up to the start of the current segment
+        double walked = 0; // length up to the start of the current segment
         for (int k = 0; k < dots && !points.empty(); ++k) {
             const double at = k * step;
             double x = points.front().first, y = points.front().second;
@@ -484,29 +557,34 @@ void Canvas::dotsAlongPath(const Rgba& colour, double radius, double spacing) {
     fill(colour);
 }
 
-void Canvas::dottedLine(double x0, double y0, double x1, double y1, const Rgba& colour, double radius, double spacing) {
+void Canvas::dottedLine(double x0, double y0, double x1, double y1, const Rgba& colour, double radius, double spacing)
+{
     cairo_new_path(cr_);
     cairo_move_to(cr_, x0, y0);
     cairo_line_to(cr_, x1, y1);
     dotsAlongPath(colour, radius, spacing);
 }
 
-void Canvas::shineBand(double x, double y, double w, double h, double alpha) {
+void Canvas::shineBand(double x, double y, double w, double h, double alpha)
+{
     roundedRect(x, y, w, h, h / 2);
     fill(Paint::vertical(y, y + h, Rgba{1, 1, 1, alpha}, Rgba{1, 1, 1, alpha * 0.13}));
 }
 
-void Canvas::glint(double cx, double cy, double r, double alpha) {
+void Canvas::glint(double cx, double cy, double r, double alpha)
+{
     circle(cx, cy, r);
     fill(Rgba{1, 1, 1, alpha});
 }
 
-void Canvas::glow(double cx, double cy, double r, const Rgba& colour) {
+void Canvas::glow(double cx, double cy, double r, const Rgba& colour)
+{
     circle(cx, cy, r);
     fill(Paint::radial(cx, cy, 0, cx, cy, r, {{0.0, colour}, {1.0, colour.withAlpha(0)}}));
 }
 
-void Canvas::groundShadow(double cx, double cy, double rx, double ry, double alpha) {
+void Canvas::groundShadow(double cx, double cy, double rx, double ry, double alpha)
+{
     const Rgba& s = Palette::kShadow;
     cairo_save(cr_);
     cairo_translate(cr_, cx, cy);
@@ -518,12 +596,14 @@ void Canvas::groundShadow(double cx, double cy, double rx, double ry, double alp
 }
 
 void Canvas::panel(double x, double y, double w, double h, double radius, const Ramp& body, double width, double shadow,
-                   double shadowAlpha) {
+                   double shadowAlpha)
+{
     panel(x, y, w, h, radius, body.vertical(y, y + h), width, shadow, shadowAlpha);
 }
 
 void Canvas::panel(double x, double y, double w, double h, double radius, const Paint& body, double width,
-                   double shadow, double shadowAlpha) {
+                   double shadow, double shadowAlpha)
+{
     roundedRect(x, y, w, h, radius);
     if (shadow > 0 && shadowAlpha > 0) {
         dropShadow(0, shadow, shadowAlpha);
@@ -531,7 +611,8 @@ void Canvas::panel(double x, double y, double w, double h, double radius, const 
     inked(body, width);
 }
 
-void Canvas::roundButton(double cx, double cy, double r, const Rgba& base) {
+void Canvas::roundButton(double cx, double cy, double r, const Rgba& base)
+{
     const Rgba ink = buttonInk(base);
     const double line = std::max(3.0, r * 0.09);
     circle(cx, cy, r);
@@ -545,7 +626,8 @@ void Canvas::roundButton(double cx, double cy, double r, const Rgba& base) {
     gloss(cx, cy - r * 0.45, r * 0.62, r * 0.34, 0.6);
 }
 
-void Canvas::pillButton(double x, double y, double w, double h, const Rgba& base) {
+void Canvas::pillButton(double x, double y, double w, double h, const Rgba& base)
+{
     const Rgba ink = buttonInk(base);
     const double line = std::max(3.0, h * 0.06);
     const double radius = h * 0.5;
@@ -558,7 +640,8 @@ void Canvas::pillButton(double x, double y, double w, double h, const Rgba& base
     fill(Paint::vertical(y + h * 0.1, y + h * 0.44, Rgba{1, 1, 1, 0.6}, Rgba{1, 1, 1, 0.08}));
 }
 
-void Canvas::fillCanvas(const Paint& paint) {
+void Canvas::fillCanvas(const Paint& paint)
+{
     cairo_save(cr_);
     cairo_new_path(cr_);
     paint.apply(cr_);
@@ -566,7 +649,8 @@ void Canvas::fillCanvas(const Paint& paint) {
     cairo_restore(cr_);
 }
 
-void Canvas::place(const Canvas& picture, double x, double y) {
+void Canvas::place(const Canvas& picture, double x, double y)
+{
     cairo_surface_flush(picture.surface_);
     cairo_save(cr_);
     cairo_set_source_surface(cr_, picture.surface_, x, y);
@@ -575,7 +659,8 @@ void Canvas::place(const Canvas& picture, double x, double y) {
 }
 
 void Canvas::tiled(double left, double top, double right, double bottom, double stepX, double stepY, bool staggered,
-                   const std::function<void(double x, double y, int row, int column)>& draw) {
+                   const std::function<void(double x, double y, int row, int column)>& draw)
+{
     if (stepX <= 0 || stepY <= 0) {
         return;
     }
@@ -588,16 +673,21 @@ void Canvas::tiled(double left, double top, double right, double bottom, double 
     }
 }
 
-Canvas::Local::Local(Canvas& c, double x, double y, double rotationDegrees, double scale) : c_(c) {
+Canvas::Local::Local(Canvas& c, double x, double y, double rotationDegrees, double scale) : c_(c)
+{
     c_.save();
     c_.translate(x, y);
     c_.rotate(rotationDegrees);
     c_.scale(scale, scale);
 }
 
-Canvas::Local::~Local() { c_.restore(); }
+Canvas::Local::~Local()
+{
+    c_.restore();
+}
 
-std::vector<std::uint8_t> Canvas::png() const {
+std::vector<std::uint8_t> Canvas::png() const
+{
     cairo_surface_flush(surface_);
     std::vector<std::uint8_t> bytes;
     if (cairo_surface_write_to_png_stream(surface_, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS) {
@@ -606,7 +696,8 @@ std::vector<std::uint8_t> Canvas::png() const {
     return bytes;
 }
 
-bool Canvas::save(AssetWriter& out, const std::string& name) const {
+bool Canvas::save(AssetWriter& out, const std::string& name) const
+{
     const std::vector<std::uint8_t> bytes = png();
     if (bytes.empty()) {
         out.fail("cannot encode picture '" + name + "'");

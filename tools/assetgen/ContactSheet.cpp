@@ -11,7 +11,8 @@
 namespace assetgen {
 
 bool ContactSheet::write(const std::string& root, const std::vector<std::string>& pictures, const FontLibrary& fonts,
-                         const std::string& output, std::string& error) {
+                         const std::string& output, std::string& error)
+{
     const int cell = 230;
     const int label = 30;
     const int columns = 8;
@@ -51,8 +52,8 @@ bool ContactSheet::write(const std::string& root, const std::vector<std::string>
         cairo_restore(cr);
         cairo_surface_destroy(image);
 
-        std::string name = pictures[i] + " " + std::to_string(static_cast<int>(w)) + "x" +
-                           std::to_string(static_cast<int>(h));
+        std::string name =
+            pictures[i] + " " + std::to_string(static_cast<int>(w)) + "x" + std::to_string(static_cast<int>(h));
         double size = 13;
         while (size > 7 && sheet.textWidth(fonts, name, size) > cell - 6) {
             size -= 0.5;

@@ -21,7 +21,8 @@ const Rgba kNoodleEdge = Pal::kNoodleEdge;
 const Ramp kEnamel{Rgba::hex(0xF2655A), Rgba::hex(0xC9382E)};
 
 // The colour of each seasoning: soy sauce, tomato, curry.
-Rgba flavourColour(int flavour) {
+Rgba flavourColour(int flavour)
+{
     switch (flavour) {
     case 2: return Rgba::hex(0xE8452C);
     case 3: return Rgba::hex(0xF2B81D);
@@ -30,14 +31,16 @@ Rgba flavourColour(int flavour) {
 }
 
 // An ellipse filling the canvas, less a margin for the outline.
-void fullEllipse(Canvas& c, double margin) {
+void fullEllipse(Canvas& c, double margin)
+{
     c.ellipse(c.width() / 2.0, c.height() / 2.0, c.width() / 2.0 - margin, c.height() / 2.0 - margin);
 }
 
 // A noodle strand along a wavy line, in the three passes of the noodle
 // pictures: dark edge, body, shine.
 void strand(Canvas& c, double x0, double y0, double x1, double y1, double width, double wave, double waves,
-            const Rgba& body) {
+            const Rgba& body)
+{
     cairo_t* cr = c.cr();
     auto path = [&]() {
         const int steps = 40;
@@ -63,7 +66,8 @@ void strand(Canvas& c, double x0, double y0, double x1, double y1, double width,
 }
 
 // A small pasta shell (kind 5) or bow (kind 6) of size s.
-void pastaPiece(Canvas& c, int kind, double cx, double cy, double s, double angle) {
+void pastaPiece(Canvas& c, int kind, double cx, double cy, double s, double angle)
+{
     cairo_t* cr = c.cr();
     c.save();
     c.translate(cx, cy);
@@ -75,8 +79,9 @@ void pastaPiece(Canvas& c, int kind, double cx, double cy, double s, double angl
         cairo_curve_to(cr, s * 0.62, s * 0.35, s * 0.25, s * 0.55, 0, s * 0.5);
         cairo_curve_to(cr, -s * 0.3, s * 0.48, -s * 0.5, s * 0.4, -s * 0.55, s * 0.1);
         cairo_close_path(cr);
-        c.shape(Paint::radial(-s * 0.2, -s * 0.2, 1, 0, 0, s * 0.7, {{0, Rgba::hex(0xFFF2B8)}, {1, Rgba::hex(0xF2B544)}}),
-                kNoodleEdge, 2.5);
+        c.shape(
+            Paint::radial(-s * 0.2, -s * 0.2, 1, 0, 0, s * 0.7, {{0, Rgba::hex(0xFFF2B8)}, {1, Rgba::hex(0xF2B544)}}),
+            kNoodleEdge, 2.5);
         cairo_new_sub_path(cr);
         cairo_move_to(cr, -s * 0.3, s * 0.2);
         cairo_curve_to(cr, -s * 0.1, -s * 0.1, s * 0.25, -s * 0.05, s * 0.35, s * 0.15);
@@ -101,7 +106,8 @@ void pastaPiece(Canvas& c, int kind, double cx, double cy, double s, double angl
         cairo_line_to(cr, s * 0.62, -s * 0.3);
         cairo_curve_to(cr, s * 0.55, -s * 0.45, s * 0.2, -s * 0.4, 0, -s * 0.1);
         cairo_close_path(cr);
-        c.shape(Paint::radial(0, 0, 1, 0, 0, s * 0.7, {{0, Rgba::hex(0xF2B544)}, {0.5, Rgba::hex(0xFFE9A0)}, {1, Rgba::hex(0xF2B544)}}),
+        c.shape(Paint::radial(0, 0, 1, 0, 0, s * 0.7,
+                              {{0, Rgba::hex(0xF2B544)}, {0.5, Rgba::hex(0xFFE9A0)}, {1, Rgba::hex(0xF2B544)}}),
                 kNoodleEdge, 2.5);
         c.roundedRect(-s * 0.09, -s * 0.16, s * 0.18, s * 0.32, s * 0.08);
         c.shape(Rgba::hex(0xE89E2E), kNoodleEdge, 2);
@@ -115,7 +121,8 @@ struct StrandLook {
     Rgba body;
 };
 
-StrandLook strandLook(int kind) {
+StrandLook strandLook(int kind)
+{
     switch (kind) {
     case 2: return {20, 3, 1.2, kNoodle};
     case 3: return {12, 4, 1.5, Rgba::hex(0xFFF7E0)};
@@ -125,8 +132,9 @@ StrandLook strandLook(int kind) {
 }
 
 // A curved body with a label: the bottles and jars share it.
-void bottleBody(Canvas& c, double l, double r, double neckL, double neckR, double top, double shoulder,
-                double bottom, const Paint& fill) {
+void bottleBody(Canvas& c, double l, double r, double neckL, double neckR, double top, double shoulder, double bottom,
+                const Paint& fill)
+{
     cairo_t* cr = c.cr();
     cairo_new_sub_path(cr);
     cairo_move_to(cr, neckL, top);
@@ -147,7 +155,8 @@ void bottleBody(Canvas& c, double l, double r, double neckL, double neckR, doubl
 
 // --- The kitchen ---------------------------------------------------------------
 
-void CookwarePainter::backdrop(Canvas& c, double wallBottom) {
+void CookwarePainter::backdrop(Canvas& c, double wallBottom)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     // Warm cream wall with rounded tiles.
@@ -177,7 +186,8 @@ void CookwarePainter::backdrop(Canvas& c, double wallBottom) {
     c.outline(kInk.withAlpha(0.7), 3);
 }
 
-void CookwarePainter::stove(Canvas& c, double knobX, double knobY) {
+void CookwarePainter::stove(Canvas& c, double knobX, double knobY)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const double topH = h * 0.3;
@@ -226,7 +236,8 @@ void CookwarePainter::stove(Canvas& c, double knobX, double knobY) {
     }
 }
 
-void CookwarePainter::knob(Canvas& c) {
+void CookwarePainter::knob(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     const double cx = w / 2, cy = h / 2, r = w / 2 - 5;
     c.circle(cx, cy, r);
@@ -240,7 +251,8 @@ void CookwarePainter::knob(Canvas& c) {
     c.glint(cx - r * 0.45, cy - r * 0.5, r * 0.08, 0.7);
 }
 
-void CookwarePainter::flame(Canvas& c) {
+void CookwarePainter::flame(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const int tongues = 9;
@@ -255,7 +267,8 @@ void CookwarePainter::flame(Canvas& c) {
             cairo_curve_to(cr, x + 2, h - tall * 0.7, x + half, h - tall * 0.5, x + half, h - 2);
             cairo_close_path(cr);
             if (pass == 0) {
-                c.shape(Paint::vertical(h - tall, h, Rgba::hex(0x7FD4FF, 0.9), Rgba::hex(0x1E6FE0)), Rgba::hex(0x1C4FA8), 2);
+                c.shape(Paint::vertical(h - tall, h, Rgba::hex(0x7FD4FF, 0.9), Rgba::hex(0x1E6FE0)),
+                        Rgba::hex(0x1C4FA8), 2);
             } else {
                 c.fill(Paint::vertical(h - tall, h, Rgba::hex(0xFFFFFF, 0.9), Rgba::hex(0xBFE9FF, 0.8)));
             }
@@ -263,7 +276,8 @@ void CookwarePainter::flame(Canvas& c) {
     }
 }
 
-void CookwarePainter::pot(Canvas& c, double openingY, double openingRy, double handleWidth) {
+void CookwarePainter::pot(Canvas& c, double openingY, double openingRy, double handleWidth)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const double l = handleWidth, r = w - handleWidth, cx = w / 2, rx = (r - l) / 2;
@@ -285,9 +299,11 @@ void CookwarePainter::pot(Canvas& c, double openingY, double openingRy, double h
     // A coloured band round the pot so it reads as a cooking pot.
     cairo_new_sub_path(cr);
     cairo_move_to(cr, l + 1, openingY + 40);
-    cairo_curve_to(cr, l + 40, openingY + 40 + openingRy * 0.9, r - 40, openingY + 40 + openingRy * 0.9, r - 1, openingY + 40);
+    cairo_curve_to(cr, l + 40, openingY + 40 + openingRy * 0.9, r - 40, openingY + 40 + openingRy * 0.9, r - 1,
+                   openingY + 40);
     cairo_line_to(cr, r - 2, openingY + 62);
-    cairo_curve_to(cr, r - 40, openingY + 62 + openingRy * 0.9, l + 40, openingY + 62 + openingRy * 0.9, l + 2, openingY + 62);
+    cairo_curve_to(cr, r - 40, openingY + 62 + openingRy * 0.9, l + 40, openingY + 62 + openingRy * 0.9, l + 2,
+                   openingY + 62);
     cairo_close_path(cr);
     c.inked(Paint::vertical(openingY + 40, openingY + 100, Rgba::hex(0xFF8A5B), Rgba::hex(0xE0562F)), 3);
     c.shineBand(l + rx * 0.35, openingY + 80, rx * 0.18, 80, 0.6);
@@ -300,12 +316,14 @@ void CookwarePainter::pot(Canvas& c, double openingY, double openingRy, double h
 
 // --- In the pot -------------------------------------------------------------------
 
-void CookwarePainter::water(Canvas& c) {
+void CookwarePainter::water(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     fullEllipse(c, 2);
-    c.fill(Paint::radial(w * 0.45, h * 0.4, 4, w / 2, h / 2, w / 2,
-                         {{0, Pal::kWater.light}, {0.7, Pal::kWater.light.mix(Pal::kWater.deep, 0.6)}, {1, Pal::kWater.deep}}));
+    c.fill(Paint::radial(
+        w * 0.45, h * 0.4, 4, w / 2, h / 2, w / 2,
+        {{0, Pal::kWater.light}, {0.7, Pal::kWater.light.mix(Pal::kWater.deep, 0.6)}, {1, Pal::kWater.deep}}));
     for (int i = 0; i < 3; ++i) {
         const double rx = w * (0.14 + i * 0.1), ry = h * (0.12 + i * 0.08);
         cairo_new_sub_path(cr);
@@ -320,7 +338,8 @@ void CookwarePainter::water(Canvas& c) {
     }
 }
 
-void CookwarePainter::boilingWater(Canvas& c) {
+void CookwarePainter::boilingWater(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     fullEllipse(c, 2);
     c.fill(Rgba::hex(0xE8F8FF, 0.35));
@@ -334,7 +353,8 @@ void CookwarePainter::boilingWater(Canvas& c) {
     }
 }
 
-void CookwarePainter::swirl(Canvas& c) {
+void CookwarePainter::swirl(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     fullEllipse(c, 2);
@@ -355,7 +375,8 @@ void CookwarePainter::swirl(Canvas& c) {
     }
 }
 
-void CookwarePainter::potNoodles(Canvas& c, int kind) {
+void CookwarePainter::potNoodles(Canvas& c, int kind)
+{
     const double w = c.width(), h = c.height();
     c.save();
     fullEllipse(c, 4);
@@ -380,7 +401,8 @@ void CookwarePainter::potNoodles(Canvas& c, int kind) {
     c.restore();
 }
 
-void CookwarePainter::soup(Canvas& c, int flavour) {
+void CookwarePainter::soup(Canvas& c, int flavour)
+{
     const double w = c.width(), h = c.height();
     const Rgba base = flavourColour(flavour);
     fullEllipse(c, 2);
@@ -400,7 +422,8 @@ void CookwarePainter::soup(Canvas& c, int flavour) {
     }
 }
 
-void CookwarePainter::bubble(Canvas& c) {
+void CookwarePainter::bubble(Canvas& c)
+{
     const double w = c.width();
     c.circle(w / 2, w / 2, w / 2 - 2);
     c.fill(Rgba::hex(0xFFFFFF, 0.35));
@@ -409,7 +432,8 @@ void CookwarePainter::bubble(Canvas& c) {
     c.glint(w * 0.36, w * 0.32, w * 0.1, 0.9);
 }
 
-void CookwarePainter::steam(Canvas& c) {
+void CookwarePainter::steam(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     cairo_new_path(cr);
@@ -428,7 +452,8 @@ void CookwarePainter::steam(Canvas& c) {
 
 // --- Brought to the pot -------------------------------------------------------------
 
-void CookwarePainter::ladle(Canvas& c) {
+void CookwarePainter::ladle(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     // The handle from the bowl up to the top right, with a hanging hole.
@@ -450,13 +475,15 @@ void CookwarePainter::ladle(Canvas& c) {
     c.inked(Pal::kSteel.vertical(by, by - r * 0.5), 3.5);
 }
 
-void CookwarePainter::oilBottle(Canvas& c) {
+void CookwarePainter::oilBottle(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const double l = 8, r = w - 8, neckL = w * 0.36, neckR = w * 0.64, top = h * 0.12, shoulder = h * 0.36,
                  bottom = h - 6;
-    bottleBody(c, l, r, neckL, neckR, top, shoulder, bottom,
-               Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xE8A516)}, {0.4, Rgba::hex(0xFFE27A)}, {1, Rgba::hex(0xD48D0C)}}));
+    bottleBody(
+        c, l, r, neckL, neckR, top, shoulder, bottom,
+        Paint::linear(l, 0, r, 0, {{0, Rgba::hex(0xE8A516)}, {0.4, Rgba::hex(0xFFE27A)}, {1, Rgba::hex(0xD48D0C)}}));
     // Cap.
     c.roundedRect(neckL - 4, 4, neckR - neckL + 8, top - 2, 5);
     c.inked(Pal::kLeaf.vertical(4, top), 3.5);
@@ -471,7 +498,8 @@ void CookwarePainter::oilBottle(Canvas& c) {
     (void)cr;
 }
 
-void CookwarePainter::saltShaker(Canvas& c) {
+void CookwarePainter::saltShaker(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     const double l = 10, r = w - 10, capH = h * 0.3;
     // Glass body with salt inside.
@@ -497,7 +525,8 @@ void CookwarePainter::saltShaker(Canvas& c) {
     c.shineBand(l + 13, capH + 14, 12, 52, 0.7);
 }
 
-void CookwarePainter::seasoning(Canvas& c, int flavour) {
+void CookwarePainter::seasoning(Canvas& c, int flavour)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const Rgba base = flavourColour(flavour);
@@ -505,7 +534,8 @@ void CookwarePainter::seasoning(Canvas& c, int flavour) {
         // A round jar of yellow curry powder with a red lid.
         c.roundedRect(10, h * 0.3, w - 20, h * 0.66, 20);
         c.dropShadow(3, 4, 0.15);
-        c.inked(Paint::linear(10, 0, w - 10, 0, {{0, base.darker(0.15)}, {0.45, base.lighter(0.45)}, {1, base.darker(0.2)}}));
+        c.inked(Paint::linear(10, 0, w - 10, 0,
+                              {{0, base.darker(0.15)}, {0.45, base.lighter(0.45)}, {1, base.darker(0.2)}}));
         c.roundedRect(4, h * 0.12, w - 8, h * 0.22, 10);
         c.inked(kEnamel.vertical(h * 0.12, h * 0.34));
         c.star(w / 2, h * 0.62, w * 0.2, w * 0.09, 8, 0, 0.3);
@@ -527,7 +557,9 @@ void CookwarePainter::seasoning(Canvas& c, int flavour) {
         cairo_close_path(cr);
         c.inked(Rgba::hex(0xFFFFFF), 3.5);
         c.circle(w / 2, h * 0.66, w * 0.2);
-        c.inked(Paint::radial(w / 2 - 6, h * 0.62, 2, w / 2, h * 0.66, w * 0.2, {{0, Rgba::hex(0xFF9B85)}, {1, Rgba::hex(0xD6301C)}}), 3);
+        c.inked(Paint::radial(w / 2 - 6, h * 0.62, 2, w / 2, h * 0.66, w * 0.2,
+                              {{0, Rgba::hex(0xFF9B85)}, {1, Rgba::hex(0xD6301C)}}),
+                3);
         c.star(w / 2, h * 0.66 - w * 0.18, w * 0.09, w * 0.04, 5, 0, 0.3);
         c.inked(Pal::kLeaf.deep, 2);
     } else {
@@ -542,7 +574,8 @@ void CookwarePainter::seasoning(Canvas& c, int flavour) {
     c.shineBand(l + 11, shoulder + 4, 12, 52, 0.7);
 }
 
-void CookwarePainter::plate(Canvas& c) {
+void CookwarePainter::plate(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     c.ellipse(w / 2, h * 0.55, w / 2 - 6, h * 0.4);
     c.dropShadow(0, 6, 0.2);
@@ -551,7 +584,8 @@ void CookwarePainter::plate(Canvas& c) {
     c.shape(Pal::kPorcelain.vertical(h * 0.8, h * 0.25), Pal::kSkyBand.deep, 3);
 }
 
-void CookwarePainter::shapedHeap(Canvas& c, int kind) {
+void CookwarePainter::shapedHeap(Canvas& c, int kind)
+{
     const double w = c.width(), h = c.height();
     Rng rng(860 + kind);
     // Rows from the back (top) to the front, a mound narrowing upwards.
@@ -566,7 +600,8 @@ void CookwarePainter::shapedHeap(Canvas& c, int kind) {
     }
 }
 
-void CookwarePainter::shelfBoard(Canvas& c) {
+void CookwarePainter::shelfBoard(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     c.panel(4, 4, w - 8, h * 0.45, 8, Pal::kDarkWood, Pal::kLine, 8);
     for (const double x : {w * 0.12, w * 0.88}) {
@@ -577,7 +612,8 @@ void CookwarePainter::shelfBoard(Canvas& c) {
 
 // --- Pouring -------------------------------------------------------------------
 
-void CookwarePainter::stream(Canvas& c, Stream kind) {
+void CookwarePainter::stream(Canvas& c, Stream kind)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     Rgba colour = Rgba::hex(0x5CC3F5, 0.85);
@@ -601,7 +637,8 @@ void CookwarePainter::stream(Canvas& c, Stream kind) {
     c.outline(Rgba{1, 1, 1, 0.6}, 2.5);
 }
 
-void CookwarePainter::grains(Canvas& c) {
+void CookwarePainter::grains(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     Rng rng(871);
     for (int i = 0; i < 22; ++i) {

@@ -20,10 +20,11 @@ constexpr Rgba kShrimp = Rgba::hex(0xFF8A5C);
 constexpr Rgba kShrimpDeep = Rgba::hex(0xE85A32);
 // Seasoning colours: sesame, spring onion, chilli.
 constexpr Rgba kSeasoningColour[DishLayerPainter::kSeasonings] = {Rgba::hex(0xF3E2B3), Palette::kGreen,
-                                                                    Rgba::hex(0xE8322A)};
+                                                                  Rgba::hex(0xE8322A)};
 
 // The heap's outline: a low dome above the rim line and half the rim below.
-void heapPath(Canvas& c, double w, double) {
+void heapPath(Canvas& c, double w, double)
+{
     const double rimY = DishLayerPainter::kHeapRimY, ry = DishLayerPainter::kHeapRimRy;
     const double rx = w / 2 - 4;
     c.newSubPath();
@@ -36,7 +37,8 @@ void heapPath(Canvas& c, double w, double) {
 }
 
 // Half a boiled egg, cut face up.
-void eggHalf(Canvas& c, double cx, double cy, double r, double angle) {
+void eggHalf(Canvas& c, double cx, double cy, double r, double angle)
+{
     Canvas::Local frame(c, cx, cy, angle);
     c.egg(0, 0, r, r * 1.3);
     c.dropShadow(3, 4, 0.25);
@@ -47,7 +49,8 @@ void eggHalf(Canvas& c, double cx, double cy, double r, double angle) {
 }
 
 // A leaf of bok choy: a pale stalk and a dark green blade.
-void greens(Canvas& c, double x0, double y0, double x1, double y1, double width) {
+void greens(Canvas& c, double x0, double y0, double x1, double y1, double width)
+{
     c.leaf(x0, y0, x1, y1, width);
     c.dropShadow(2, 3, 0.2);
     c.inked(Palette::kLeaf.vertical(std::min(y0, y1) - width, std::max(y0, y1) + width));
@@ -57,7 +60,8 @@ void greens(Canvas& c, double x0, double y0, double x1, double y1, double width)
 }
 
 // A curled pink shrimp of size s.
-void shrimp(Canvas& c, double cx, double cy, double s, double angle) {
+void shrimp(Canvas& c, double cx, double cy, double s, double angle)
+{
     Canvas::Local frame(c, cx, cy, angle);
     c.arc(0, 0, s * 0.45, 150, 390);
     c.casedStroke(kShrimp, s * 0.42, s * 0.42 + 5, Palette::kInk);
@@ -75,7 +79,8 @@ void shrimp(Canvas& c, double cx, double cy, double s, double angle) {
 }
 
 // One topping laid out in a w x h box round (cx, cy).
-void toppingAt(Canvas& c, int topping, double cx, double cy, double w, double h) {
+void toppingAt(Canvas& c, int topping, double cx, double cy, double w, double h)
+{
     switch (topping) {
     case 1:
         eggHalf(c, cx - w * 0.2, cy, h * 0.3, -18);
@@ -95,7 +100,8 @@ void toppingAt(Canvas& c, int topping, double cx, double cy, double w, double h)
 }
 
 // One flake of seasoning at (x, y).
-void flake(Canvas& c, int seasoning, double x, double y, double size, double angle) {
+void flake(Canvas& c, int seasoning, double x, double y, double size, double angle)
+{
     const Rgba colour = kSeasoningColour[(seasoning - 1) % DishLayerPainter::kSeasonings];
     switch (seasoning) {
     case 1:
@@ -110,7 +116,8 @@ void flake(Canvas& c, int seasoning, double x, double y, double size, double ang
         break;
     default:
         // Chilli flakes.
-        c.polygon({{x - size * 0.5, y - size * 0.2}, {x + size * 0.4, y - size * 0.4}, {x + size * 0.3, y + size * 0.4}});
+        c.polygon(
+            {{x - size * 0.5, y - size * 0.2}, {x + size * 0.4, y - size * 0.4}, {x + size * 0.3, y + size * 0.4}});
         c.shape(colour, Rgba::hex(0x8A1A12), 1.2);
         break;
     }
@@ -118,7 +125,8 @@ void flake(Canvas& c, int seasoning, double x, double y, double size, double ang
 
 } // namespace
 
-void DishLayerPainter::bowl(Canvas& c) {
+void DishLayerPainter::bowl(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     const double cx = w / 2;
     c.groundShadow(cx, h - 14, w * 0.34, 12, 0.3);
@@ -152,7 +160,8 @@ void DishLayerPainter::bowl(Canvas& c) {
     c.gloss(cx - kRimRx * 0.55, kRimY + 100, 26, 40, 0.5);
 }
 
-void DishLayerPainter::soup(Canvas& c) {
+void DishLayerPainter::soup(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     c.ellipse(w / 2, h / 2, w / 2 - 4, h / 2 - 4);
     c.fill(Paint::radial(w * 0.4, h * 0.35, 4, w / 2, h / 2, w / 2, {{0, kBroth.lighter(0.3)}, {1, kBrothDeep}}));
@@ -166,7 +175,8 @@ void DishLayerPainter::soup(Canvas& c) {
     }
 }
 
-void DishLayerPainter::noodles(Canvas& c, int kind, int flavour) {
+void DishLayerPainter::noodles(Canvas& c, int kind, int flavour)
+{
     const double w = c.width(), h = c.height();
     const Rgba glaze = kGlaze[(flavour - 1 + kFlavours) % kFlavours];
     heapPath(c, w, h);
@@ -189,11 +199,13 @@ void DishLayerPainter::noodles(Canvas& c, int kind, int flavour) {
     c.outline(glaze.darker(0.45), Palette::kLineThin);
 }
 
-void DishLayerPainter::topping(Canvas& c, int t) {
+void DishLayerPainter::topping(Canvas& c, int t)
+{
     toppingAt(c, t, c.width() / 2, c.height() / 2, c.width() * 0.9, c.height() * 0.9);
 }
 
-void DishLayerPainter::seasoning(Canvas& c, int t) {
+void DishLayerPainter::seasoning(Canvas& c, int t)
+{
     const double w = c.width(), h = c.height();
     Rng rng(1200 + t);
     const int count = t == 2 ? 26 : 60;
@@ -204,7 +216,8 @@ void DishLayerPainter::seasoning(Canvas& c, int t) {
     }
 }
 
-void DishLayerPainter::saucer(Canvas& c, int t) {
+void DishLayerPainter::saucer(Canvas& c, int t)
+{
     const double w = c.width(), h = c.height();
     c.groundShadow(w / 2, h - 16, w * 0.42, 10, 0.3);
     c.ellipse(w / 2, h - 34, w / 2 - 6, 26);
@@ -214,7 +227,8 @@ void DishLayerPainter::saucer(Canvas& c, int t) {
     toppingAt(c, t, w / 2, h * 0.46, w * 0.8, h * 0.62);
 }
 
-void DishLayerPainter::ladle(Canvas& c) {
+void DishLayerPainter::ladle(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     // The handle, off to the upper right.
     c.capsule(w * 0.5, h * 0.55, w - 14, 14, 9);
@@ -230,7 +244,8 @@ void DishLayerPainter::ladle(Canvas& c) {
     c.glint(cx - r * 0.4, cy + r * 0.45, 5, 0.8);
 }
 
-void DishLayerPainter::shaker(Canvas& c, int t) {
+void DishLayerPainter::shaker(Canvas& c, int t)
+{
     const double w = c.width(), h = c.height();
     const Rgba colour = kSeasoningColour[(t - 1) % kSeasonings];
     const Rgba cap[kSeasonings] = {Palette::kOrange, Palette::kBlue, Palette::kRed};
@@ -253,7 +268,8 @@ void DishLayerPainter::shaker(Canvas& c, int t) {
     }
 }
 
-void DishLayerPainter::brothStream(Canvas& c) {
+void DishLayerPainter::brothStream(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     c.moveTo(w / 2, 0);
     c.curveTo(w / 2 - 3, h * 0.3, w / 2 + 3, h * 0.7, w / 2, h - 6);
@@ -262,7 +278,8 @@ void DishLayerPainter::brothStream(Canvas& c) {
     c.fill(kBroth);
 }
 
-void DishLayerPainter::sprinkle(Canvas& c, int t) {
+void DishLayerPainter::sprinkle(Canvas& c, int t)
+{
     const double w = c.width(), h = c.height();
     Rng rng(1700 + t);
     for (int i = 0; i < 12; ++i)

@@ -9,7 +9,8 @@
 
 namespace assetgen {
 
-void DishPainter::noodleBowl(Canvas& c, double cx, double rimY, double w) {
+void DishPainter::noodleBowl(Canvas& c, double cx, double rimY, double w)
+{
     const Rgba outline = Palette::kInk;
     const double line = std::max(2.5, w * 0.022);
     const double rx = w / 2, ry = w * 0.09;
@@ -82,7 +83,8 @@ void DishPainter::noodleBowl(Canvas& c, double cx, double rimY, double w) {
     c.outline(outline, line);
 }
 
-void DishPainter::juiceGlass(Canvas& c, double cx, double bottomY, double h) {
+void DishPainter::juiceGlass(Canvas& c, double cx, double bottomY, double h)
+{
     const Rgba outline = Palette::kInk;
     const double line = std::max(2.5, h * 0.02);
     const double top = bottomY - h;
@@ -103,7 +105,9 @@ void DishPainter::juiceGlass(Canvas& c, double cx, double bottomY, double h) {
     const double juiceTop = top + h * 0.16;
     const double f = (juiceTop - top) / h;
     const double wJuice = wTop + (wBottom - wTop) * f;
-    c.polygon({{cx - wJuice + line, juiceTop}, {cx + wJuice - line, juiceTop}, {cx + wBottom - line, bottomY - line},
+    c.polygon({{cx - wJuice + line, juiceTop},
+               {cx + wJuice - line, juiceTop},
+               {cx + wBottom - line, bottomY - line},
                {cx - wBottom + line, bottomY - line}});
     c.fill(Paint::vertical(juiceTop, bottomY, Rgba::hex(0xFFC247), Rgba::hex(0xFF8A1F)));
     c.ellipse(cx, juiceTop, wJuice - line, h * 0.035);
@@ -114,7 +118,8 @@ void DishPainter::juiceGlass(Canvas& c, double cx, double bottomY, double h) {
     c.gloss(cx + wTop * 0.45, top + h * 0.45, h * 0.04, h * 0.22, 0.6);
 }
 
-void DishPainter::steam(Canvas& c, double x, double y, double w, double h) {
+void DishPainter::steam(Canvas& c, double x, double y, double w, double h)
+{
     // An S-shaped wisp, thick and soft.
     c.moveTo(x + w * 0.5, y + h * 0.95);
     c.curveTo(x + w * 0.05, y + h * 0.75, x + w * 0.95, y + h * 0.45, x + w * 0.5, y + h * 0.25);

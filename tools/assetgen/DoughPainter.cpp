@@ -12,7 +12,8 @@ namespace {
 
 // A liquid pool over the whole content surface, round the foot of the heap
 // (which stays clear), shaded from top to bottom.
-void pool(Canvas& c, const Rgba& top, const Rgba& bottom) {
+void pool(Canvas& c, const Rgba& top, const Rgba& bottom)
+{
     const double cx = DoughPainter::kContentW / 2.0, sy = DoughPainter::kSurfaceY;
     const double rx = DoughPainter::kSurfaceRx, ry = DoughPainter::kSurfaceRy;
     c.ellipse(cx, sy, rx * 0.98, ry * 0.98);
@@ -22,7 +23,8 @@ void pool(Canvas& c, const Rgba& top, const Rgba& bottom) {
 
 } // namespace
 
-void DoughPainter::bowl(Canvas& c) {
+void DoughPainter::bowl(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     const double cx = w / 2, rimY = rimCentreY(h), rx = w / 2 - 8, ry = h * 0.22;
     // Shadow on the worktop.
@@ -57,7 +59,8 @@ void DoughPainter::bowl(Canvas& c) {
     c.shape(Paint::vertical(rimY - ry, rimY + ry, Rgba::hex(0x9FD4F2), Palette::kGlass.light), Rgba::hex(0x3F8FCB), 3);
 }
 
-void DoughPainter::layer(Canvas& c, Layer which) {
+void DoughPainter::layer(Canvas& c, Layer which)
+{
     const double cx = kContentW / 2.0, sy = kSurfaceY, rx = kSurfaceRx, ry = kSurfaceRy;
     switch (which) {
     case Layer::Flour: {
@@ -137,7 +140,8 @@ void DoughPainter::layer(Canvas& c, Layer which) {
     }
 }
 
-void DoughPainter::doughBall(Canvas& c) {
+void DoughPainter::doughBall(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     c.newSubPath();
     c.moveTo(w * 0.06, h * 0.8);
@@ -147,12 +151,13 @@ void DoughPainter::doughBall(Canvas& c) {
     c.closePath();
     c.dropShadow(3, 4, 0.18);
     c.shape(Paint::radial(w * 0.38, h * 0.3, 4, w * 0.5, h * 0.5, w * 0.6,
-                        {{0, Rgba::hex(0xFFF8DE)}, {0.6, Rgba::hex(0xFFE2A0)}, {1, Rgba::hex(0xE8B860)}}),
+                          {{0, Rgba::hex(0xFFF8DE)}, {0.6, Rgba::hex(0xFFE2A0)}, {1, Rgba::hex(0xE8B860)}}),
             Rgba::hex(0x8A5A1E), 4);
     // A fold and a dusting of flour.
     c.arc(w * 0.55, h * 0.62, w * 0.2, 18, 126);
     c.outline(Rgba::hex(0xC9953E, 0.8), 3);
-    for (const auto& [x, y] : {std::pair{0.3, 0.45}, std::pair{0.62, 0.3}, std::pair{0.72, 0.55}, std::pair{0.42, 0.72}}) {
+    for (const auto& [x, y] :
+         {std::pair{0.3, 0.45}, std::pair{0.62, 0.3}, std::pair{0.72, 0.55}, std::pair{0.42, 0.72}}) {
         c.glint(w * x, h * y, 3, 0.85);
     }
     c.gloss(w * 0.36, h * 0.26, w * 0.14, h * 0.08, 0.8);

@@ -13,11 +13,15 @@ const cairo_user_data_key_t kFaceKey{};
 
 // cairo may keep the face in its caches after we drop our reference; the
 // FreeType face is released when cairo lets go of the font face.
-void releaseFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+void releaseFace(void* face)
+{
+    FT_Done_Face(static_cast<FT_Face>(face));
+}
 
 } // namespace
 
-FontLibrary::~FontLibrary() {
+FontLibrary::~FontLibrary()
+{
     if (face_) {
         cairo_font_face_destroy(face_);
     }
@@ -29,7 +33,8 @@ FontLibrary::~FontLibrary() {
     }
 }
 
-bool FontLibrary::load(const std::string& path, std::string& error) {
+bool FontLibrary::load(const std::string& path, std::string& error)
+{
     if (!library_ && FT_Init_FreeType(&library_) != 0) {
         library_ = nullptr;
         error = "FreeType cannot start";

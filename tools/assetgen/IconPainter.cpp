@@ -6,19 +6,21 @@
 
 namespace assetgen {
 
-void IconPainter::paintWhite(Canvas& c, double top, double bottom, const Rgba& outline, double width) {
+void IconPainter::paintWhite(Canvas& c, double top, double bottom, const Rgba& outline, double width)
+{
     c.shape(Palette::kPaper.vertical(top, bottom), outline, width);
 }
 
-void IconPainter::gear(Canvas& c, double cx, double cy, double s, const Rgba& outline) {
+void IconPainter::gear(Canvas& c, double cx, double cy, double s, const Rgba& outline)
+{
     const int teeth = 8;
     const double outer = s * 0.48, inner = s * 0.36;
     c.newSubPath();
     for (int i = 0; i < teeth; ++i) {
         const double a = i * 2 * kPi / teeth;
         const double half = kPi / teeth * 0.5;
-        const double points[4][2] = {{a - half * 1.5, inner}, {a - half * 0.8, outer}, {a + half * 0.8, outer},
-                                     {a + half * 1.5, inner}};
+        const double points[4][2] = {
+            {a - half * 1.5, inner}, {a - half * 0.8, outer}, {a + half * 0.8, outer}, {a + half * 1.5, inner}};
         for (int k = 0; k < 4; ++k) {
             const double x = cx + points[k][1] * std::cos(points[k][0]);
             const double y = cy + points[k][1] * std::sin(points[k][0]);
@@ -37,7 +39,8 @@ void IconPainter::gear(Canvas& c, double cx, double cy, double s, const Rgba& ou
     c.shapeEvenOdd(Palette::kPaper.vertical(cy - outer, cy + outer), outline, s * 0.07);
 }
 
-void IconPainter::cross(Canvas& c, double cx, double cy, double s, const Rgba& outline) {
+void IconPainter::cross(Canvas& c, double cx, double cy, double s, const Rgba& outline)
+{
     const double arm = s * 0.34, thick = s * 0.12;
     c.save();
     c.translate(cx, cy);
@@ -60,13 +63,18 @@ void IconPainter::cross(Canvas& c, double cx, double cy, double s, const Rgba& o
     paintWhite(c, cy - arm, cy + arm, outline, s * 0.07);
 }
 
-void IconPainter::house(Canvas& c, double cx, double cy, double s, const Rgba& outline) {
+void IconPainter::house(Canvas& c, double cx, double cy, double s, const Rgba& outline)
+{
     const double w = s * 0.8, top = cy - s * 0.4, eave = cy - s * 0.02, bottom = cy + s * 0.38;
     // Chimney behind the roof.
     c.roundedRect(cx + w * 0.18, top + s * 0.08, s * 0.12, s * 0.25, 2);
     paintWhite(c, top, eave, outline, s * 0.06);
-    c.polygon({{cx, top}, {cx + w / 2 + s * 0.04, eave + s * 0.02}, {cx + w * 0.36, eave + s * 0.02},
-               {cx + w * 0.36, bottom}, {cx - w * 0.36, bottom}, {cx - w * 0.36, eave + s * 0.02},
+    c.polygon({{cx, top},
+               {cx + w / 2 + s * 0.04, eave + s * 0.02},
+               {cx + w * 0.36, eave + s * 0.02},
+               {cx + w * 0.36, bottom},
+               {cx - w * 0.36, bottom},
+               {cx - w * 0.36, eave + s * 0.02},
                {cx - w / 2 - s * 0.04, eave + s * 0.02}});
     paintWhite(c, top, bottom, outline, s * 0.07);
     // The door.
@@ -74,7 +82,8 @@ void IconPainter::house(Canvas& c, double cx, double cy, double s, const Rgba& o
     c.shape(outline.lighter(0.35), outline, s * 0.04);
 }
 
-void IconPainter::musicNote(Canvas& c, double cx, double cy, double s, const Rgba& outline, bool muted) {
+void IconPainter::musicNote(Canvas& c, double cx, double cy, double s, const Rgba& outline, bool muted)
+{
     // Two joined quavers.
     const double x0 = cx - s * 0.2, x1 = cx + s * 0.22;
     const double headY0 = cy + s * 0.24, headY1 = cy + s * 0.16;
@@ -99,7 +108,8 @@ void IconPainter::musicNote(Canvas& c, double cx, double cy, double s, const Rgb
     }
 }
 
-void IconPainter::camera(Canvas& c, double cx, double cy, double s, const Rgba& outline) {
+void IconPainter::camera(Canvas& c, double cx, double cy, double s, const Rgba& outline)
+{
     const double w = s * 0.84, h = s * 0.56;
     const double top = cy - h / 2 + s * 0.06;
     c.roundedRect(cx - s * 0.18, top - s * 0.14, s * 0.36, s * 0.2, s * 0.05);
@@ -115,7 +125,8 @@ void IconPainter::camera(Canvas& c, double cx, double cy, double s, const Rgba& 
     c.fill(Rgba::hex(0xFFC93C));
 }
 
-void IconPainter::speechStar(Canvas& c, double cx, double cy, double s, const Rgba& outline) {
+void IconPainter::speechStar(Canvas& c, double cx, double cy, double s, const Rgba& outline)
+{
     const double w = s * 0.86, h = s * 0.64;
     const double left = cx - w / 2, top = cy - h / 2 - s * 0.06;
     c.roundedRect(left, top, w, h, s * 0.2);
@@ -129,15 +140,22 @@ void IconPainter::speechStar(Canvas& c, double cx, double cy, double s, const Rg
     c.shape(Paint::vertical(top, top + h, Palette::kSparkle, Rgba::hex(0xFFA81E)), Rgba::hex(0x8A4B00), s * 0.04);
 }
 
-void IconPainter::arrowRight(Canvas& c, double cx, double cy, double s, const Rgba& outline) {
+void IconPainter::arrowRight(Canvas& c, double cx, double cy, double s, const Rgba& outline)
+{
     const double l = cx - s * 0.36, r = cx + s * 0.4;
     const double shaft = s * 0.14, head = s * 0.36, neck = cx + s * 0.02;
-    c.polygon({{l, cy - shaft}, {neck, cy - shaft}, {neck, cy - head}, {r, cy}, {neck, cy + head},
-               {neck, cy + shaft}, {l, cy + shaft}});
+    c.polygon({{l, cy - shaft},
+               {neck, cy - shaft},
+               {neck, cy - head},
+               {r, cy},
+               {neck, cy + head},
+               {neck, cy + shaft},
+               {l, cy + shaft}});
     paintWhite(c, cy - head, cy + head, outline, s * 0.07);
 }
 
-void IconPainter::play(Canvas& c, double cx, double cy, double s, const Rgba& outline) {
+void IconPainter::play(Canvas& c, double cx, double cy, double s, const Rgba& outline)
+{
     const double h = s * 0.42;
     const double x0 = cx - s * 0.28, x1 = cx + s * 0.38;
     // A triangle with softened corners.
@@ -152,7 +170,8 @@ void IconPainter::play(Canvas& c, double cx, double cy, double s, const Rgba& ou
     paintWhite(c, cy - h, cy + h, outline, s * 0.07);
 }
 
-void IconPainter::check(Canvas& c, double cx, double cy, double s, const Rgba& outline) {
+void IconPainter::check(Canvas& c, double cx, double cy, double s, const Rgba& outline)
+{
     c.polygon({{cx - s * 0.42, cy - s * 0.02},
                {cx - s * 0.26, cy - s * 0.18},
                {cx - s * 0.1, cy + s * 0.0},
@@ -162,7 +181,8 @@ void IconPainter::check(Canvas& c, double cx, double cy, double s, const Rgba& o
     paintWhite(c, cy - s * 0.38, cy + s * 0.32, outline, s * 0.07);
 }
 
-void IconPainter::shield(Canvas& c, double cx, double cy, double s, const Rgba& outline) {
+void IconPainter::shield(Canvas& c, double cx, double cy, double s, const Rgba& outline)
+{
     const double w = s * 0.4, top = cy - s * 0.44, bottom = cy + s * 0.46;
     c.newSubPath();
     c.moveTo(cx, top);

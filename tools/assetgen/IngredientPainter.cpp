@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <tuple>
-#include <tuple>
 #include <utility>
 
 #include "tools/assetgen/Canvas.h"
@@ -11,7 +10,8 @@ namespace assetgen {
 
 namespace {
 
-void wheat(Canvas& c, double cx, double cy, double s) {
+void wheat(Canvas& c, double cx, double cy, double s)
+{
     c.moveTo(cx, cy + s * 0.9);
     c.lineTo(cx, cy - s * 0.6);
     c.outline(Rgba::hex(0xB9770E), s * 0.09);
@@ -28,7 +28,8 @@ void wheat(Canvas& c, double cx, double cy, double s) {
 
 } // namespace
 
-void IngredientPainter::flourBag(Canvas& c) {
+void IngredientPainter::flourBag(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     const double l = w * 0.08, r = w * 0.92, top = h * 0.12, bottom = h * 0.96;
     // The body widens a little towards the bottom, with a rolled-over top.
@@ -57,13 +58,15 @@ void IngredientPainter::flourBag(Canvas& c) {
             3);
     wheat(c, w / 2, top + h * 0.5, h * 0.13);
     // Flour dust on the top and a soft shine.
-    for (const auto& [x, y, rr] : {std::tuple{0.3, 0.2, 4.0}, std::tuple{0.62, 0.22, 3.0}, std::tuple{0.45, 0.8, 3.5}}) {
+    for (const auto& [x, y, rr] :
+         {std::tuple{0.3, 0.2, 4.0}, std::tuple{0.62, 0.22, 3.0}, std::tuple{0.45, 0.8, 3.5}}) {
         c.glint(w * x, h * y, rr);
     }
     c.gloss(l + w * 0.2, top + h * 0.5, w * 0.06, h * 0.22, 0.55);
 }
 
-void IngredientPainter::sodaJar(Canvas& c) {
+void IngredientPainter::sodaJar(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     const double l = w * 0.1, r = w * 0.9;
     const double lidTop = h * 0.05, lidBottom = h * 0.24, bottom = h * 0.96;
@@ -77,8 +80,8 @@ void IngredientPainter::sodaJar(Canvas& c) {
     // The label: a blue ring with bubbles.
     c.roundedRect(l + 2, h * 0.48, r - l - 4, h * 0.3, 5);
     c.inked(Paint::vertical(h * 0.48, h * 0.78, Palette::kSparkle, Rgba::hex(0xFFB626)), 3);
-    for (const auto& [x, y, rr] : {std::tuple{0.35, 0.6, 0.09}, std::tuple{0.58, 0.66, 0.07}, std::tuple{0.7, 0.56, 0.05},
-                                   std::tuple{0.46, 0.7, 0.04}}) {
+    for (const auto& [x, y, rr] : {std::tuple{0.35, 0.6, 0.09}, std::tuple{0.58, 0.66, 0.07},
+                                   std::tuple{0.7, 0.56, 0.05}, std::tuple{0.46, 0.7, 0.04}}) {
         c.circle(w * x, h * y, w * rr);
         c.shape(Rgba::hex(0x7FD0FF), Rgba::hex(0x2F7FC8), 2);
         c.glint(w * x - w * rr * 0.35, h * y - w * rr * 0.35, w * rr * 0.3);
@@ -96,7 +99,8 @@ void IngredientPainter::sodaJar(Canvas& c) {
     c.gloss(w * 0.4, lidTop + 8, w * 0.2, 4, 0.6);
 }
 
-void IngredientPainter::egg(Canvas& c) {
+void IngredientPainter::egg(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     c.egg(w / 2, h / 2, w * 0.42, h * 0.45);
     c.dropShadow(3, 4, 0.18);
@@ -109,7 +113,8 @@ void IngredientPainter::egg(Canvas& c) {
     c.gloss(w * 0.36, h * 0.3, w * 0.1, h * 0.12, 0.85);
 }
 
-void IngredientPainter::eggShellHalf(Canvas& c, bool left) {
+void IngredientPainter::eggShellHalf(Canvas& c, bool left)
+{
     const double w = c.width(), h = c.height();
     // The bottom half of an egg shape, cut by a zigzag, drawn as a cup.
     c.save();
@@ -135,7 +140,8 @@ void IngredientPainter::eggShellHalf(Canvas& c, bool left) {
     c.gloss(w * (left ? 0.32 : 0.68), h * 0.55, w * 0.08, h * 0.12, 0.7);
 }
 
-void IngredientPainter::fallingYolk(Canvas& c) {
+void IngredientPainter::fallingYolk(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     c.drop(w / 2, h * 0.62, w * 0.44, h * 0.3);
     c.shape(Rgba{1, 1, 1, 0.85}, Palette::kEggWhiteInk, 2.5);
@@ -144,7 +150,8 @@ void IngredientPainter::fallingYolk(Canvas& c) {
     c.gloss(w * 0.42, h * 0.56, w * 0.09, h * 0.05, 0.9);
 }
 
-void IngredientPainter::milkCarton(Canvas& c) {
+void IngredientPainter::milkCarton(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     const double l = w * 0.1, r = w * 0.9, shoulder = h * 0.3, bottom = h * 0.96, ridge = h * 0.1;
     // The front face and the gable roof.
@@ -172,7 +179,8 @@ void IngredientPainter::milkCarton(Canvas& c) {
     c.gloss(l + w * 0.14, h * 0.6, w * 0.05, h * 0.22, 0.5);
 }
 
-void IngredientPainter::waterJug(Canvas& c) {
+void IngredientPainter::waterJug(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     const double l = w * 0.14, r = w * 0.72, top = h * 0.1, bottom = h * 0.95;
     // Handle on the right.
@@ -220,7 +228,8 @@ void IngredientPainter::waterJug(Canvas& c) {
     c.fill(Rgba{1, 1, 1, 0.7});
 }
 
-void IngredientPainter::whisk(Canvas& c) {
+void IngredientPainter::whisk(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     const double cx = w / 2, stemEnd = h * 0.3;
     // Wire loops from the stem, widest near the bottom.
@@ -237,7 +246,8 @@ void IngredientPainter::whisk(Canvas& c) {
     c.inked(Paint::linear(cx - 6, 0, cx + 6, 0, {{0, Palette::kWhite}, {1, Palette::kChrome.deep}}), 3);
 }
 
-void IngredientPainter::mixer(Canvas& c, bool withWhisks) {
+void IngredientPainter::mixer(Canvas& c, bool withWhisks)
+{
     const double w = c.width(), h = c.height();
     // Geometry of the mixer, in fractions of the canvas.
     const double hx0 = w * 0.03, hx1 = w * 0.97, hy0 = h * 0.2, hy1 = h * 0.6;
@@ -279,7 +289,8 @@ void IngredientPainter::mixer(Canvas& c, bool withWhisks) {
     c.gloss(w * 0.4, hy0 + h * 0.05, w * 0.26, h * 0.035, 0.7);
 }
 
-void IngredientPainter::cord(Canvas& c) {
+void IngredientPainter::cord(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     auto path = [&]() {
         c.moveTo(w * 0.22, h * 0.55);
@@ -298,7 +309,8 @@ void IngredientPainter::cord(Canvas& c) {
     c.inked(Paint::vertical(h * 0.25, h * 0.71, Palette::kWhite, Palette::kSteel.light), 3.5);
 }
 
-void IngredientPainter::stream(Canvas& c, Stream kind) {
+void IngredientPainter::stream(Canvas& c, Stream kind)
+{
     const double w = c.width(), h = c.height();
     const Rgba top = kind == Stream::Water ? Palette::kWater.light.withAlpha(0.9) : Palette::kWhite.withAlpha(0.95);
     const Rgba bottom = kind == Stream::Water
@@ -324,7 +336,8 @@ void IngredientPainter::stream(Canvas& c, Stream kind) {
     }
 }
 
-void IngredientPainter::bit(Canvas& c, Bit kind) {
+void IngredientPainter::bit(Canvas& c, Bit kind)
+{
     const double w = c.width(), h = c.height();
     switch (kind) {
     case Bit::FlourPuff:

@@ -5,7 +5,8 @@
 
 namespace assetgen {
 
-std::string JsonWriter::formatNumber(double number) {
+std::string JsonWriter::formatNumber(double number)
+{
     if (!std::isfinite(number)) {
         return "0";
     }
@@ -26,7 +27,8 @@ std::string JsonWriter::formatNumber(double number) {
     return text;
 }
 
-std::string JsonWriter::quote(const std::string& text) {
+std::string JsonWriter::quote(const std::string& text)
+{
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
@@ -49,12 +51,14 @@ std::string JsonWriter::quote(const std::string& text) {
     return out;
 }
 
-void JsonWriter::newline() {
+void JsonWriter::newline()
+{
     out_ += '\n';
     out_.append(first_.size() * 2, ' ');
 }
 
-void JsonWriter::beforeValue() {
+void JsonWriter::beforeValue()
+{
     if (afterKey_) {
         afterKey_ = false;
         return;
@@ -68,13 +72,15 @@ void JsonWriter::beforeValue() {
     }
 }
 
-void JsonWriter::beginObject() {
+void JsonWriter::beginObject()
+{
     beforeValue();
     out_ += '{';
     first_.push_back(true);
 }
 
-void JsonWriter::endObject() {
+void JsonWriter::endObject()
+{
     const bool empty = first_.back();
     first_.pop_back();
     if (!empty) {
@@ -86,13 +92,15 @@ void JsonWriter::endObject() {
     }
 }
 
-void JsonWriter::beginArray() {
+void JsonWriter::beginArray()
+{
     beforeValue();
     out_ += '[';
     first_.push_back(true);
 }
 
-void JsonWriter::endArray() {
+void JsonWriter::endArray()
+{
     const bool empty = first_.back();
     first_.pop_back();
     if (!empty) {
@@ -101,29 +109,34 @@ void JsonWriter::endArray() {
     out_ += ']';
 }
 
-void JsonWriter::key(const std::string& name) {
+void JsonWriter::key(const std::string& name)
+{
     beforeValue();
     out_ += quote(name);
     out_ += ": ";
     afterKey_ = true;
 }
 
-void JsonWriter::value(const std::string& text) {
+void JsonWriter::value(const std::string& text)
+{
     beforeValue();
     out_ += quote(text);
 }
 
-void JsonWriter::value(double number) {
+void JsonWriter::value(double number)
+{
     beforeValue();
     out_ += formatNumber(number);
 }
 
-void JsonWriter::value(bool flag) {
+void JsonWriter::value(bool flag)
+{
     beforeValue();
     out_ += flag ? "true" : "false";
 }
 
-void JsonWriter::numbers(std::initializer_list<double> values) {
+void JsonWriter::numbers(std::initializer_list<double> values)
+{
     beforeValue();
     out_ += '[';
     bool first = true;

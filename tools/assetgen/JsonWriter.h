@@ -36,7 +36,7 @@ private:
     void newline();
 
     std::string out_;
-    std::vector<bool> first_;  // per open container: nothing written in it yet
+    std::vector<bool> first_; // per open container: nothing written in it yet
     bool afterKey_ = false;
 };
 

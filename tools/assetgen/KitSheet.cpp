@@ -17,10 +17,11 @@ namespace {
 
 struct Sample {
     const char* label;
-    std::function<void(Canvas&)> draw;  // into a 120 x 120 cell at the origin
+    std::function<void(Canvas&)> draw; // into a 120 x 120 cell at the origin
 };
 
-std::vector<Sample> samples() {
+std::vector<Sample> samples()
+{
     using P = Palette;
     return {
         {"blob", [](Canvas& c) { c.outlinedBlob(60, 60, 44, 36, P::kYellow, 0.12, 5, 10); }},
@@ -131,7 +132,8 @@ std::vector<Sample> samples() {
 
 } // namespace
 
-void KitSheet::draw(Canvas& c, const FontLibrary& fonts) {
+void KitSheet::draw(Canvas& c, const FontLibrary& fonts)
+{
     c.fillCanvas(Rgba::hex(0xF4F1EA));
     const int columns = 8, cell = 130, label = 24;
     const std::vector<Sample> all = samples();
@@ -181,7 +183,8 @@ void KitSheet::draw(Canvas& c, const FontLibrary& fonts) {
     }
 }
 
-void KitSheet::write(AssetWriter& out, const FontLibrary& fonts) {
+void KitSheet::write(AssetWriter& out, const FontLibrary& fonts)
+{
     if (out.previewFolder().empty()) {
         return;
     }

@@ -12,7 +12,8 @@ struct Scheme {
     Rgba wallTop, wallBottom, pattern, topFar, topNear, edge;
 };
 
-Scheme schemeOf(KitchenBackdropPainter::Style style) {
+Scheme schemeOf(KitchenBackdropPainter::Style style)
+{
     switch (style) {
     case KitchenBackdropPainter::Style::Dough:
         return {Rgba::hex(0xFFF1C9), Rgba::hex(0xFFDE9E),      Rgba::hex(0xFFB870, 0.35),
@@ -21,18 +22,19 @@ Scheme schemeOf(KitchenBackdropPainter::Style style) {
         return {Rgba::hex(0xD9F2FF), Rgba::hex(0xA8DDFA), Palette::kWhite.withAlpha(0.55),
                 Rgba::hex(0xFFB3C9), Rgba::hex(0xFF8FB1), Rgba::hex(0xD9607F)};
     case KitchenBackdropPainter::Style::Machine:
-        return {Rgba::hex(0xDDF7E6), Rgba::hex(0xB3EBC8), Rgba::hex(0x5BCB6A, 0.22), Rgba::hex(0xF2D2A8), Rgba::hex(0xD9A770),
-                Rgba::hex(0xA8703E)};
+        return {Rgba::hex(0xDDF7E6), Rgba::hex(0xB3EBC8), Rgba::hex(0x5BCB6A, 0.22),
+                Rgba::hex(0xF2D2A8), Rgba::hex(0xD9A770), Rgba::hex(0xA8703E)};
     case KitchenBackdropPainter::Style::Board:
-        return {Rgba::hex(0xFFE8E0), Rgba::hex(0xFFC9BA), Rgba::hex(0xFF8A78, 0.3), Rgba::hex(0xCFE8F7),
-                Rgba::hex(0xA6D3EE), Rgba::hex(0x5E9CC4)};
+        return {Rgba::hex(0xFFE8E0), Rgba::hex(0xFFC9BA), Rgba::hex(0xFF8A78, 0.3),
+                Rgba::hex(0xCFE8F7), Rgba::hex(0xA6D3EE), Rgba::hex(0x5E9CC4)};
     }
     return schemeOf(KitchenBackdropPainter::Style::Dough);
 }
 
 } // namespace
 
-void KitchenBackdropPainter::paint(Canvas& c, Style style, double top) {
+void KitchenBackdropPainter::paint(Canvas& c, Style style, double top)
+{
     const double w = c.width(), h = c.height();
     const Scheme s = schemeOf(style);
     c.fillCanvas(Paint::vertical(0, top, s.wallTop, s.wallBottom));

@@ -23,16 +23,21 @@ const Rgba kNoodleEdge = Palette::kNoodleEdge;
 const Rgba kNoodleDeep = Palette::kNoodleDeep;
 
 // The cutters' plastic: red for shells, blue for bows.
-Rgba cutterColour(int kind) { return kind == 5 ? Rgba::hex(0xF0536A) : Rgba::hex(0x3FA0EA); }
+Rgba cutterColour(int kind)
+{
+    return kind == 5 ? Rgba::hex(0xF0536A) : Rgba::hex(0x3FA0EA);
+}
 
 // A flour speck.
-void speck(Canvas& c, double x, double y, double r) {
+void speck(Canvas& c, double x, double y, double r)
+{
     c.circle(x, y, r);
     c.fill(Rgba{1, 1, 1, 0.8});
 }
 
 // A scalloped circle: twelve round bumps on a ring.
-void scallopPath(cairo_t* cr, double cx, double cy, double r) {
+void scallopPath(cairo_t* cr, double cx, double cy, double r)
+{
     const int bumps = 12;
     cairo_new_sub_path(cr);
     for (int i = 0; i <= bumps * 8; ++i) {
@@ -49,7 +54,8 @@ void scallopPath(cairo_t* cr, double cx, double cy, double r) {
 }
 
 // A rectangle whose short ends zigzag, as the bow cutter cuts.
-void zigzagPath(cairo_t* cr, double cx, double cy, double w, double h) {
+void zigzagPath(cairo_t* cr, double cx, double cy, double w, double h)
+{
     const int teeth = 4;
     const double x0 = cx - w / 2, x1 = cx + w / 2, y0 = cy - h / 2, step = h / teeth, tooth = w * 0.07;
     cairo_new_sub_path(cr);
@@ -69,7 +75,8 @@ void zigzagPath(cairo_t* cr, double cx, double cy, double w, double h) {
 
 } // namespace
 
-void MouldPainter::cutterPath(Canvas& c, int kind, double cx, double cy, double size) {
+void MouldPainter::cutterPath(Canvas& c, int kind, double cx, double cy, double size)
+{
     if (kind == 5) {
         scallopPath(c.cr(), cx, cy, size / 2);
     } else {
@@ -77,7 +84,8 @@ void MouldPainter::cutterPath(Canvas& c, int kind, double cx, double cy, double 
     }
 }
 
-void MouldPainter::backdrop(Canvas& c, double topOfWorktop) {
+void MouldPainter::backdrop(Canvas& c, double topOfWorktop)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     // A warm peach wall of square tiles.
@@ -136,14 +144,16 @@ void MouldPainter::backdrop(Canvas& c, double topOfWorktop) {
     for (int i = 0; i < 9; ++i) {
         const double x = rng.range(0, w), y = rng.range(topOfWorktop + 20, h - 20);
         cairo_move_to(cr, x, y);
-        cairo_curve_to(cr, x + 60, y + rng.range(-30, 30), x + 120, y + rng.range(-30, 30), x + 200, y + rng.range(-20, 20));
+        cairo_curve_to(cr, x + 60, y + rng.range(-30, 30), x + 120, y + rng.range(-30, 30), x + 200,
+                       y + rng.range(-20, 20));
         c.outline(Rgba::hex(0xB9AECB, 0.45), 2);
     }
     cairo_rectangle(cr, 0, topOfWorktop, w, 14);
     c.fill(Paint::vertical(topOfWorktop, topOfWorktop + 14, Rgba::hex(0xFFFFFF), Rgba::hex(0xC9C0D6)));
 }
 
-void MouldPainter::board(Canvas& c) {
+void MouldPainter::board(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     c.panel(8, 8, w - 16, h - 22, 40, Palette::kWood, Palette::kLineBold, 10, 0.22);
@@ -162,7 +172,8 @@ void MouldPainter::board(Canvas& c) {
     }
 }
 
-void MouldPainter::rollingPin(Canvas& c) {
+void MouldPainter::rollingPin(Canvas& c)
+{
     const double w = c.width(), h = c.height(), cy = h / 2;
     const double handle = w * 0.17, r = h * 0.36;
     for (double side : {0.0, 1.0}) {
@@ -184,7 +195,8 @@ void MouldPainter::rollingPin(Canvas& c) {
     c.shineBand(handle + 12, cy - r * 0.78, w - 2 * handle - 24, r * 0.4, 0.6);
 }
 
-void MouldPainter::sheet(Canvas& c, const Hole* holes, int holeCount, int kind, double holeSize) {
+void MouldPainter::sheet(Canvas& c, const Hole* holes, int holeCount, int kind, double holeSize)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2;
     const double rx = w / 2 - 8, ry = h / 2 - 10;
@@ -237,7 +249,8 @@ void MouldPainter::sheet(Canvas& c, const Hole* holes, int holeCount, int kind, 
     }
 }
 
-void MouldPainter::cutter(Canvas& c, int kind) {
+void MouldPainter::cutter(Canvas& c, int kind)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2;
     const double size = w - 14;
@@ -259,7 +272,8 @@ void MouldPainter::cutter(Canvas& c, int kind) {
     c.gloss(cx - size * 0.22, cy - size * (kind == 5 ? 0.36 : 0.25), size * 0.12, size * 0.04, 0.7);
 }
 
-void MouldPainter::pressedPiece(Canvas& c, int kind) {
+void MouldPainter::pressedPiece(Canvas& c, int kind)
+{
     const double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2;
     const double size = w * 0.8;
     cutterPath(c, kind, cx, cy, size);
@@ -279,7 +293,8 @@ void MouldPainter::pressedPiece(Canvas& c, int kind) {
     c.gloss(cx - size * 0.18, cy - size * 0.2, size * 0.14, size * 0.06, 0.6);
 }
 
-void MouldPainter::noodle(Canvas& c, int kind) {
+void MouldPainter::noodle(Canvas& c, int kind)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2;
     const double s = w * 0.86;
@@ -292,9 +307,9 @@ void MouldPainter::noodle(Canvas& c, int kind) {
         cairo_curve_to(cr, cx - s * 0.26, cy + s * 0.4, cx - s * 0.44, cy + s * 0.34, cx - s * 0.48, cy + s * 0.12);
         cairo_close_path(cr);
         c.dropShadow(0, 4, 0.2);
-        c.shape(Paint::radial(cx - s * 0.2, cy - s * 0.2, 2, cx, cy, s * 0.6,
-                              {{0, Rgba::hex(0xFFF2B8)}, {1, kNoodleDeep}}),
-                kNoodleEdge, 3.5);
+        c.shape(
+            Paint::radial(cx - s * 0.2, cy - s * 0.2, 2, cx, cy, s * 0.6, {{0, Rgba::hex(0xFFF2B8)}, {1, kNoodleDeep}}),
+            kNoodleEdge, 3.5);
         for (int i = 0; i < 6; ++i) {
             const double a = kPi * (1.08 + i * 0.16);
             cairo_move_to(cr, cx + std::cos(a) * s * 0.16, cy + s * 0.08 + std::sin(a) * s * 0.16);
@@ -343,7 +358,8 @@ void MouldPainter::noodle(Canvas& c, int kind) {
     c.shape(Rgba::hex(0xE89E2E), kNoodleEdge, 3);
 }
 
-void MouldPainter::spotHint(Canvas& c) {
+void MouldPainter::spotHint(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 8;
     c.glow(cx, cy, r, Rgba{1, 1, 1, 0.45});
@@ -355,7 +371,8 @@ void MouldPainter::spotHint(Canvas& c) {
     (void)cr;
 }
 
-void MouldPainter::pinchHint(Canvas& c) {
+void MouldPainter::pinchHint(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), cy = h / 2;
     // Two fat arrows at the sides, pointing in.

@@ -10,7 +10,8 @@
 namespace assetgen {
 
 std::vector<std::uint8_t> Mp3Encoder::encode(const std::vector<float>& samples, int sampleRate, int kbps,
-                                             std::string& error) {
+                                             std::string& error)
+{
     lame_global_flags* lame = lame_init();
     if (!lame) {
         error = "LAME cannot start";
@@ -38,8 +39,8 @@ std::vector<std::uint8_t> Mp3Encoder::encode(const std::vector<float>& samples, 
         const int count = static_cast<int>(std::min(chunk, samples.size() - offset));
         buffer.resize(static_cast<std::size_t>(count) * 5 / 4 + 7200);
         const float* pcm = samples.data() + offset;
-        const int written = lame_encode_buffer_ieee_float(lame, pcm, pcm, count, buffer.data(),
-                                                          static_cast<int>(buffer.size()));
+        const int written =
+            lame_encode_buffer_ieee_float(lame, pcm, pcm, count, buffer.data(), static_cast<int>(buffer.size()));
         if (written < 0) {
             lame_close(lame);
             error = "LAME encoding failed (" + std::to_string(written) + ")";
@@ -59,7 +60,8 @@ std::vector<std::uint8_t> Mp3Encoder::encode(const std::vector<float>& samples, 
     return out;
 }
 
-bool Mp3Encoder::save(AssetWriter& out, const std::string& name, const Synth& synth) {
+bool Mp3Encoder::save(AssetWriter& out, const std::string& name, const Synth& synth)
+{
     std::string error;
     const std::vector<std::uint8_t> bytes = encode(synth.samples(), Synth::kRate, 96, error);
     if (bytes.empty()) {

@@ -11,18 +11,21 @@ namespace assetgen {
 namespace {
 
 // Body colours, one per strand kind.
-Rgba bodyColour(int kind) {
+Rgba bodyColour(int kind)
+{
     static const std::uint32_t colours[4] = {0xFF6B6B, 0x5BCB6A, 0x4FA8F0, 0xFFA534};
     return Rgba::hex(colours[(kind - 1 + 4) % 4]);
 }
 
 } // namespace
 
-void NoodleMachinePainter::face(Canvas& c, int kind) {
+void NoodleMachinePainter::face(Canvas& c, int kind)
+{
     const double w = kFaceW;
     const Rgba base = bodyColour(kind);
     const Rgba line = Palette::kInk;
-    const Paint bodyPaint = Paint::linear(0, 0, w, 0, {{0, base.darker(0.1)}, {0.35, base.lighter(0.35)}, {1, base.darker(0.25)}});
+    const Paint bodyPaint =
+        Paint::linear(0, 0, w, 0, {{0, base.darker(0.1)}, {0.35, base.lighter(0.35)}, {1, base.darker(0.25)}});
 
     // The nozzle under the body, its mouth a dark slot.
     c.polygon({{w / 2 - 62, 448}, {w / 2 + 62, 448}, {w / 2 + 46, kMouthY - 8}, {w / 2 - 46, kMouthY - 8}});
@@ -66,7 +69,8 @@ void NoodleMachinePainter::face(Canvas& c, int kind) {
     c.shape(Paint::vertical(220, 370, Palette::kWhite.withAlpha(0.9), Rgba::hex(0xDDE3EA, 0.9)), line, 3.5);
 }
 
-void NoodleMachinePainter::hopperBack(Canvas& c) {
+void NoodleMachinePainter::hopperBack(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     c.polygon({{6, 10}, {w - 6, 10}, {w - 40, h}, {40, h}});
     c.inked(Palette::kSteel.vertical(0, h), 5);
@@ -74,14 +78,16 @@ void NoodleMachinePainter::hopperBack(Canvas& c) {
     c.inked(Paint::vertical(2, 20, Palette::kWhite, Palette::kSteel.light));
 }
 
-void NoodleMachinePainter::lever(Canvas& c, bool on) {
+void NoodleMachinePainter::lever(Canvas& c, bool on)
+{
     const double w = c.width(), h = c.height();
     const double cx = w / 2, pivot = h * 0.62;
     // The lamp above the lever.
     c.circle(cx, h * 0.16, w * 0.13);
     if (on) {
         c.circle(cx, h * 0.16, w * 0.2);
-        c.fill(Paint::radial(cx, h * 0.16, 0, cx, h * 0.16, w * 0.2, {{0, Rgba::hex(0xB6FF9E, 0.9)}, {1, Rgba::hex(0xB6FF9E, 0)}}));
+        c.fill(Paint::radial(cx, h * 0.16, 0, cx, h * 0.16, w * 0.2,
+                             {{0, Rgba::hex(0xB6FF9E, 0.9)}, {1, Rgba::hex(0xB6FF9E, 0)}}));
         c.circle(cx, h * 0.16, w * 0.13);
     }
     c.inked(on ? Paint::radial(cx - 3, h * 0.14, 1, cx, h * 0.16, w * 0.13,

@@ -18,9 +18,9 @@ namespace {
 // they are drawn (card, machine window, hanging bundle, heap).
 struct Strand {
     double width;
-    double highlight;  // width of the shine as a fraction of the strand
-    bool flat;         // ribbons get fold lines instead of a round shine
-    double ripple;     // how much the strand waves along its length
+    double highlight; // width of the shine as a fraction of the strand
+    bool flat;        // ribbons get fold lines instead of a round shine
+    double ripple;    // how much the strand waves along its length
     Rgba body, deep, edge;
 };
 
@@ -38,14 +38,21 @@ const Strand kStrands[4] = {
     {8, 0.3, false, 0.08, Rgba::hex(0xFF9566), Rgba::hex(0xE8623A), Rgba::hex(0x8E3012)},
 };
 
-const Strand& strandOf(int kind) { return kStrands[(std::clamp(kind, 1, 4)) - 1]; }
+const Strand& strandOf(int kind)
+{
+    return kStrands[(std::clamp(kind, 1, 4)) - 1];
+}
 
 // Half the width of a painted strand, edge included, plus a pixel of soft edge.
-double strandPad(const Strand& s, double scale = 1.0) { return (s.width * scale + kStrandEdge) / 2 + 1; }
+double strandPad(const Strand& s, double scale = 1.0)
+{
+    return (s.width * scale + kStrandEdge) / 2 + 1;
+}
 
 // Paints a strand along the path that build() appends, in three passes: a
 // dark edge under the body, and a shine (or, for ribbons, fold lines).
-void paintStrand(Canvas& c, const std::function<void()>& build, const Strand& s, double scale = 1.0) {
+void paintStrand(Canvas& c, const std::function<void()>& build, const Strand& s, double scale = 1.0)
+{
     const double w = s.width * scale;
     build();
     c.casedStroke(s.body, w, w + kStrandEdge, s.edge);
@@ -67,12 +74,16 @@ void paintStrand(Canvas& c, const std::function<void()>& build, const Strand& s,
 }
 
 // How far a loop reaches beyond its ellipse at most, as a factor.
-double loopReach(double wobble, double ripple) { return 1.0 + wobble + ripple; }
+double loopReach(double wobble, double ripple)
+{
+    return 1.0 + wobble + ripple;
+}
 
 // A loop of noodle inside an ellipse (rx, ry) round (cx, cy); wavy strands
 // ripple along the way.
 void loopPath(Canvas& c, double cx, double cy, double rx, double ry, double start, double sweep, double wobble,
-              double ripple) {
+              double ripple)
+{
     const int steps = 48;
     std::vector<Canvas::Point> points;
     for (int i = 0; i <= steps; ++i) {
@@ -85,7 +96,8 @@ void loopPath(Canvas& c, double cx, double cy, double rx, double ry, double star
 }
 
 // A nest of strands: loops of varying size inside the ellipse.
-void nest(Canvas& c, int kind, double cx, double cy, double rx, double ry, std::uint64_t seed) {
+void nest(Canvas& c, int kind, double cx, double cy, double rx, double ry, std::uint64_t seed)
+{
     Rng rng(seed);
     const Strand& s = strandOf(kind);
     const int loops = kind == 1 ? 14 : (kind == 2 ? 6 : (kind == 3 ? 8 : 10));
@@ -104,7 +116,8 @@ constexpr Rgba kPastaLight = Rgba::hex(0xFFF2B8);
 constexpr Rgba kPastaFold = Rgba::hex(0xE89E2E);
 
 // Conchiglie: a ribbed shell with its opening towards the viewer.
-void shell(Canvas& c, double cx, double cy, double s, double angle) {
+void shell(Canvas& c, double cx, double cy, double s, double angle)
+{
     {
         Canvas::Local frame(c, cx, cy, angle);
         c.moveTo(-s * 0.55, s * 0.1);
@@ -133,7 +146,8 @@ void shell(Canvas& c, double cx, double cy, double s, double angle) {
 }
 
 // Farfalle: a bow with crinkled ends and a pinched middle.
-void bow(Canvas& c, double cx, double cy, double s, double angle) {
+void bow(Canvas& c, double cx, double cy, double s, double angle)
+{
     {
         Canvas::Local frame(c, cx, cy, angle);
         c.newSubPath();
@@ -167,7 +181,8 @@ const std::uint32_t kChoiceColours[6] = {0xFF8FB1, 0x7FD36A, 0x6EC6FF, 0xFFB347,
 
 } // namespace
 
-void NoodlePainter::choice(Canvas& c, int kind) {
+void NoodlePainter::choice(Canvas& c, int kind)
+{
     const double w = c.width(), h = c.height();
     const double cx = w / 2, cy = h / 2, r = w / 2 - 6;
     const Rgba base = Rgba::hex(kChoiceColours[(kind - 1) % 6]);
@@ -194,7 +209,8 @@ void NoodlePainter::choice(Canvas& c, int kind) {
     c.gloss(cx - r * 0.35, cy - r * 0.55, r * 0.3, r * 0.12, 0.55);
 }
 
-void NoodlePainter::hanging(Canvas& c, int kind) {
+void NoodlePainter::hanging(Canvas& c, int kind)
+{
     const double w = c.width(), h = c.height();
     const Strand& s = strandOf(kind);
     const int count = kind == 1 ? 9 : (kind == 2 ? 4 : (kind == 3 ? 5 : 7));
@@ -222,7 +238,8 @@ void NoodlePainter::hanging(Canvas& c, int kind) {
     }
 }
 
-void NoodlePainter::heap(Canvas& c, int kind) {
+void NoodlePainter::heap(Canvas& c, int kind)
+{
     const double w = c.width(), h = c.height();
     const Strand& s = strandOf(kind);
     // Layers of loops from the back to the front, narrowing towards the top.
@@ -253,7 +270,8 @@ void NoodlePainter::heap(Canvas& c, int kind) {
     }
 }
 
-void NoodlePainter::serving(Canvas& c, int kind, double cx, double cy, double rx, double ry) {
+void NoodlePainter::serving(Canvas& c, int kind, double cx, double cy, double rx, double ry)
+{
     if (kind <= 4) {
         // Two nests, the upper one smaller, so the heap has a top.
         nest(c, kind, cx, cy + ry * 0.15, rx * 0.92, ry * 0.8, 400 + kind);
@@ -279,7 +297,8 @@ void NoodlePainter::serving(Canvas& c, int kind, double cx, double cy, double rx
     }
 }
 
-void NoodlePainter::badge(Canvas& c, double cx, double cy, double r, int kind) {
+void NoodlePainter::badge(Canvas& c, double cx, double cy, double r, int kind)
+{
     const Strand& s = strandOf(kind);
     c.circle(cx, cy, r);
     c.inked(Palette::kPaper.vertical(cy - r, cy + r));

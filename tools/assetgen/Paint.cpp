@@ -6,7 +6,8 @@ namespace assetgen {
 
 Paint::Paint(const Rgba& colour) : colour_(colour) {}
 
-Paint Paint::linear(double x0, double y0, double x1, double y1, Stops stops) {
+Paint Paint::linear(double x0, double y0, double x1, double y1, Stops stops)
+{
     Paint p;
     p.kind_ = Kind::Linear;
     p.c_[0] = x0;
@@ -17,7 +18,8 @@ Paint Paint::linear(double x0, double y0, double x1, double y1, Stops stops) {
     return p;
 }
 
-Paint Paint::radial(double cx0, double cy0, double r0, double cx1, double cy1, double r1, Stops stops) {
+Paint Paint::radial(double cx0, double cy0, double r0, double cx1, double cy1, double r1, Stops stops)
+{
     Paint p;
     p.kind_ = Kind::Radial;
     p.c_[0] = cx0;
@@ -30,11 +32,13 @@ Paint Paint::radial(double cx0, double cy0, double r0, double cx1, double cy1, d
     return p;
 }
 
-Paint Paint::vertical(double yTop, double yBottom, const Rgba& top, const Rgba& bottom) {
+Paint Paint::vertical(double yTop, double yBottom, const Rgba& top, const Rgba& bottom)
+{
     return linear(0, yTop, 0, yBottom, {{0.0, top}, {1.0, bottom}});
 }
 
-void Paint::apply(cairo_t* cr) const {
+void Paint::apply(cairo_t* cr) const
+{
     if (kind_ == Kind::Solid) {
         cairo_set_source_rgba(cr, colour_.r, colour_.g, colour_.b, colour_.a);
         return;

@@ -15,7 +15,7 @@ class Paint {
 public:
     using Stops = std::vector<std::pair<double, Rgba>>;
 
-    Paint(const Rgba& colour);  // NOLINT: a colour is a paint
+    Paint(const Rgba& colour); // NOLINT: a colour is a paint
     static Paint linear(double x0, double y0, double x1, double y1, Stops stops);
     static Paint radial(double cx0, double cy0, double r0, double cx1, double cy1, double r1, Stops stops);
     // Top-to-bottom gradient between two heights, the most common fill.

@@ -13,7 +13,10 @@ namespace assetgen {
 
 // Half a turn, and the conversion the painters use for angles in degrees.
 inline constexpr double kPi = 3.14159265358979323846;
-constexpr double radians(double degrees) { return degrees * kPi / 180.0; }
+constexpr double radians(double degrees)
+{
+    return degrees * kPi / 180.0;
+}
 
 // A material's two ends: the lit top (or left) and the shaded bottom.
 struct Ramp {
@@ -22,16 +25,19 @@ struct Ramp {
     // Top-to-bottom gradient between two heights.
     Paint vertical(double yTop, double yBottom) const { return Paint::vertical(yTop, yBottom, light, deep); }
     // Left-to-right gradient between two x positions.
-    Paint horizontal(double xLeft, double xRight) const {
+    Paint horizontal(double xLeft, double xRight) const
+    {
         return Paint::linear(xLeft, 0, xRight, 0, {{0.0, light}, {1.0, deep}});
     }
     // A round body seen from the front (bowl, pot, jar, nozzle): lit a
     // little left of the middle, deep at the right edge.
-    Paint cylinder(double xLeft, double xRight) const {
+    Paint cylinder(double xLeft, double xRight) const
+    {
         return Paint::linear(xLeft, 0, xRight, 0, {{0.0, light.mix(deep, 0.55)}, {0.38, light}, {1.0, deep}});
     }
     // A ball lit from the upper left: light at (cx, cy) offset, deep at radius r.
-    Paint ball(double cx, double cy, double r) const {
+    Paint ball(double cx, double cy, double r) const
+    {
         return Paint::radial(cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r, {{0.0, light}, {1.0, deep}});
     }
 };
@@ -59,9 +65,9 @@ struct Palette {
     static constexpr Rgba kRainbow[7] = {kRed, kOrange, kYellow, kGreen, kBlue, kPurple, kPink};
 
     // Button bodies by what they do.
-    static constexpr Rgba kButtonGo = Rgba::hex(0x45C24F);     // start, next, agree
-    static constexpr Rgba kButtonStop = Rgba::hex(0xF2545B);   // close
-    static constexpr Rgba kButtonMuted = Rgba::hex(0x9AA6BC);  // disagree, off
+    static constexpr Rgba kButtonGo = Rgba::hex(0x45C24F);    // start, next, agree
+    static constexpr Rgba kButtonStop = Rgba::hex(0xF2545B);  // close
+    static constexpr Rgba kButtonMuted = Rgba::hex(0x9AA6BC); // disagree, off
 
     // The golden star and sparkle colours.
     static constexpr Rgba kStarLight = Rgba::hex(0xFFFBD6);
@@ -71,18 +77,18 @@ struct Palette {
     static constexpr Rgba kSparkle = Rgba::hex(0xFFE45C);
 
     // Materials.
-    static constexpr Ramp kPaper{Rgba::hex(0xFFFFFF), Rgba::hex(0xE4ECF4)};      // white plastic, icons
-    static constexpr Ramp kPorcelain{Rgba::hex(0xFFFFFF), Rgba::hex(0xCFE6F5)};  // plates, bowls
-    static constexpr Ramp kChrome{Rgba::hex(0xE6ECF2), Rgba::hex(0xA9B6C4)};     // rails, whisks
-    static constexpr Ramp kSteel{Rgba::hex(0xC9D2DE), Rgba::hex(0x6A7482)};      // hopper walls
-    static constexpr Ramp kIron{Rgba::hex(0x7A8494), Rgba::hex(0x3E4654)};       // switch plates, feet
-    static constexpr Ramp kWood{Rgba::hex(0xF2C08A), Rgba::hex(0xC98B55)};       // worktops, boards
-    static constexpr Ramp kDarkWood{Rgba::hex(0xE0A36A), Rgba::hex(0xB06C3A)};   // shelves, rods
+    static constexpr Ramp kPaper{Rgba::hex(0xFFFFFF), Rgba::hex(0xE4ECF4)};     // white plastic, icons
+    static constexpr Ramp kPorcelain{Rgba::hex(0xFFFFFF), Rgba::hex(0xCFE6F5)}; // plates, bowls
+    static constexpr Ramp kChrome{Rgba::hex(0xE6ECF2), Rgba::hex(0xA9B6C4)};    // rails, whisks
+    static constexpr Ramp kSteel{Rgba::hex(0xC9D2DE), Rgba::hex(0x6A7482)};     // hopper walls
+    static constexpr Ramp kIron{Rgba::hex(0x7A8494), Rgba::hex(0x3E4654)};      // switch plates, feet
+    static constexpr Ramp kWood{Rgba::hex(0xF2C08A), Rgba::hex(0xC98B55)};      // worktops, boards
+    static constexpr Ramp kDarkWood{Rgba::hex(0xE0A36A), Rgba::hex(0xB06C3A)};  // shelves, rods
     static constexpr Ramp kGlass{Rgba::hex(0xE6F7FF, 0.9), Rgba::hex(0xC7E9F8, 0.9)};
     static constexpr Ramp kWater{Rgba::hex(0xB6E8FF), Rgba::hex(0x3FA9F5)};
-    static constexpr Ramp kSkyBand{Rgba::hex(0x6EC6FF), Rgba::hex(0x2F8FE0)};  // labels and bands
-    static constexpr Ramp kCream{Rgba::hex(0xFFFDF6), Rgba::hex(0xFFEBCB)};    // cards and panels
-    static constexpr Ramp kLeaf{Rgba::hex(0x8AE07A), Rgba::hex(0x3FAE4A)};     // plants, greens
+    static constexpr Ramp kSkyBand{Rgba::hex(0x6EC6FF), Rgba::hex(0x2F8FE0)}; // labels and bands
+    static constexpr Ramp kCream{Rgba::hex(0xFFFDF6), Rgba::hex(0xFFEBCB)};   // cards and panels
+    static constexpr Ramp kLeaf{Rgba::hex(0x8AE07A), Rgba::hex(0x3FAE4A)};    // plants, greens
     static constexpr Ramp kTomato{Rgba::hex(0xFF7A6B), Rgba::hex(0xE0312A)};
 
     // Food.
@@ -98,7 +104,8 @@ struct Palette {
     static constexpr Rgba kCheek = Rgba::hex(0xFF7A9A, 0.45);
 
     // The yolk of an egg as a lit ball of radius r round (cx, cy).
-    static Paint yolk(double cx, double cy, double r) {
+    static Paint yolk(double cx, double cy, double r)
+    {
         return Paint::radial(cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r,
                              {{0.0, kYolkLight}, {0.7, kYolk}, {1.0, kYolkDeep}});
     }

@@ -22,13 +22,15 @@ constexpr Rgba kSauceLight = Rgba::hex(0xF0552F);
 constexpr Rgba kSauceDeep = Rgba::hex(0xB8321C);
 
 // The ellipse filling the canvas, a little inside its edge.
-void floorEllipse(Canvas& c, double inset) {
+void floorEllipse(Canvas& c, double inset)
+{
     c.ellipse(c.width() / 2.0, c.height() / 2.0, c.width() / 2.0 - inset, c.height() / 2.0 - inset);
 }
 
 // Points scattered over the ellipse filling the canvas, kept off its rim.
 template <class Draw>
-void scatter(Canvas& c, Rng& rng, int count, double keep, Draw&& draw) {
+void scatter(Canvas& c, Rng& rng, int count, double keep, Draw&& draw)
+{
     const double cx = c.width() / 2.0, cy = c.height() / 2.0;
     for (int i = 0; i < count; ++i) {
         const double a = rng.range(0, 2 * kPi);
@@ -37,12 +39,14 @@ void scatter(Canvas& c, Rng& rng, int count, double keep, Draw&& draw) {
     }
 }
 
-void onionArc(Canvas& c, double x, double y, double r, double from, const Rgba& fill) {
+void onionArc(Canvas& c, double x, double y, double r, double from, const Rgba& fill)
+{
     c.arc(x, y, r, from, from + 150);
     c.casedStroke(fill, 5, 8, kOnionLine);
 }
 
-void tomatoChunk(Canvas& c, double x, double y, double s, double turn) {
+void tomatoChunk(Canvas& c, double x, double y, double s, double turn)
+{
     Canvas::Local frame(c, x, y, turn);
     c.roundedRect(-s, -s * 0.8, 2 * s, 1.6 * s, s * 0.5);
     c.shape(Paint::vertical(-s, s, kTomatoFlesh.lighter(0.2), kTomatoFlesh), kTomatoInk, 2.5);
@@ -50,7 +54,8 @@ void tomatoChunk(Canvas& c, double x, double y, double s, double turn) {
     c.fill(Rgba::hex(0xFFB85A));
 }
 
-void bowl(Canvas& c, const Rgba& band) {
+void bowl(Canvas& c, const Rgba& band)
+{
     const double w = c.width(), h = c.height();
     c.moveTo(10, h * 0.42);
     c.curveTo(16, h - 6, w - 16, h - 6, w - 10, h * 0.42);
@@ -64,7 +69,8 @@ void bowl(Canvas& c, const Rgba& band) {
 
 } // namespace
 
-void PanPainter::pan(Canvas& c) {
+void PanPainter::pan(Canvas& c)
+{
     const double h = c.height();
     // The handle first, under the rim.
     c.capsule(kFloorX + kFloorRx + 10, kFloorY - 4, c.width() - 26, kFloorY - 26, 13);
@@ -90,7 +96,8 @@ void PanPainter::pan(Canvas& c) {
     c.outline(Palette::kWhite.withAlpha(0.35), 2.5);
 }
 
-void PanPainter::oil(Canvas& c) {
+void PanPainter::oil(Canvas& c)
+{
     floorEllipse(c, 4);
     c.fill(Paint::radial(c.width() * 0.4, c.height() * 0.4, 4, c.width() / 2.0, c.height() / 2.0, c.width() / 2.0,
                          {{0, kOil.lighter(0.3)}, {1, kOilDeep}}));
@@ -99,19 +106,23 @@ void PanPainter::oil(Canvas& c) {
     }
 }
 
-void PanPainter::onionPieces(Canvas& c) {
+void PanPainter::onionPieces(Canvas& c)
+{
     Rng rng(5101);
     scatter(c, rng, 16, 0.85, [&](double x, double y, int i) {
         onionArc(c, x, y, rng.range(12, 20), rng.range(0, 360), i % 3 == 0 ? kOnionFried : kOnionPiece);
     });
 }
 
-void PanPainter::tomatoPieces(Canvas& c) {
+void PanPainter::tomatoPieces(Canvas& c)
+{
     Rng rng(5102);
-    scatter(c, rng, 13, 0.8, [&](double x, double y, int) { tomatoChunk(c, x, y, rng.range(10, 14), rng.range(-40, 40)); });
+    scatter(c, rng, 13, 0.8,
+            [&](double x, double y, int) { tomatoChunk(c, x, y, rng.range(10, 14), rng.range(-40, 40)); });
 }
 
-void PanPainter::soySplashes(Canvas& c) {
+void PanPainter::soySplashes(Canvas& c)
+{
     Rng rng(5103);
     scatter(c, rng, 7, 0.7, [&](double x, double y, int) {
         c.blob(x, y, rng.range(16, 26), rng.range(8, 12), 0.2, 5, rng.range(0, 90));
@@ -119,7 +130,8 @@ void PanPainter::soySplashes(Canvas& c) {
     });
 }
 
-void PanPainter::sauce(Canvas& c, int stage) {
+void PanPainter::sauce(Canvas& c, int stage)
+{
     const double alpha = stage == 1 ? 0.55 : stage == 2 ? 0.8 : 1.0;
     floorEllipse(c, 3);
     c.fill(Paint::radial(c.width() * 0.42, c.height() * 0.38, 4, c.width() / 2.0, c.height() / 2.0, c.width() / 2.0,
@@ -139,7 +151,8 @@ void PanPainter::sauce(Canvas& c, int stage) {
     }
 }
 
-void PanPainter::bowlOfOnion(Canvas& c) {
+void PanPainter::bowlOfOnion(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     Rng rng(5120);
     for (int i = 0; i < 9; ++i) {
@@ -149,7 +162,8 @@ void PanPainter::bowlOfOnion(Canvas& c) {
     bowl(c, Palette::kPurple.lighter(0.3));
 }
 
-void PanPainter::bowlOfTomato(Canvas& c) {
+void PanPainter::bowlOfTomato(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     for (int i = 0; i < 5; ++i) {
         const double x = w * (0.24 + 0.13 * i), y = h * 0.36 - (i % 2) * 10;

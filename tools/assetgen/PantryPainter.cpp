@@ -18,7 +18,8 @@ const Rgba kInk = Palette::kInk;
 // A bottle: a body with round shoulders, a neck and a cap. Liquid fills it
 // to fill (0..1) of the body's height; the label sits across the middle.
 void bottle(Canvas& c, double cx, double bottom, double s, const Rgba& glass, const Rgba& liquid, const Rgba& cap,
-            bool ridges) {
+            bool ridges)
+{
     cairo_t* cr = c.cr();
     const double bw = 84 * s, bh = 112 * s, nw = 30 * s, nh = 26 * s, ch = 20 * s;
     const double x0 = cx - bw / 2, top = bottom - bh, neckTop = top - nh;
@@ -38,8 +39,8 @@ void bottle(Canvas& c, double cx, double bottom, double s, const Rgba& glass, co
     };
     body();
     c.dropShadow(3, 4, 0.18);
-    c.shape(Paint::linear(x0, 0, x0 + bw, 0, {{0, glass.lighter(0.3)}, {0.5, glass}, {1, glass.darker(0.15)}}),
-            kInk, 4 * s + 0.5);
+    c.shape(Paint::linear(x0, 0, x0 + bw, 0, {{0, glass.lighter(0.3)}, {0.5, glass}, {1, glass.darker(0.15)}}), kInk,
+            4 * s + 0.5);
     // The liquid inside, a little in from the glass.
     body();
     c.clipToPath();
@@ -72,7 +73,8 @@ void bottle(Canvas& c, double cx, double bottom, double s, const Rgba& glass, co
 }
 
 // A round label on a bottle with a drop on it.
-void dropLabel(Canvas& c, double cx, double cy, double s, const Rgba& band, const Rgba& drop) {
+void dropLabel(Canvas& c, double cx, double cy, double s, const Rgba& band, const Rgba& drop)
+{
     cairo_t* cr = c.cr();
     c.circle(cx, cy, 24 * s);
     c.shape(Paint::vertical(cy - 24 * s, cy + 24 * s, Rgba::hex(0xFFFFFF), band.lighter(0.7)), band.darker(0.4),
@@ -88,18 +90,21 @@ void dropLabel(Canvas& c, double cx, double cy, double s, const Rgba& band, cons
     c.gloss(cx - 4 * s, cy + 3 * s, 3 * s, 4 * s, 0.8);
 }
 
-void oil(Canvas& c, double cx, double bottom, double s) {
+void oil(Canvas& c, double cx, double bottom, double s)
+{
     bottle(c, cx, bottom, s, Rgba::hex(0xFFF3C4), Rgba::hex(0xF5B31B), Palette::kRed, false);
     dropLabel(c, cx, bottom - 50 * s, s, Palette::kLeaf.deep, Rgba::hex(0xF5B31B));
 }
 
-void water(Canvas& c, double cx, double bottom, double s) {
+void water(Canvas& c, double cx, double bottom, double s)
+{
     bottle(c, cx, bottom, s, Palette::kGlass.light.withAlpha(1), Palette::kWater.light.mix(Palette::kWater.deep, 0.4),
            Palette::kBlue.darker(0.15), true);
     dropLabel(c, cx, bottom - 62 * s, s, Palette::kSkyBand.deep, Palette::kWater.deep);
 }
 
-void salt(Canvas& c, double cx, double bottom, double s) {
+void salt(Canvas& c, double cx, double bottom, double s)
+{
     cairo_t* cr = c.cr();
     const double bw = 86 * s, bh = 96 * s, top = bottom - bh;
     // The glass body, slightly waisted.
@@ -148,7 +153,8 @@ void salt(Canvas& c, double cx, double bottom, double s) {
     c.fill(Rgba{1, 1, 1, 0.7});
 }
 
-void onion(Canvas& c, double cx, double bottom, double s) {
+void onion(Canvas& c, double cx, double bottom, double s)
+{
     cairo_t* cr = c.cr();
     const double r = 54 * s, cy = bottom - 14 * s - r;
     // Little roots under it.
@@ -193,7 +199,8 @@ void onion(Canvas& c, double cx, double bottom, double s) {
     c.gloss(cx - r * 0.4, cy - r * 0.2, r * 0.18, r * 0.3, 0.55);
 }
 
-void tomato(Canvas& c, double cx, double bottom, double s) {
+void tomato(Canvas& c, double cx, double bottom, double s)
+{
     cairo_t* cr = c.cr();
     const double rx = 58 * s, ry = 50 * s, cy = bottom - 6 * s - ry;
     // A round, slightly lobed tomato.
@@ -211,8 +218,9 @@ void tomato(Canvas& c, double cx, double bottom, double s) {
     }
     cairo_close_path(cr);
     c.dropShadow(3, 4, 0.18);
-    c.shape(Paint::radial(cx - rx * 0.35, cy - ry * 0.35, rx * 0.08, cx, cy, rx * 1.1,
-                          {{0, Palette::kTomato.light}, {0.5, Palette::kTomato.deep}, {1, Palette::kTomato.deep.darker(0.2)}}),
+    c.shape(Paint::radial(
+                cx - rx * 0.35, cy - ry * 0.35, rx * 0.08, cx, cy, rx * 1.1,
+                {{0, Palette::kTomato.light}, {0.5, Palette::kTomato.deep}, {1, Palette::kTomato.deep.darker(0.2)}}),
             kInk, 4 * s + 0.5);
     c.gloss(cx - rx * 0.42, cy - ry * 0.4, rx * 0.2, ry * 0.14, 0.85);
     c.glint(cx + rx * 0.5, cy - ry * 0.1, 4 * s, 0.6);
@@ -226,7 +234,8 @@ void tomato(Canvas& c, double cx, double bottom, double s) {
 
 } // namespace
 
-double PantryPainter::width(Item item) {
+double PantryPainter::width(Item item)
+{
     switch (item) {
     case Item::Oil:
     case Item::Water: return 96;
@@ -237,7 +246,8 @@ double PantryPainter::width(Item item) {
     return 100;
 }
 
-double PantryPainter::height(Item item) {
+double PantryPainter::height(Item item)
+{
     switch (item) {
     case Item::Oil:
     case Item::Water: return 170;
@@ -248,7 +258,8 @@ double PantryPainter::height(Item item) {
     return 100;
 }
 
-void PantryPainter::item(Canvas& c, Item item, double cx, double bottom, double s) {
+void PantryPainter::item(Canvas& c, Item item, double cx, double bottom, double s)
+{
     switch (item) {
     case Item::Oil: oil(c, cx, bottom - 4 * s, s); break;
     case Item::Salt: salt(c, cx, bottom - 4 * s, s); break;
@@ -258,7 +269,8 @@ void PantryPainter::item(Canvas& c, Item item, double cx, double bottom, double 
     }
 }
 
-void PantryPainter::backdrop(Canvas& c, double topOfCounter) {
+void PantryPainter::backdrop(Canvas& c, double topOfCounter)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     // Soft yellow wallpaper with stripes and dots.
@@ -275,8 +287,9 @@ void PantryPainter::backdrop(Canvas& c, double topOfCounter) {
         double x = 40;
         while (x < w - 80) {
             const double jw = rng.range(44, 70), jh = rng.range(56, 96);
-            const Rgba colour = Rgba::hex(rng.range(0, 1) < 0.5 ? 0xF7B0A0 : (rng.range(0, 1) < 0.5 ? 0xA8D8B0 : 0xB7C8F0))
-                                    .lighter(0.35);
+            const Rgba colour =
+                Rgba::hex(rng.range(0, 1) < 0.5 ? 0xF7B0A0 : (rng.range(0, 1) < 0.5 ? 0xA8D8B0 : 0xB7C8F0))
+                    .lighter(0.35);
             c.roundedRect(x, y - jh, jw, jh, 10);
             c.shape(colour, colour.darker(0.3), 3);
             c.roundedRect(x - 3, y - jh - 12, jw + 6, 14, 5);
@@ -298,7 +311,8 @@ void PantryPainter::backdrop(Canvas& c, double topOfCounter) {
     c.fill(Paint::vertical(topOfCounter, topOfCounter + 14, Rgba::hex(0xFFFFFF), Rgba::hex(0xA9CBD1)));
 }
 
-void PantryPainter::shelf(Canvas& c) {
+void PantryPainter::shelf(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     c.panel(4, 4, w - 8, h * 0.5, 10, Palette::kWood, Palette::kLine, 6, 0.22);
@@ -312,7 +326,8 @@ void PantryPainter::shelf(Canvas& c) {
     c.outline(Rgba{1, 1, 1, 0.45}, 3);
 }
 
-void PantryPainter::tray(Canvas& c) {
+void PantryPainter::tray(Canvas& c)
+{
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     const Rgba wicker = Rgba::hex(0xE2B26A);
@@ -344,7 +359,8 @@ void PantryPainter::tray(Canvas& c) {
     }
 }
 
-void PantryPainter::shadow(Canvas& c) {
+void PantryPainter::shadow(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     c.groundShadow(w / 2, h / 2, w / 2 - 2, h / 2 - 2, 0.35);
 }

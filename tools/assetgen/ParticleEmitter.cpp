@@ -24,13 +24,15 @@ public:
     void number(const char* name, const char*, float value) { number(name, value); }
     void count(const char* name, int value) { entries_[name] = static_cast<long long>(value); }
     void mode(const char* name, engine::EmitterSettings::Mode value) { entries_[name] = static_cast<long long>(value); }
-    void blend(const char* sourceKey, const char* destinationKey, const engine::BlendFunc& value) {
+    void blend(const char* sourceKey, const char* destinationKey, const engine::BlendFunc& value)
+    {
         entries_[sourceKey] = static_cast<long long>(value.src);
         entries_[destinationKey] = static_cast<long long>(value.dst);
     }
     void text(const char* name, const std::string& value) { entries_[name] = value; }
 
-    void write(PlistWriter& p) const {
+    void write(PlistWriter& p) const
+    {
         for (const auto& [name, value] : entries_) {
             p.key(name);
             if (const auto* real = std::get_if<double>(&value)) {
@@ -49,7 +51,8 @@ private:
 
 } // namespace
 
-void ParticleEmitter::burst(int count, double seconds) {
+void ParticleEmitter::burst(int count, double seconds)
+{
     settings.duration = static_cast<float>(seconds);
     // The pool is worked out from the lifespan as the file states it, to
     // the four decimals it is written with, not from its float.
@@ -57,7 +60,8 @@ void ParticleEmitter::burst(int count, double seconds) {
     settings.maxParticles = static_cast<int>(std::lround(count * life / seconds));
 }
 
-std::string ParticleEmitter::toPlist() const {
+std::string ParticleEmitter::toPlist() const
+{
     Entries entries;
     format::visitSettings(settings, entries);
     entries.text(key::kConfigName, configName);

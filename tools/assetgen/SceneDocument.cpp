@@ -10,7 +10,8 @@ namespace {
 namespace format = engine::scenefile;
 namespace key = engine::scenefile::key;
 
-std::string checkNode(const SceneNode& node, const AssetWriter& out) {
+std::string checkNode(const SceneNode& node, const AssetWriter& out)
+{
     if (node.name().find('/') != std::string::npos) {
         return "node name '" + node.name() + "' contains '/'";
     }
@@ -33,18 +34,21 @@ std::string checkNode(const SceneNode& node, const AssetWriter& out) {
 } // namespace
 
 SceneDocument::SceneDocument(double width, double height)
-    : width_(width), height_(height), root_(SceneNode::Type::Node, "") {
+    : width_(width), height_(height), root_(SceneNode::Type::Node, "")
+{
     root_.size(width, height).anchor(0, 0);
 }
 
-SceneTimeline& SceneDocument::timeline(double frameRate, int duration) {
+SceneTimeline& SceneDocument::timeline(double frameRate, int duration)
+{
     if (!timeline_) {
         timeline_ = std::make_unique<SceneTimeline>(frameRate, duration);
     }
     return *timeline_;
 }
 
-std::string SceneDocument::check(const AssetWriter& out) const {
+std::string SceneDocument::check(const AssetWriter& out) const
+{
     std::string problem = checkNode(root_, out);
     if (problem.empty() && timeline_) {
         problem = timeline_->check(root_);
@@ -52,7 +56,8 @@ std::string SceneDocument::check(const AssetWriter& out) const {
     return problem;
 }
 
-std::string SceneDocument::toJson() const {
+std::string SceneDocument::toJson() const
+{
     JsonWriter json;
     json.beginObject();
     json.key(key::kFormat);
@@ -71,7 +76,8 @@ std::string SceneDocument::toJson() const {
     return json.text();
 }
 
-bool SceneDocument::save(AssetWriter& out, const std::string& name) const {
+bool SceneDocument::save(AssetWriter& out, const std::string& name) const
+{
     const std::string problem = check(out);
     if (!problem.empty()) {
         out.fail(name + ": " + problem);

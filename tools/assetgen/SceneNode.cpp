@@ -9,18 +9,23 @@ namespace {
 namespace format = engine::scenefile;
 namespace key = engine::scenefile::key;
 
-std::string alignName(SceneNode::Type type) { return std::string(format::nameOf(format::defaultAlign(type))); }
+std::string alignName(SceneNode::Type type)
+{
+    return std::string(format::nameOf(format::defaultAlign(type)));
+}
 
 } // namespace
 
 SceneNode::SceneNode(Type type, std::string name) : type_(type), name_(std::move(name)) {}
 
-SceneNode& SceneNode::add(Type type, const std::string& name) {
+SceneNode& SceneNode::add(Type type, const std::string& name)
+{
     children_.push_back(std::make_unique<SceneNode>(type, name));
     return *children_.back();
 }
 
-SceneNode& SceneNode::node(const std::string& name, double width, double height) {
+SceneNode& SceneNode::node(const std::string& name, double width, double height)
+{
     SceneNode& child = add(Type::Node, name);
     if (width != 0 || height != 0) {
         child.size(width, height);
@@ -28,103 +33,122 @@ SceneNode& SceneNode::node(const std::string& name, double width, double height)
     return child;
 }
 
-SceneNode& SceneNode::sprite(const std::string& name, const std::string& image) {
+SceneNode& SceneNode::sprite(const std::string& name, const std::string& image)
+{
     SceneNode& child = add(Type::Sprite, name);
     child.file_ = image;
     return child;
 }
 
-SceneNode& SceneNode::text(const std::string& name, const std::string& text, double fontSize) {
+SceneNode& SceneNode::text(const std::string& name, const std::string& text, double fontSize)
+{
     SceneNode& child = add(Type::Text, name);
     child.text_ = text;
     child.fontSize_ = fontSize;
     return child;
 }
 
-SceneNode& SceneNode::bitmapText(const std::string& name, const std::string& font, const std::string& text) {
+SceneNode& SceneNode::bitmapText(const std::string& name, const std::string& font, const std::string& text)
+{
     SceneNode& child = add(Type::BitmapText, name);
     child.file_ = font;
     child.text_ = text;
     return child;
 }
 
-SceneNode& SceneNode::particle(const std::string& name, const std::string& file) {
+SceneNode& SceneNode::particle(const std::string& name, const std::string& file)
+{
     SceneNode& child = add(Type::Particle, name);
     child.file_ = file;
     return child;
 }
 
-SceneNode& SceneNode::at(double x, double y) {
+SceneNode& SceneNode::at(double x, double y)
+{
     position_ = {x, y};
     return *this;
 }
 
-SceneNode& SceneNode::anchor(double ax, double ay) {
+SceneNode& SceneNode::anchor(double ax, double ay)
+{
     anchor_ = std::array<double, 2>{ax, ay};
     return *this;
 }
 
-SceneNode& SceneNode::size(double width, double height) {
+SceneNode& SceneNode::size(double width, double height)
+{
     size_ = std::array<double, 2>{width, height};
     return *this;
 }
 
-SceneNode& SceneNode::scale(double sx, double sy) {
+SceneNode& SceneNode::scale(double sx, double sy)
+{
     scale_ = std::array<double, 2>{sx, sy};
     return *this;
 }
 
-SceneNode& SceneNode::rotation(double degrees) {
+SceneNode& SceneNode::rotation(double degrees)
+{
     rotation_ = degrees;
     return *this;
 }
 
-SceneNode& SceneNode::skew(double skewX, double skewY) {
+SceneNode& SceneNode::skew(double skewX, double skewY)
+{
     skew_ = std::array<double, 2>{skewX, skewY};
     return *this;
 }
 
-SceneNode& SceneNode::opacity(int value) {
+SceneNode& SceneNode::opacity(int value)
+{
     opacity_ = value;
     return *this;
 }
 
-SceneNode& SceneNode::hidden() {
+SceneNode& SceneNode::hidden()
+{
     visible_ = false;
     return *this;
 }
 
-SceneNode& SceneNode::color(int r, int g, int b) {
+SceneNode& SceneNode::color(int r, int g, int b)
+{
     color_ = std::array<int, 3>{r, g, b};
     return *this;
 }
 
-SceneNode& SceneNode::z(int zOrder) {
+SceneNode& SceneNode::z(int zOrder)
+{
     zOrder_ = zOrder;
     return *this;
 }
 
-SceneNode& SceneNode::tag(int value) {
+SceneNode& SceneNode::tag(int value)
+{
     tag_ = value;
     return *this;
 }
 
-SceneNode& SceneNode::align(const std::string& alignment) {
+SceneNode& SceneNode::align(const std::string& alignment)
+{
     align_ = alignment;
     return *this;
 }
 
-SceneNode& SceneNode::wrap(double width) {
+SceneNode& SceneNode::wrap(double width)
+{
     wrap_ = width;
     return *this;
 }
 
-SceneNode& SceneNode::font(const std::string& file) {
+SceneNode& SceneNode::font(const std::string& file)
+{
     file_ = file;
     return *this;
 }
 
-SceneNode::Properties SceneNode::properties() const {
+SceneNode::Properties SceneNode::properties() const
+{
     const double defaultAnchor = format::defaultAnchor(type_);
     Properties p;
     p.x = position_[0];
@@ -147,7 +171,8 @@ SceneNode::Properties SceneNode::properties() const {
     return p;
 }
 
-const SceneNode* SceneNode::find(const std::string& path) const {
+const SceneNode* SceneNode::find(const std::string& path) const
+{
     if (path.empty()) {
         return this;
     }
@@ -162,7 +187,8 @@ const SceneNode* SceneNode::find(const std::string& path) const {
     return nullptr;
 }
 
-void SceneNode::write(JsonWriter& json) const {
+void SceneNode::write(JsonWriter& json) const
+{
     json.beginObject();
     json.key(key::kType);
     json.value(std::string(format::nameOf(type_)));
@@ -201,8 +227,7 @@ void SceneNode::write(JsonWriter& json) const {
         json.key(key::kFile);
         json.value(file_);
         break;
-    case Type::Node:
-        break;
+    case Type::Node: break;
     }
     if (align_ && *align_ != alignName(type_) && (type_ == Type::Text || type_ == Type::BitmapText)) {
         json.key(key::kAlign);

@@ -20,9 +20,13 @@ struct Overrides {
     std::map<SceneTrack::Property, SceneTrack::Value> values;
 };
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
 
-SceneTrack::Value valueAt(const SceneTrack& track, int frame) {
+SceneTrack::Value valueAt(const SceneTrack& track, int frame)
+{
     const auto& keys = track.keyframes();
     if (frame <= keys.front().frame) {
         return keys.front().value;
@@ -44,7 +48,7 @@ SceneTrack::Value valueAt(const SceneTrack& track, int frame) {
             const auto& q = std::get<SceneTrack::Pair>(b.value);
             return SceneTrack::Pair{lerp(p->a, q.a, t), lerp(p->b, q.b, t)};
         }
-        return a.value;  // steps: visible, image (colour is not previewed)
+        return a.value; // steps: visible, image (colour is not previewed)
     }
     return keys.back().value;
 }
@@ -52,13 +56,15 @@ SceneTrack::Value valueAt(const SceneTrack& track, int frame) {
 class Renderer {
 public:
     Renderer(Canvas& canvas, const AssetWriter& out, const FontLibrary& fonts) : c_(canvas), out_(out), fonts_(fonts) {}
-    ~Renderer() {
+    ~Renderer()
+    {
         for (auto& [name, surface] : images_) {
             cairo_surface_destroy(surface);
         }
     }
 
-    void prepare(const SceneDocument& doc, int frame) {
+    void prepare(const SceneDocument& doc, int frame)
+    {
         if (!doc.timelineIfAny()) {
             return;
         }
@@ -69,7 +75,8 @@ public:
         }
     }
 
-    void draw(const SceneNode& node) {
+    void draw(const SceneNode& node)
+    {
         const Overrides* o = overrides_.count(&node) ? &overrides_.at(&node) : nullptr;
         auto get = [&](SceneTrack::Property p) -> const SceneTrack::Value* {
             if (!o) {
@@ -105,7 +112,7 @@ public:
             opacity = std::get<double>(*v);
         }
         if (std::fabs(sx) < 1e-6 || std::fabs(sy) < 1e-6) {
-            return;  // nothing to see, and cairo cannot invert the transform
+            return; // nothing to see, and cairo cannot invert the transform
         }
         std::string image = node.file();
         if (const auto* v = get(SceneTrack::Property::Image)) {
@@ -184,7 +191,8 @@ public:
     }
 
 private:
-    cairo_surface_t* load(const std::string& name) {
+    cairo_surface_t* load(const std::string& name)
+    {
         auto it = images_.find(name);
         if (it != images_.end()) {
             return it->second;
@@ -199,7 +207,8 @@ private:
         return surface;
     }
 
-    std::vector<std::string> layout(const std::string& text, double size, double wrap) {
+    std::vector<std::string> layout(const std::string& text, double size, double wrap)
+    {
         std::vector<std::string> lines;
         std::istringstream paragraphs(text);
         std::string paragraph;
@@ -230,7 +239,8 @@ private:
 } // namespace
 
 void ScenePreview::render(AssetWriter& out, const FontLibrary& fonts, const std::vector<const SceneDocument*>& docs,
-                          const std::string& name, const std::vector<int>& frames) {
+                          const std::string& name, const std::vector<int>& frames)
+{
     if (out.previewFolder().empty() || docs.empty()) {
         return;
     }

@@ -13,7 +13,8 @@ namespace key = engine::scenefile::key;
 
 // A track path must not depend on which of two same-named siblings the
 // reader takes first.
-bool pathIsUnambiguous(const SceneNode& root, const std::string& path) {
+bool pathIsUnambiguous(const SceneNode& root, const std::string& path)
+{
     const SceneNode* node = &root;
     std::size_t begin = 0;
     while (node && begin < path.size()) {
@@ -40,17 +41,20 @@ bool pathIsUnambiguous(const SceneNode& root, const std::string& path) {
 
 SceneTimeline::SceneTimeline(double frameRate, int duration) : frameRate_(frameRate), duration_(duration) {}
 
-SceneTimeline& SceneTimeline::animation(const std::string& name, int start, int end) {
+SceneTimeline& SceneTimeline::animation(const std::string& name, int start, int end)
+{
     animations_.push_back(Animation{name, start, end});
     return *this;
 }
 
-SceneTrack& SceneTimeline::track(const std::string& target, SceneTrack::Property property) {
+SceneTrack& SceneTimeline::track(const std::string& target, SceneTrack::Property property)
+{
     tracks_.push_back(std::make_unique<SceneTrack>(target, property));
     return *tracks_.back();
 }
 
-std::string SceneTimeline::check(const SceneNode& root) const {
+std::string SceneTimeline::check(const SceneNode& root) const
+{
     if (frameRate_ <= 0 || duration_ <= 0) {
         return "timeline needs a positive frame rate and duration";
     }
@@ -86,7 +90,8 @@ std::string SceneTimeline::check(const SceneNode& root) const {
     return "";
 }
 
-void SceneTimeline::write(JsonWriter& json) const {
+void SceneTimeline::write(JsonWriter& json) const
+{
     json.beginObject();
     json.key(key::kFrameRate);
     json.value(frameRate_);

@@ -10,7 +10,8 @@ namespace format = engine::scenefile;
 namespace key = engine::scenefile::key;
 
 // Index of the variant alternative each property takes.
-std::size_t expectedKind(SceneTrack::Property property) {
+std::size_t expectedKind(SceneTrack::Property property)
+{
     switch (property) {
     case SceneTrack::Property::Position:
     case SceneTrack::Property::Scale: return 1;
@@ -25,16 +26,21 @@ std::size_t expectedKind(SceneTrack::Property property) {
 
 } // namespace
 
-std::string SceneTrack::propertyName(Property property) { return std::string(format::nameOf(property)); }
+std::string SceneTrack::propertyName(Property property)
+{
+    return std::string(format::nameOf(property));
+}
 
 SceneTrack::SceneTrack(std::string target, Property property) : target_(std::move(target)), property_(property) {}
 
-SceneTrack& SceneTrack::key(int frame, Value value, const std::string& ease) {
+SceneTrack& SceneTrack::key(int frame, Value value, const std::string& ease)
+{
     keys_.push_back(Keyframe{frame, std::move(value), ease});
     return *this;
 }
 
-std::string SceneTrack::check(int duration) const {
+std::string SceneTrack::check(int duration) const
+{
     const std::string where = "track " + propertyName(property_) + " of '" + target_ + "'";
     if (propertyName(property_).empty()) {
         return where + ": the format has no such property";
@@ -67,7 +73,8 @@ std::string SceneTrack::check(int duration) const {
     return "";
 }
 
-void SceneTrack::write(JsonWriter& json) const {
+void SceneTrack::write(JsonWriter& json) const
+{
     json.beginObject();
     json.key(key::kTarget);
     json.value(target_);

@@ -41,19 +41,21 @@ public:
     SceneTrack& key(int frame, Value value, const std::string& ease = kLinear);
     // Convenience forms, one per kind of value, so that a literal picks the
     // right kind (a bare 0 is a number, false a flag, "a.png" a picture).
-    SceneTrack& key(int frame, int number, const std::string& ease = kLinear) {
+    SceneTrack& key(int frame, int number, const std::string& ease = kLinear)
+    {
         return key(frame, Value{static_cast<double>(number)}, ease);
     }
-    SceneTrack& key(int frame, double number, const std::string& ease = kLinear) {
+    SceneTrack& key(int frame, double number, const std::string& ease = kLinear)
+    {
         return key(frame, Value{number}, ease);
     }
-    SceneTrack& key(int frame, bool flag, const std::string& ease = kLinear) {
-        return key(frame, Value{flag}, ease);
-    }
-    SceneTrack& key(int frame, const char* image, const std::string& ease = kLinear) {
+    SceneTrack& key(int frame, bool flag, const std::string& ease = kLinear) { return key(frame, Value{flag}, ease); }
+    SceneTrack& key(int frame, const char* image, const std::string& ease = kLinear)
+    {
         return key(frame, Value{std::string(image)}, ease);
     }
-    SceneTrack& key(int frame, double a, double b, const std::string& ease = kLinear) {
+    SceneTrack& key(int frame, double a, double b, const std::string& ease = kLinear)
+    {
         return key(frame, Value{Pair{a, b}}, ease);
     }
 

@@ -11,7 +11,8 @@ namespace {
 
 constexpr double kTwoPi = 6.28318530717958647692;
 
-double waveAt(Synth::Wave wave, double phase) {
+double waveAt(Synth::Wave wave, double phase)
+{
     const double p = phase - std::floor(phase);
     switch (wave) {
     case Synth::Wave::Sine: return std::sin(kTwoPi * p);
@@ -21,7 +22,8 @@ double waveAt(Synth::Wave wave, double phase) {
         return (std::sin(kTwoPi * p) + std::sin(3 * kTwoPi * p) / 3 + std::sin(5 * kTwoPi * p) / 5) * 0.9;
     case Synth::Wave::Saw:
         return (std::sin(kTwoPi * p) + std::sin(2 * kTwoPi * p) / 2 + std::sin(3 * kTwoPi * p) / 3 +
-                std::sin(4 * kTwoPi * p) / 4) * 0.6;
+                std::sin(4 * kTwoPi * p) / 4) *
+               0.6;
     }
     return 0;
 }
@@ -30,13 +32,15 @@ double waveAt(Synth::Wave wave, double phase) {
 
 Synth::Synth(double seconds) : samples_(static_cast<std::size_t>(std::max(0.0, seconds) * kRate), 0.0f) {}
 
-void Synth::add(long index, double value) {
+void Synth::add(long index, double value)
+{
     if (index >= 0 && index < static_cast<long>(samples_.size())) {
         samples_[static_cast<std::size_t>(index)] += static_cast<float>(value);
     }
 }
 
-double Synth::envelopeAt(double t, double length, const Envelope& e) {
+double Synth::envelopeAt(double t, double length, const Envelope& e)
+{
     double level;
     if (t < e.attack) {
         level = t / e.attack;
@@ -53,8 +57,8 @@ double Synth::envelopeAt(double t, double length, const Envelope& e) {
     return level;
 }
 
-void Synth::note(double start, double length, double f0, double f1, Wave wave, double gain,
-                 const Envelope& envelope) {
+void Synth::note(double start, double length, double f0, double f1, Wave wave, double gain, const Envelope& envelope)
+{
     const long first = static_cast<long>(start * kRate);
     const long count = static_cast<long>((length + envelope.release) * kRate);
     double phase = 0;
@@ -67,7 +71,8 @@ void Synth::note(double start, double length, double f0, double f1, Wave wave, d
     }
 }
 
-void Synth::bell(double start, double frequency, double gain, double decaySeconds) {
+void Synth::bell(double start, double frequency, double gain, double decaySeconds)
+{
     static const double ratios[] = {1.0, 2.0, 3.01, 4.17, 5.43};
     static const double levels[] = {1.0, 0.55, 0.3, 0.18, 0.1};
     const long first = static_cast<long>(start * kRate);
@@ -84,8 +89,8 @@ void Synth::bell(double start, double frequency, double gain, double decaySecond
     }
 }
 
-void Synth::noise(double start, double length, double gain, double c0, double c1, const Envelope& envelope,
-                  Rng& rng) {
+void Synth::noise(double start, double length, double gain, double c0, double c1, const Envelope& envelope, Rng& rng)
+{
     const long first = static_cast<long>(start * kRate);
     const long count = static_cast<long>((length + envelope.release) * kRate);
     double low = 0;
@@ -99,11 +104,13 @@ void Synth::noise(double start, double length, double gain, double c0, double c1
     }
 }
 
-void Synth::kick(double start, double gain) {
+void Synth::kick(double start, double gain)
+{
     note(start, 0.12, 140, 45, Wave::Sine, gain, Envelope{0.002, 0.08, 0.3, 0.06});
 }
 
-void Synth::hat(double start, double gain, Rng& rng) {
+void Synth::hat(double start, double gain, Rng& rng)
+{
     // High noise: the difference of noise and its low-passed self.
     const long first = static_cast<long>(start * kRate);
     const long count = static_cast<long>(0.05 * kRate);
@@ -116,7 +123,8 @@ void Synth::hat(double start, double gain, Rng& rng) {
     }
 }
 
-void Synth::foldTail(double loopSeconds) {
+void Synth::foldTail(double loopSeconds)
+{
     const std::size_t loop = static_cast<std::size_t>(loopSeconds * kRate);
     if (loop == 0 || loop >= samples_.size()) {
         return;
@@ -127,7 +135,8 @@ void Synth::foldTail(double loopSeconds) {
     samples_.resize(loop);
 }
 
-void Synth::normalize(double peak) {
+void Synth::normalize(double peak)
+{
     float loudest = 0;
     for (float s : samples_) {
         loudest = std::max(loudest, std::fabs(s));

@@ -20,8 +20,8 @@ struct Letter {
 
 } // namespace
 
-void TitlePainter::draw(Canvas& c, const FontLibrary& fonts, const std::string& text, double cx, double y,
-                        double size) {
+void TitlePainter::draw(Canvas& c, const FontLibrary& fonts, const std::string& text, double cx, double y, double size)
+{
     const double spacing = size * 0.02;
 
     std::vector<Letter> letters;

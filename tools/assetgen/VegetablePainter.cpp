@@ -30,19 +30,23 @@ constexpr Rgba kOnionHeart = Rgba::hex(0xE9F2BE);
 constexpr Rgba kRootHair = Rgba::hex(0xD9B98A);
 
 // Left edge of strip n (1-based) in the whole picture.
-double stripLeft(int n) {
+double stripLeft(int n)
+{
     return kCentre - kR + (n - 1) * VegetablePainter::kStripWidth;
 }
 
-void tomatoOutline(Canvas& c) {
+void tomatoOutline(Canvas& c)
+{
     c.blob(kCentre, kCentre, kR, kR - 3, 0.012, 6, 15);
 }
 
-void onionOutline(Canvas& c) {
+void onionOutline(Canvas& c)
+{
     c.circle(kCentre, kCentre, kR - 2);
 }
 
-void wholeTomato(Canvas& c) {
+void wholeTomato(Canvas& c)
+{
     tomatoOutline(c);
     c.inked(kTomatoSkin.ball(kCentre, kCentre, kR), Palette::kLineBold);
     // Soft creases from the stalk to the shoulders.
@@ -50,8 +54,8 @@ void wholeTomato(Canvas& c) {
         const double a = radians(18 + i * 72.0);
         c.moveTo(kCentre + std::cos(a) * 24, kCentre + std::sin(a) * 24);
         c.curveTo(kCentre + std::cos(a + 0.15) * 60, kCentre + std::sin(a + 0.15) * 60,
-                  kCentre + std::cos(a - 0.1) * 90, kCentre + std::sin(a - 0.1) * 90,
-                  kCentre + std::cos(a) * 112, kCentre + std::sin(a) * 112);
+                  kCentre + std::cos(a - 0.1) * 90, kCentre + std::sin(a - 0.1) * 90, kCentre + std::cos(a) * 112,
+                  kCentre + std::sin(a) * 112);
         c.outline(Rgba::hex(0xB81E18, 0.28), 5);
     }
     c.gloss(kCentre - 48, kCentre - 60, 44, 26, 0.55);
@@ -61,7 +65,8 @@ void wholeTomato(Canvas& c) {
     c.inked(kStemScar, Palette::kLineThin);
 }
 
-void tomatoFace(Canvas& c) {
+void tomatoFace(Canvas& c)
+{
     tomatoOutline(c);
     c.fill(kTomatoSkin.deep);
     c.blob(kCentre, kCentre, kR - 11, kR - 14, 0.012, 6, 15);
@@ -86,7 +91,8 @@ void tomatoFace(Canvas& c) {
     c.outline(Palette::kInk, Palette::kLineBold);
 }
 
-void onionRings(Canvas& c, double lineWidth) {
+void onionRings(Canvas& c, double lineWidth)
+{
     bool light = true;
     for (double r = kR - 12; r > 14; r -= 17) {
         c.circle(kCentre + (kR - r) * 0.02, kCentre, r);
@@ -99,7 +105,8 @@ void onionRings(Canvas& c, double lineWidth) {
     c.shape(kOnionHeart, kOnionRingLine, 2);
 }
 
-void wholeOnion(Canvas& c) {
+void wholeOnion(Canvas& c)
+{
     onionOutline(c);
     c.inked(kOnionSkin.ball(kCentre, kCentre, kR), Palette::kLineBold);
     onionRings(c, 2.5);
@@ -108,7 +115,8 @@ void wholeOnion(Canvas& c) {
     c.outline(Palette::kInk, Palette::kLineBold);
 }
 
-void onionFace(Canvas& c) {
+void onionFace(Canvas& c)
+{
     onionOutline(c);
     c.fill(kOnionSkin.light);
     onionRings(c, 3.5);
@@ -117,7 +125,8 @@ void onionFace(Canvas& c) {
 }
 
 // The onion standing on its root, tip up, in a kSideWidth x kSideHeight frame.
-void sideOutline(Canvas& c) {
+void sideOutline(Canvas& c)
+{
     c.smoothShape({{120, 24},
                    {146, 58},
                    {192, 112},
@@ -132,7 +141,8 @@ void sideOutline(Canvas& c) {
                    {94, 58}});
 }
 
-void wholeSideOnion(Canvas& c) {
+void wholeSideOnion(Canvas& c)
+{
     // The dry sprout at the tip and the root hairs below.
     c.moveTo(120, 30);
     c.curveTo(118, 16, 126, 8, 138, 4);
@@ -159,7 +169,8 @@ void wholeSideOnion(Canvas& c) {
 
 } // namespace
 
-void VegetablePainter::topStrip(Canvas& c, Kind kind, int n, bool slice) {
+void VegetablePainter::topStrip(Canvas& c, Kind kind, int n, bool slice)
+{
     const double left = stripLeft(n);
     const double x0 = left - kStripOverlap;
     {
@@ -183,18 +194,21 @@ void VegetablePainter::topStrip(Canvas& c, Kind kind, int n, bool slice) {
     }
 }
 
-void VegetablePainter::stripShadow(Canvas& c, int n) {
+void VegetablePainter::stripShadow(Canvas& c, int n)
+{
     Canvas::Local frame(c, -(stripLeft(n) - kStripOverlap), 0);
     c.circle(kCentre, kCentre, kR);
     c.fill(Palette::kShadow.withAlpha(0.26));
 }
 
-void VegetablePainter::roundShadow(Canvas& c) {
+void VegetablePainter::roundShadow(Canvas& c)
+{
     c.circle(kCentre, kCentre, kR + 2);
     c.fill(Palette::kShadow.withAlpha(0.22));
 }
 
-void VegetablePainter::leaves(Canvas& c) {
+void VegetablePainter::leaves(Canvas& c)
+{
     const double cx = c.width() / 2.0, cy = c.height() / 2.0;
     const double reach = std::min(cx, cy) - 6;
     for (int i = 0; i < 6; ++i) {
@@ -209,22 +223,26 @@ void VegetablePainter::leaves(Canvas& c) {
     c.glint(cx - 4, cy - 4, 3.5, 0.8);
 }
 
-int VegetablePainter::sideBandTop(int n) {
+int VegetablePainter::sideBandTop(int n)
+{
     const int tops[3] = {0, kSideCutTop - kStripOverlap, kSideCutBottom - kStripOverlap};
     return tops[n - 1];
 }
 
-int VegetablePainter::sideBandHeight(int n) {
+int VegetablePainter::sideBandHeight(int n)
+{
     const int bottoms[3] = {kSideCutTop + kStripOverlap, kSideCutBottom + kStripOverlap, kSideHeight};
     return bottoms[n - 1] - sideBandTop(n);
 }
 
-void VegetablePainter::sideBand(Canvas& c, int n) {
+void VegetablePainter::sideBand(Canvas& c, int n)
+{
     Canvas::Local frame(c, 0, -sideBandTop(n));
     wholeSideOnion(c);
 }
 
-void VegetablePainter::knife(Canvas& c) {
+void VegetablePainter::knife(Canvas& c)
+{
     const double half = c.width() / 2.0;
     // Along the knife's length: 1.41 x the canvas's half side less a margin.
     const double reach = half * std::sqrt(2.0) - 4;
@@ -255,7 +273,8 @@ void VegetablePainter::knife(Canvas& c) {
     }
 }
 
-void VegetablePainter::board(Canvas& c) {
+void VegetablePainter::board(Canvas& c)
+{
     const double w = c.width(), h = c.height();
     c.panel(8, 8, w - 16, h - 24, 44, Palette::kWood, Palette::kLineBold, 10, 0.25);
     // A juice groove round the edge and a little grain.
@@ -270,7 +289,8 @@ void VegetablePainter::board(Canvas& c) {
     c.shineBand(60, 18, w - 120, 12, 0.4);
 }
 
-void VegetablePainter::hintLine(Canvas& c, bool vertical, double inset) {
+void VegetablePainter::hintLine(Canvas& c, bool vertical, double inset)
+{
     const double w = c.width(), h = c.height();
     // From where the cut starts to where it ends.
     const double x0 = vertical ? w / 2 : w - inset, y0 = vertical ? inset : h / 2;
@@ -291,7 +311,8 @@ void VegetablePainter::hintLine(Canvas& c, bool vertical, double inset) {
     c.casedStroke(Palette::kWhite, 6, 11);
 }
 
-void VegetablePainter::spark(Canvas& c) {
+void VegetablePainter::spark(Canvas& c)
+{
     const double cx = c.width() / 2.0, cy = c.height() / 2.0;
     c.glow(cx, cy, cx, Palette::kSparkle);
     c.star(cx, cy, cx * 0.8, cx * 0.32, 4, 45, 0.2);

@@ -28,8 +28,8 @@
 #include "tools/assetgen/screens/framework/Effects.h"
 #include "tools/assetgen/screens/framework/GuideHands.h"
 #include "tools/assetgen/screens/framework/SoundEffects.h"
-#include "tools/assetgen/screens/language/LanguageFiles.h"
 #include "tools/assetgen/screens/interaction/StepEndScreen.h"
+#include "tools/assetgen/screens/language/LanguageFiles.h"
 #include "tools/assetgen/screens/privacy/ConsentScreen.h"
 #include "tools/assetgen/screens/steps/noodle/CookNoodleScreen.h"
 #include "tools/assetgen/screens/steps/noodle/MakeDoughScreen.h"
@@ -43,14 +43,16 @@
 
 namespace {
 
-int usage() {
+int usage()
+{
     std::fprintf(stderr, "usage: pf_assetgen OUTPUT_DIR [--contact-sheet SHEET.png] [--preview DIR]\n");
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     using namespace assetgen;
     std::string outputDir;
     std::string sheet;
@@ -123,8 +125,8 @@ int main(int argc, char** argv) {
             // Last: the list of every file above, checked by the game at start-up.
             out.writeContentList();
             const int removed = out.removeStale();
-            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - started);
+            const auto elapsed =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
             std::printf("assetgen: %zu files in %s (%d changed, %d stale removed) in %lld ms\n", out.written().size(),
                         outputDir.c_str(), out.changedCount(), removed, static_cast<long long>(elapsed.count()));
         }

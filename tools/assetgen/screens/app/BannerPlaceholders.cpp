@@ -5,7 +5,8 @@
 
 namespace assetgen {
 
-void BannerPlaceholders::build(AssetWriter& out, const FontLibrary& fonts) {
+void BannerPlaceholders::build(AssetWriter& out, const FontLibrary& fonts)
+{
     // 10 x 10 so that scale factors of a tenth give the banner's size.
     Canvas black(10, 10);
     black.fillCanvas(Rgba{0, 0, 0, 1});

@@ -21,12 +21,13 @@ constexpr int kEyesW = 150, kEyesH = 60;
 constexpr double kSillX = 151, kSillY = 670, kSillW = 378;
 // Where the eyes sit in the girl's picture, from its top-left corner.
 constexpr double kEyesCx = 150, kEyesCy = 208;
-constexpr double kEyeGap = 40;  // from the centre to each eye
+constexpr double kEyeGap = 40; // from the centre to each eye
 
 // ---------------------------------------------------------------------------
 // The kitchen behind everything.
 
-void bunting(Canvas& c, double y, double w) {
+void bunting(Canvas& c, double y, double w)
+{
     c.moveTo(-10, y);
     c.curveTo(w * 0.3, y + 40, w * 0.7, y + 40, w + 10, y);
     c.outline(Palette::kInk, 3);
@@ -34,14 +35,15 @@ void bunting(Canvas& c, double y, double w) {
     for (int i = 0; i < 11; ++i) {
         const double t = (i + 0.5) / 11.0;
         const double x = -10 + (w + 20) * t;
-        const double sag = 120 * t * (1 - t);  // the rope dips 30 at the middle
+        const double sag = 120 * t * (1 - t); // the rope dips 30 at the middle
         const double top = y + sag;
         c.polygon({{x - 22, top}, {x + 22, top}, {x, top + 46}});
         c.inked(Paint::vertical(top, top + 46, Rgba::hex(flags[i % 6]).lighter(0.25), Rgba::hex(flags[i % 6])), 3);
     }
 }
 
-void windowWithSky(Canvas& c, double x, double y, double w, double h) {
+void windowWithSky(Canvas& c, double x, double y, double w, double h)
+{
     const double r = w / 2;
     auto arch = [&](double inset) {
         c.arc(x + w / 2, y + r, r - inset, 180, 360);
@@ -91,13 +93,15 @@ void windowWithSky(Canvas& c, double x, double y, double w, double h) {
 
 // The window sill, drawn in the background and again as a separate
 // picture in front of the girl, who leans on it.
-void sill(Canvas& c, double x, double y, double w) {
+void sill(Canvas& c, double x, double y, double w)
+{
     c.panel(x, y, w, 26, 10, Ramp{Palette::kWhite, Rgba::hex(0xE2D6CC)});
     c.roundedRect(x + 12, y + 5, w - 24, 5, 2.5);
     c.fill(Rgba{1, 1, 1, 0.8});
 }
 
-void curtain(Canvas& c, double x, double y, double w, double h, bool left) {
+void curtain(Canvas& c, double x, double y, double w, double h, bool left)
+{
     const double inner = left ? x + w : x;
     const double outer = left ? x : x + w;
     c.newSubPath();
@@ -122,7 +126,8 @@ void curtain(Canvas& c, double x, double y, double w, double h, bool left) {
     c.inked(Palette::kYellow, 3);
 }
 
-void shelf(Canvas& c, double x, double y, double w, bool withJars) {
+void shelf(Canvas& c, double x, double y, double w, bool withJars)
+{
     c.panel(x, y, w, 18, 6, Palette::kDarkWood, Palette::kLine, 8, 0.18);
     if (withJars) {
         const std::uint32_t lids[] = {0xFF5A4E, 0x3FA9F5, 0xFFD23F};
@@ -156,7 +161,8 @@ void shelf(Canvas& c, double x, double y, double w, bool withJars) {
     }
 }
 
-void counter(Canvas& c, double top, double w, double h) {
+void counter(Canvas& c, double top, double w, double h)
+{
     c.roundedRect(-10, top + 34, w + 20, h - top, 0);
     c.fill(Paint::vertical(top + 34, h, Rgba::hex(0x8FD3F0), Rgba::hex(0x5BB2DB)));
     // Cupboard doors with round knobs.
@@ -175,7 +181,8 @@ void counter(Canvas& c, double top, double w, double h) {
     c.fill(Rgba{1, 1, 1, 0.35});
 }
 
-void kitchen(AssetWriter& out) {
+void kitchen(AssetWriter& out)
+{
     const int w = 680, h = 1024;
     Canvas c(w, h);
     c.fillCanvas(Paint::vertical(0, h, Rgba::hex(0xFFF4D6), Rgba::hex(0xFFE2B0)));
@@ -204,7 +211,8 @@ void kitchen(AssetWriter& out) {
 // The girl. Her eyes are separate pictures laid over the face so she can
 // blink: "yanjing" (open eyes) and "yanpi" (closed eyelids).
 
-void girl(AssetWriter& out) {
+void girl(AssetWriter& out)
+{
     Canvas c(kGirlW, kGirlH);
     const double fx = 150, fy = 200;
     const Rgba hair = Rgba::hex(0x8A4B2A);
@@ -341,7 +349,8 @@ void girl(AssetWriter& out) {
 // ---------------------------------------------------------------------------
 // Title, start button and the small pictures of the home screen.
 
-void title(AssetWriter& out, const FontLibrary& fonts) {
+void title(AssetWriter& out, const FontLibrary& fonts)
+{
     const int w = 560, h = 220;
     Canvas c(w, h);
     // A ribbon with folded ends under the lettering.
@@ -349,7 +358,10 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
     for (int side : {-1, 1}) {
         const double x0 = side < 0 ? 8 : w - 8;
         const double x1 = side < 0 ? 92 : w - 92;
-        c.polygon({{x0, top + 16}, {x1, top + 16}, {x1, bottom + 16}, {x0, bottom + 16},
+        c.polygon({{x0, top + 16},
+                   {x1, top + 16},
+                   {x1, bottom + 16},
+                   {x0, bottom + 16},
                    {x0 + side * -26, (top + bottom) / 2 + 16}});
         c.inked(Paint::vertical(top, bottom + 16, Rgba::hex(0xE0314F), Rgba::hex(0xA81E38)));
     }
@@ -375,7 +387,8 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
     c.save(out, "kaichang/title.png");
 }
 
-void startButton(AssetWriter& out) {
+void startButton(AssetWriter& out)
+{
     const int w = 300, h = 140;
     Canvas c(w, h);
     c.pillButton(12, 12, w - 24, h - 34, Palette::kButtonGo);
@@ -383,7 +396,8 @@ void startButton(AssetWriter& out) {
     c.save(out, "kaichang/start.png");
 }
 
-void smallPictures(AssetWriter& out) {
+void smallPictures(AssetWriter& out)
+{
     {
         // The comment badge the home screen keeps hidden.
         Canvas c(96, 96);
@@ -432,9 +446,13 @@ struct Heart {
 };
 const Heart kHearts[2] = {{210, 640, 20, -20}, {470, 660, 130, 20}};
 
-void backgroundScene(SceneDocument& doc) { doc.root().sprite("bj", "kaichang/bj.png").at(340, 512); }
+void backgroundScene(SceneDocument& doc)
+{
+    doc.root().sprite("bj", "kaichang/bj.png").at(340, 512);
+}
 
-void contentScene(SceneDocument& doc) {
+void contentScene(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     using P = SceneTrack::Property;
 
@@ -514,7 +532,8 @@ void contentScene(SceneDocument& doc) {
 
 } // namespace
 
-void HomeScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void HomeScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     kitchen(out);
     girl(out);
     title(out, fonts);

@@ -12,7 +12,8 @@ namespace {
 // The curtain is stretched to any window shape, so it is a pattern with
 // no round shapes that would show the stretch badly: broad diagonal
 // candy stripes, small sprinkles and a soft vignette.
-void backdrop(AssetWriter& out) {
+void backdrop(AssetWriter& out)
+{
     const int w = 680, h = 1024;
     Canvas c(w, h);
     c.fillCanvas(Paint::vertical(0, h, Rgba::hex(0xFFB8C9), Rgba::hex(0xFF9AB0)));
@@ -40,7 +41,8 @@ void backdrop(AssetWriter& out) {
 }
 
 // The title over the curtain: the bowl of noodles and the game's name.
-void title(AssetWriter& out, const FontLibrary& fonts) {
+void title(AssetWriter& out, const FontLibrary& fonts)
+{
     const int w = 600, h = 400;
     Canvas c(w, h);
     c.circle(w / 2.0, 150, 130);
@@ -56,7 +58,8 @@ void title(AssetWriter& out, const FontLibrary& fonts) {
 
 } // namespace
 
-void LoadingScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void LoadingScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     backdrop(out);
     title(out, fonts);
 }

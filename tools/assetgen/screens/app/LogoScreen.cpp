@@ -10,19 +10,20 @@ namespace assetgen {
 namespace {
 
 // The studio's emblem: a frying pan with a smiling sunny-side-up egg.
-void emblem(Canvas& c, double cx, double cy, double r) {
+void emblem(Canvas& c, double cx, double cy, double r)
+{
     const Rgba outline = Palette::kInk;
 
     // A sunburst badge.
     c.star(cx, cy, r * 1.12, r * 0.98, 18, 0, 0.5);
     c.dropShadow(0, r * 0.05, 0.25);
-    c.shape(Paint::radial(cx, cy - r * 0.3, r * 0.1, cx, cy, r * 1.1,
-                          {{0, Rgba::hex(0xFFE97A)}, {1, Rgba::hex(0xFFB020)}}),
-            outline, r * 0.04);
+    c.shape(
+        Paint::radial(cx, cy - r * 0.3, r * 0.1, cx, cy, r * 1.1, {{0, Rgba::hex(0xFFE97A)}, {1, Rgba::hex(0xFFB020)}}),
+        outline, r * 0.04);
     c.circle(cx, cy, r * 0.88);
-    c.shape(Paint::radial(cx, cy - r * 0.4, r * 0.1, cx, cy, r * 0.9,
-                          {{0, Rgba::hex(0xFFFBEA)}, {1, Rgba::hex(0xFFE7B0)}}),
-            outline, r * 0.035);
+    c.shape(
+        Paint::radial(cx, cy - r * 0.4, r * 0.1, cx, cy, r * 0.9, {{0, Rgba::hex(0xFFFBEA)}, {1, Rgba::hex(0xFFE7B0)}}),
+        outline, r * 0.035);
 
     // The pan, tilted, its handle to the lower right.
     c.save();
@@ -71,7 +72,8 @@ void emblem(Canvas& c, double cx, double cy, double r) {
 
 } // namespace
 
-void LogoScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void LogoScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     const int w = 680, h = 1024;
     Canvas c(w, h);
     c.fillCanvas(Paint::radial(w / 2.0, 470, 40, w / 2.0, 470, 760,

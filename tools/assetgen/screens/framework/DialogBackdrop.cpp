@@ -5,7 +5,8 @@
 
 namespace assetgen {
 
-void DialogBackdrop::build(AssetWriter& out, const FontLibrary&) {
+void DialogBackdrop::build(AssetWriter& out, const FontLibrary&)
+{
     // Dialogs stretch it over the whole window, so one flat colour is all
     // it needs: a deep plum dims more kindly than grey.
     Canvas dim(16, 16);

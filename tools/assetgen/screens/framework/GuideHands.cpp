@@ -17,7 +17,8 @@ const Rgba kSleeve = Palette::kBlue;
 // A pointing hand drawn in its own frame: the fingertip at the origin, the
 // index finger pointing up (towards −y), the wrist about 114 units below.
 // The other fingers are curled over the palm and the thumb rests on the left.
-void pointingHand(Canvas& c) {
+void pointingHand(Canvas& c)
+{
     const double line = 3.5;
     const Paint skin = Paint::linear(-30, 0, 50, 110, {{0, kSkinLight}, {1, kSkinDeep}});
 
@@ -54,7 +55,8 @@ void pointingHand(Canvas& c) {
 // The hands are drawn at this scale of the hand's own frame.
 constexpr double kHandScale = 0.85;
 
-void tapFrame(AssetWriter& out, const std::string& name, bool pressed) {
+void tapFrame(AssetWriter& out, const std::string& name, bool pressed)
+{
     // Fingertip at (0.25 w, 0.7 h from the bottom) = (30, 46.2) from the top left.
     const int w = 120, h = 154;
     const double tipX = w * 0.25, tipY = h * 0.3;
@@ -84,7 +86,8 @@ void tapFrame(AssetWriter& out, const std::string& name, bool pressed) {
 
 } // namespace
 
-void GuideHands::build(AssetWriter& out, const FontLibrary& fonts) {
+void GuideHands::build(AssetWriter& out, const FontLibrary& fonts)
+{
     tapFrame(out, "common/head_click1.png", false);
     tapFrame(out, "common/head_click2.png", true);
 

@@ -14,10 +14,14 @@ namespace {
 using Wave = Synth::Wave;
 using Envelope = Synth::Envelope;
 
-double midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midi(int note)
+{
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // Every button: a short, soft "pop".
-void click(AssetWriter& out) {
+void click(AssetWriter& out)
+{
     Synth s(0.16);
     Rng rng(11);
     s.note(0, 0.03, 1300, 480, Wave::Sine, 0.9, Envelope{0.001, 0.025, 0.2, 0.04});
@@ -28,7 +32,8 @@ void click(AssetWriter& out) {
 }
 
 // The next button appearing: two bright bell strokes, "ling-ling".
-void lingling(AssetWriter& out) {
+void lingling(AssetWriter& out)
+{
     Synth s(1.4);
     s.bell(0.0, midi(91), 0.8, 0.35);
     s.bell(0.13, midi(96), 0.8, 0.45);
@@ -38,7 +43,8 @@ void lingling(AssetWriter& out) {
 }
 
 // Picking up an item to drag: a rising, rubbery blip.
-void pickUp(AssetWriter& out) {
+void pickUp(AssetWriter& out)
+{
     Synth s(0.3);
     s.note(0, 0.1, 380, 920, Wave::Triangle, 0.8, Envelope{0.004, 0.04, 0.6, 0.08});
     s.note(0, 0.1, 760, 1840, Wave::Sine, 0.25, Envelope{0.004, 0.04, 0.5, 0.06});
@@ -47,7 +53,8 @@ void pickUp(AssetWriter& out) {
 }
 
 // A choice in the dress-up: a quick cascade of sparkling high bells.
-void sparkle(AssetWriter& out) {
+void sparkle(AssetWriter& out)
+{
     Synth s(1.5);
     Rng rng(23);
     static const int scale[] = {84, 86, 88, 91, 93, 96, 98, 100};
@@ -62,7 +69,8 @@ void sparkle(AssetWriter& out) {
 
 // A finished step: a "ta-da" fanfare with a glittery tail and a little
 // crowd cheer underneath.
-void cheer(AssetWriter& out) {
+void cheer(AssetWriter& out)
+{
     Synth s(2.4);
     Rng rng(37);
     const Envelope brass{0.01, 0.08, 0.7, 0.12};
@@ -88,7 +96,8 @@ void cheer(AssetWriter& out) {
 // The background music: eight seconds at 120 beats a minute in C major,
 // C - Am - F - G, a bouncy bass, a little tune and soft drums. Notes that
 // ring past the end are folded onto the start so the loop is seamless.
-void music(AssetWriter& out) {
+void music(AssetWriter& out)
+{
     const double beat = 0.5;
     const double loop = 16 * beat;
     Synth s(loop + 1.0);
@@ -109,9 +118,9 @@ void music(AssetWriter& out) {
     }
 
     // The tune in eighth notes: 0 is a rest, -1 holds the previous note.
-    const int tune[32] = {76, 79, 81, 79, 76, -1, 72, 74,  //
-                          76, -1, 72, 69, 72, -1, -1, 0,   //
-                          77, 76, 74, 72, 74, -1, 69, 72,  //
+    const int tune[32] = {76, 79, 81, 79, 76, -1, 72, 74, //
+                          76, -1, 72, 69, 72, -1, -1, 0,  //
+                          77, 76, 74, 72, 74, -1, 69, 72, //
                           74, -1, 79, -1, 77, 76, 74, -1};
     for (int i = 0; i < 32; ++i) {
         if (tune[i] <= 0) {
@@ -144,7 +153,8 @@ void music(AssetWriter& out) {
 
 } // namespace
 
-void SoundEffects::build(AssetWriter& out, const FontLibrary&) {
+void SoundEffects::build(AssetWriter& out, const FontLibrary&)
+{
     click(out);
     lingling(out);
     pickUp(out);

@@ -11,7 +11,8 @@ namespace assetgen {
 namespace {
 
 // A balloon with a knot and a curly string, in a w × h canvas.
-void balloon(Canvas& c, const Rgba& base) {
+void balloon(Canvas& c, const Rgba& base)
+{
     const double w = c.width(), h = c.height();
     const double cx = w / 2, cy = h * 0.3, rx = w * 0.44, ry = h * 0.28;
     const Rgba edge = base.darker(0.65);
@@ -38,7 +39,8 @@ void balloon(Canvas& c, const Rgba& base) {
 
 } // namespace
 
-void StepEndScreen::build(AssetWriter& out, const FontLibrary&) {
+void StepEndScreen::build(AssetWriter& out, const FontLibrary&)
+{
     static const std::uint32_t colours[5] = {0xFF5A6E, 0xFFC93C, 0x4FD06A, 0x3FA9F5, 0xC07CF5};
     for (int k = 1; k <= 5; ++k) {
         Canvas c(130, 230);

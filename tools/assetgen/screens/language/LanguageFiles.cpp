@@ -11,17 +11,18 @@ namespace assetgen {
 namespace {
 
 // The keys of the text table, in file order.
-constexpr std::array<const char*, 10> kIds = {"start",   "next",          "privacy_title", "agree", "disagree",
-                                              "exit_ask", "rate_ask",     "more_games",    "yes",   "no"};
+constexpr std::array<const char*, 10> kIds = {"start",    "next",     "privacy_title", "agree", "disagree",
+                                              "exit_ask", "rate_ask", "more_games",    "yes",   "no"};
 
 struct Language {
-    const char* word;  // the word in the file name
+    const char* word; // the word in the file name
     std::array<const char*, 10> texts;
 };
 
 // In the order of the language numbers 1 to 12.
 const Language kLanguages[] = {
-    {"zhongwen", {"开始", "下一步", "隐私政策", "同意", "不同意", "要退出游戏吗？", "你喜欢这个游戏吗？", "更多游戏", "是", "否"}},
+    {"zhongwen",
+     {"开始", "下一步", "隐私政策", "同意", "不同意", "要退出游戏吗？", "你喜欢这个游戏吗？", "更多游戏", "是", "否"}},
     {"yingyu",
      {"Start", "Next", "Privacy Policy", "Agree", "Disagree", "Leave the game?", "Do you like this game?", "More Games",
       "Yes", "No"}},
@@ -53,13 +54,14 @@ const Language kLanguages[] = {
      {"スタート", "つぎへ", "プライバシーポリシー", "同意する", "同意しない", "ゲームをやめますか？",
       "このゲームは好きですか？", "ほかのゲーム", "はい", "いいえ"}},
     {"taiyu",
-     {"เริ่ม", "ถัดไป", "นโยบายความเป็นส่วนตัว", "ยอมรับ", "ไม่ยอมรับ", "ออกจากเกมไหม?", "คุณชอบเกมนี้ไหม?",
-      "เกมเพิ่มเติม", "ใช่", "ไม่"}},
+     {"เริ่ม", "ถัดไป", "นโยบายความเป็นส่วนตัว", "ยอมรับ", "ไม่ยอมรับ", "ออกจากเกมไหม?", "คุณชอบเกมนี้ไหม?", "เกมเพิ่มเติม", "ใช่",
+      "ไม่"}},
 };
 
 } // namespace
 
-void LanguageFiles::build(AssetWriter& out, const FontLibrary&) {
+void LanguageFiles::build(AssetWriter& out, const FontLibrary&)
+{
     for (const Language& language : kLanguages) {
         PlistWriter plist;
         plist.beginArray();

@@ -20,7 +20,8 @@ const char* const kLinkText = "Read the Privacy Policy";
 
 // The panel: a cream card with a stitched border, an orange header band
 // for the title and a shield badge.
-void panel(AssetWriter& out) {
+void panel(AssetWriter& out)
+{
     Canvas c(kPanelW, kPanelH);
     c.panel(8, 40, kPanelW - 16, kPanelH - 52, 44, Palette::kCream, 6, 10, 0.3);
     c.roundedRect(26, 58, kPanelW - 52, kPanelH - 88, 30);
@@ -33,7 +34,8 @@ void panel(AssetWriter& out) {
     c.save(out, "yinsizhengce_res/di.png");
 }
 
-void button(AssetWriter& out, const std::string& name, const Rgba& base, bool agree) {
+void button(AssetWriter& out, const std::string& name, const Rgba& base, bool agree)
+{
     Canvas c(kButtonW, kButtonH);
     c.pillButton(6, 6, kButtonW - 12, kButtonH - 18, base);
     const double cy = 6 + (kButtonH - 18) / 2.0;
@@ -46,7 +48,8 @@ void button(AssetWriter& out, const std::string& name, const Rgba& base, bool ag
 }
 
 // A short pop-up whoosh, and a softer one going the other way.
-void sounds(AssetWriter& out) {
+void sounds(AssetWriter& out)
+{
     Rng rng(71);
     {
         Synth s(0.6);
@@ -65,7 +68,8 @@ void sounds(AssetWriter& out) {
     }
 }
 
-void scene(AssetWriter& out, const FontLibrary& fonts) {
+void scene(AssetWriter& out, const FontLibrary& fonts)
+{
     SceneDocument doc;
     SceneNode& root = doc.root();
     // A dim backdrop three design sizes wide, so that it covers any window
@@ -98,7 +102,8 @@ void scene(AssetWriter& out, const FontLibrary& fonts) {
 
 } // namespace
 
-void ConsentScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void ConsentScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     panel(out);
     button(out, "yinsizhengce_res/agree.png", Palette::kButtonGo, true);
     button(out, "yinsizhengce_res/disagree.png", Palette::kButtonMuted, false);

@@ -56,16 +56,21 @@ constexpr int kJarW = 120, kJarH = 160;
 constexpr double kJarY = kShelfY + 25 + kJarH / 2.0;
 const double kJarX[kFlavours] = {170, 340, 510};
 
-std::string num(int n) { return std::to_string(n); }
+std::string num(int n)
+{
+    return std::to_string(n);
+}
 
 template <class Paint>
-void picture(AssetWriter& out, const std::string& name, int w, int h, Paint&& paint) {
+void picture(AssetWriter& out, const std::string& name, int w, int h, Paint&& paint)
+{
     Canvas c(w, h);
     paint(c);
     c.save(out, name);
 }
 
-void pictures(AssetWriter& out) {
+void pictures(AssetWriter& out)
+{
     picture(out, "4/bj.png", 680, 1024, [](Canvas& c) { Cw::backdrop(c, 1024 - kWallY); });
     picture(out, "4/zaoju.png", kStoveW, kStoveH, [](Canvas& c) { Cw::stove(c, kKnobX, kStoveH - kKnobY); });
     picture(out, "4/kaiguan.png", kKnobSize, kKnobSize, [](Canvas& c) { Cw::knob(c); });
@@ -113,7 +118,8 @@ void pictures(AssetWriter& out) {
 }
 
 // The stove, the pot and what goes into it.
-void stoveScene(SceneDocument& doc) {
+void stoveScene(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     SceneNode& stove = root.sprite("zaoju", "4/zaoju.png").at(kStoveX, kStoveY);
     stove.sprite("kaiguan", "4/kaiguan.png").at(kKnobX, kKnobY);
@@ -136,7 +142,8 @@ void stoveScene(SceneDocument& doc) {
 
 // The utensils, one place on the worktop for all of them: only the one of
 // the current step is ever shown.
-void utensilShelf(SceneDocument& doc) {
+void utensilShelf(SceneDocument& doc)
+{
     SceneNode& group = doc.root().node("tool", 680, 1024).node("tool1", 680, 1024);
     group.sprite("shui", "4/shuihu.png").at(kToolX, 480);
     SceneNode& plate = group.sprite("mian", "4/panzi.png").at(kToolX - 20, 450);
@@ -146,7 +153,8 @@ void utensilShelf(SceneDocument& doc) {
     group.sprite("yan", "4/yan.png").at(kToolX, 460);
 }
 
-void seasoningShelf(SceneDocument& doc) {
+void seasoningShelf(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     root.sprite("jiazi", "4/jiazi.png").at(340, kShelfY);
     SceneNode& group = root.node("tool", 680, 1024).node("tool1", 680, 1024);
@@ -160,8 +168,8 @@ void seasoningShelf(SceneDocument& doc) {
 // Something held over the pot and tipped: it comes in, tips to angle,
 // pours its stream from frame pourFrom to pourTo, and leaves.
 void pourTimeline(SceneDocument& doc, const std::string& image, double scaleX, double x, double y, double angle,
-                  const std::string& streamImage, double spoutX, double spoutY, int pourFrom, int pourTo,
-                  int length) {
+                  const std::string& streamImage, double spoutX, double spoutY, int pourFrom, int pourTo, int length)
+{
     SceneNode& root = doc.root();
     root.sprite("liu", streamImage).at(spoutX, spoutY).anchor(0.5, 1).scale(1, 0);
     root.sprite("ping", image).at(x + 60, y + 40).scale(scaleX, 1).opacity(0);
@@ -169,19 +177,25 @@ void pourTimeline(SceneDocument& doc, const std::string& image, double scaleX, d
     tl.animation("pour", 0, length);
     tl.track("ping", P::Opacity).key(0, 0).key(12, 255).key(length - 15, 255).key(length, 0);
     tl.track("ping", P::Position).key(0, x + 60, y + 40, "sineOut").key(18, x, y);
-    tl.track("ping", P::Rotation).key(0, 0).key(18, 0, "sineInOut").key(pourFrom, angle).key(pourTo, angle, "sineInOut")
+    tl.track("ping", P::Rotation)
+        .key(0, 0)
+        .key(18, 0, "sineInOut")
+        .key(pourFrom, angle)
+        .key(pourTo, angle, "sineInOut")
         .key(length - 10, 0);
     tl.track("liu", P::Scale).key(0, 1.0, 0.0).key(pourFrom, 1.0, 0.0, "quadOut").key(pourFrom + 10, 1.0, 1.0);
     tl.track("liu", P::Opacity).key(0, 255).key(pourTo, 255).key(pourTo + 8, 0);
 }
 
-void waterTimeline(SceneDocument& doc) {
+void waterTimeline(SceneDocument& doc)
+{
     pourTimeline(doc, "4/shuihu.png", -1, 450, 790, -45, "4/shui_liu.png", 352, 795, 24, 96, 120);
 }
 
 // The plate tips over the pot and the noodles slide in; "mian"/"mian" is
 // the plate's noodles, which the game sets to the chosen kind.
-void noodleTimeline(SceneDocument& doc) {
+void noodleTimeline(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     SceneNode& plate = root.sprite("mian", "4/panzi.png").at(470, 760).opacity(0);
     plate.sprite("mian", "3/mian_pan1.png").at(kHeapOnPlateX, kHeapOnPlateY);
@@ -193,7 +207,8 @@ void noodleTimeline(SceneDocument& doc) {
 }
 
 // The ladle goes round the pot; the game loops it while the water swirls.
-void ladleTimeline(SceneDocument& doc) {
+void ladleTimeline(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     root.sprite("shaozi", "4/shaozi.png").at(200, kFillY + 4).anchor(0.4, 0.2);
     SceneTimeline& tl = doc.timeline(60, 60);
@@ -207,30 +222,37 @@ void ladleTimeline(SceneDocument& doc) {
     tl.track("shaozi", P::Rotation).key(0, -12).key(15, 0).key(30, 12).key(45, 0).key(60, -12);
 }
 
-void oilTimeline(SceneDocument& doc) {
+void oilTimeline(SceneDocument& doc)
+{
     pourTimeline(doc, "4/you.png", 1, 440, 800, -110, "4/you_liu.png", 342, 766, 28, 96, 120);
 }
 
 // The salt shaker upside down over the pot, shaken; the game loops it.
-void saltTimeline(SceneDocument& doc) {
+void saltTimeline(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     root.sprite("li", "4/yan_li.png").at(kPotX + 30, 716).anchor(0.5, 1);
     root.sprite("yan", "4/yan.png").at(kPotX + 30, 770).rotation(180);
     SceneTimeline& tl = doc.timeline(60, 30);
     tl.animation("shake", 0, 30);
-    tl.track("yan", P::Position).key(0, kPotX + 30, 770, "sineInOut").key(15, kPotX + 50, 790, "sineInOut").key(30, kPotX + 30, 770);
+    tl.track("yan", P::Position)
+        .key(0, kPotX + 30, 770, "sineInOut")
+        .key(15, kPotX + 50, 790, "sineInOut")
+        .key(30, kPotX + 30, 770);
     tl.track("yan", P::Rotation).key(0, 180).key(15, 195).key(30, 180);
     tl.track("li", P::Opacity).key(0, 255).key(12, 120).key(24, 255).key(30, 255);
 }
 
-void seasoningTimeline(SceneDocument& doc, int flavour) {
+void seasoningTimeline(SceneDocument& doc, int flavour)
+{
     pourTimeline(doc, "3/tiaowei_" + num(flavour) + ".png", 1, 440, 800, -120, "4/tiaoliao_liu" + num(flavour) + ".png",
                  376, 765, 26, 96, 120);
 }
 
 // --- Sounds -------------------------------------------------------------------------
 
-void sounds(AssetWriter& out) {
+void sounds(AssetWriter& out)
+{
     using Wave = Synth::Wave;
     using Envelope = Synth::Envelope;
     // "daojuchuxian.mp3", a utensil arriving, is shared with the mould scene, which writes it.
@@ -314,7 +336,8 @@ void sounds(AssetWriter& out) {
 
 } // namespace
 
-void CookNoodleScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void CookNoodleScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     pictures(out);
     sounds(out);
     SceneDocument background;
@@ -334,8 +357,10 @@ void CookNoodleScreen::build(AssetWriter& out, const FontLibrary& fonts) {
         const char* file;
         void (*build)(SceneDocument&);
     };
-    const Named animations[] = {{"4_shui_animate.csb", waterTimeline}, {"4_mian_animate.csb", noodleTimeline},
-                                {"4_shaozi_animate.csb", ladleTimeline}, {"4_you_animate.csb", oilTimeline},
+    const Named animations[] = {{"4_shui_animate.csb", waterTimeline},
+                                {"4_mian_animate.csb", noodleTimeline},
+                                {"4_shaozi_animate.csb", ladleTimeline},
+                                {"4_you_animate.csb", oilTimeline},
                                 {"4_yan_animate.csb", saltTimeline}};
     for (const Named& a : animations) {
         SceneDocument anim;

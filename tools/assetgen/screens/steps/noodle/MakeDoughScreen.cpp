@@ -28,7 +28,7 @@ constexpr double kBowlX = 340, kBowlY = 430;
 // The rim's centre in design units, and the content layers' centre inside
 // the group (they sit a little below the rim, see DoughPainter).
 constexpr double kRimY = kBowlY + kBowlH / 2.0 - kBowlH * 0.3;
-constexpr double kSurfaceY = kRimY - 10;  // the top of what is in the bowl
+constexpr double kSurfaceY = kRimY - 10; // the top of what is in the bowl
 
 // The mixer's drag pictures: the cord's centre sits at this point of the
 // mixer's own space (from its bottom-left corner), where the game adds it.
@@ -39,9 +39,9 @@ struct Item {
     const char* name;
     const char* image;
     int width, height;
-    double x, y;           // on the worktop
-    double scale;          // on the worktop
-    double heldX, heldY;   // held over the bowl, ready to pour
+    double x, y;         // on the worktop
+    double scale;        // on the worktop
+    double heldX, heldY; // held over the bowl, ready to pour
     double heldRotation;
 };
 
@@ -51,17 +51,19 @@ const Item kItems[6] = {
     {"jidan", "1/jidan.png", 100, 125, 200, 170, 1.0, 330, 690, 0},
     {"niunai", "1/niunai.png", 120, 200, 590, 610, 1.0, 240, 700, 20},
     {"shui", "1/shui.png", 140, 170, 600, 390, 1.0, 420, 700, -15},
-    {"jiaoban", "1/jiaoban.png", kMixerW - static_cast<int>(kCordX) + kCordW / 2 + 2, kMixerH, 480, 170, 0.62, 360,
-     552, 0},
+    {"jiaoban", "1/jiaoban.png", kMixerW - static_cast<int>(kCordX) + kCordW / 2 + 2, kMixerH, 480, 170, 0.62, 360, 552,
+     0},
 };
 
-void draw(AssetWriter& out, const std::string& name, int w, int h, void (*paint)(Canvas&)) {
+void draw(AssetWriter& out, const std::string& name, int w, int h, void (*paint)(Canvas&))
+{
     Canvas c(w, h);
     paint(c);
     c.save(out, name);
 }
 
-void pictures(AssetWriter& out) {
+void pictures(AssetWriter& out)
+{
     {
         Canvas c(680, 1024);
         KitchenBackdropPainter::paint(c, KitchenBackdropPainter::Style::Dough, 300);
@@ -128,9 +130,13 @@ void pictures(AssetWriter& out) {
 
 // The mixer with its cord in its own frame: children are placed from the
 // mixer picture's bottom-left corner, so the cord goes where the game puts it.
-void addCord(SceneNode& mixer) { mixer.sprite("dianxian", "1/gongju6.png").at(kCordX, kCordY); }
+void addCord(SceneNode& mixer)
+{
+    mixer.sprite("dianxian", "1/gongju6.png").at(kCordX, kCordY);
+}
 
-void workScene(SceneDocument& doc) {
+void workScene(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     for (int i = 0; i < 6; ++i) {
         const Item& it = kItems[i];
@@ -151,7 +157,8 @@ void workScene(SceneDocument& doc) {
     SceneNode& group = root.node("wan", kBowlW, kBowlH).at(kBowlX - kBowlW / 2.0, kBowlY - kBowlH / 2.0);
     group.sprite("wan", "1/wan.png").at(kBowlW / 2.0, kBowlH / 2.0);
     // The layers' surface lies below the middle of their picture.
-    const double layerY = kSurfaceY - (kBowlY - kBowlH / 2.0) + (DoughPainter::kSurfaceY - DoughPainter::kContentH / 2.0);
+    const double layerY =
+        kSurfaceY - (kBowlY - kBowlH / 2.0) + (DoughPainter::kSurfaceY - DoughPainter::kContentH / 2.0);
     const char* layers[6][2] = {{"mianfen", "1/wan_mianfen.png"}, {"suda", "1/wan_suda.png"},
                                 {"jidan", "1/wan_jidan.png"},     {"niunai", "1/wan_niunai.png"},
                                 {"shui", "1/wan_shui.png"},       {"mianhu", "1/wan_mianhu.png"}};
@@ -171,10 +178,10 @@ void workScene(SceneDocument& doc) {
 // back, fading out at the end; its stream shows while it pours and bits of
 // what it holds drop into the bowl.
 struct Pour {
-    int item;  // in kItems
+    int item; // in kItems
     double pourRotation;
     const char* stream;
-    double streamX, streamY;  // the top of the stream
+    double streamX, streamY; // the top of the stream
     const char* bit;
     std::uint64_t seed;
 };
@@ -186,7 +193,8 @@ const Pour kPours[4] = {
     {4, -95, "1/shui_liu.png", 351, 628, "1/shui_di.png", 14},
 };
 
-void pourTimeline(SceneDocument& doc, const Pour& p) {
+void pourTimeline(SceneDocument& doc, const Pour& p)
+{
     const Item& it = kItems[p.item];
     const double x = it.heldX, y = it.heldY, rotation = it.heldRotation;
     SceneNode& root = doc.root();
@@ -206,7 +214,12 @@ void pourTimeline(SceneDocument& doc, const Pour& p) {
         .key(90, rotation);
     tl.track("ping", P::Position).key(0, x, y).key(72, x, y, "sineIn").key(90, x, y + 40);
     tl.track("ping", P::Opacity).key(0, 255).key(76, 255).key(90, 0);
-    tl.track("liu", P::Scale).key(0, 1.0, 0.0).key(18, 1.0, 0.0, "quadOut").key(30, 1.0, 1.0).key(70, 1.0, 1.0).key(80, 1.0, 0.0);
+    tl.track("liu", P::Scale)
+        .key(0, 1.0, 0.0)
+        .key(18, 1.0, 0.0, "quadOut")
+        .key(30, 1.0, 1.0)
+        .key(70, 1.0, 1.0)
+        .key(80, 1.0, 0.0);
     tl.track("liu", P::Opacity).key(0, 255).key(70, 255).key(80, 0);
     // Bits drop from the stream's top into the bowl and land there.
     for (int i = 0; i < 6; ++i) {
@@ -221,7 +234,8 @@ void pourTimeline(SceneDocument& doc, const Pour& p) {
 
 // One second: the egg knocks on the rim twice, splits into two shell halves
 // that swing apart, and the yolk drops into the bowl.
-void eggTimeline(SceneDocument& doc) {
+void eggTimeline(SceneDocument& doc)
+{
     const Item& it = kItems[2];
     SceneNode& root = doc.root();
     root.sprite("jidan", it.image).at(it.heldX, it.heldY);
@@ -253,7 +267,8 @@ void eggTimeline(SceneDocument& doc) {
 // The mixer whirring in the bowl, one second to a loop: its two whisks spin
 // (their width flips through zero), it jiggles, and a swirl turns in the
 // batter. The first and last frames match so the loop is seamless.
-void mixerTimeline(SceneDocument& doc) {
+void mixerTimeline(SceneDocument& doc)
+{
     const Item& it = kItems[5];
     SceneNode& root = doc.root();
     // The swirl turns flat in the batter: a round swirl spinning inside a
@@ -284,7 +299,8 @@ void mixerTimeline(SceneDocument& doc) {
     tl.track("xuanwo/xuanwo", P::Rotation).key(0, 0).key(60, 360);
 }
 
-void sounds(AssetWriter& out) {
+void sounds(AssetWriter& out)
+{
     using Wave = Synth::Wave;
     using Envelope = Synth::Envelope;
     {
@@ -307,7 +323,8 @@ void sounds(AssetWriter& out) {
         s.noise(0, 1.6, 0.3, 900, 1200, Envelope{0.01, 0.1, 0.9, 0.05}, rng);
         for (int i = 0; i < 18; ++i) {
             const double f = rng.range(380, 700);
-            s.note(i * 0.07 + rng.range(0, 0.03), 0.045, f, f * 1.9, Wave::Sine, 0.35, Envelope{0.004, 0.02, 0.5, 0.02});
+            s.note(i * 0.07 + rng.range(0, 0.03), 0.045, f, f * 1.9, Wave::Sine, 0.35,
+                   Envelope{0.004, 0.02, 0.5, 0.02});
         }
         s.foldTail(1.2);
         s.normalize(0.6);
@@ -343,7 +360,8 @@ void sounds(AssetWriter& out) {
 
 } // namespace
 
-void MakeDoughScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void MakeDoughScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     pictures(out);
     sounds(out);
 
@@ -371,7 +389,8 @@ void MakeDoughScreen::build(AssetWriter& out, const FontLibrary& fonts) {
         const char* layers[6] = {"1/wan_mianfen.png", "1/wan_suda.png", "1/wan_jidan.png",
                                  "1/wan_niunai.png",  "1/wan_shui.png", "1/wan_mianhu.png"};
         for (int i = 0; i < 6; ++i) {
-            SceneNode& bowl = stages.root().node("wan" + std::to_string(i), 0, 0).at(170 + (i % 2) * 340, 850 - (i / 2) * 330);
+            SceneNode& bowl =
+                stages.root().node("wan" + std::to_string(i), 0, 0).at(170 + (i % 2) * 340, 850 - (i / 2) * 330);
             bowl.scale(0.8);
             bowl.sprite("wan", "1/wan.png");
             const double dy = kSurfaceY - kBowlY + (DoughPainter::kSurfaceY - DoughPainter::kContentH / 2.0);

@@ -24,7 +24,7 @@ using M = NoodleMachinePainter;
 // The machine's face centre; the rest follows from the face picture.
 constexpr double kFaceX = 360, kFaceY = 560;
 constexpr double kFaceTop = kFaceY + M::kFaceH / 2.0;
-constexpr double kMouthY = kFaceTop - M::kMouthY;  // where the noodles come out
+constexpr double kMouthY = kFaceTop - M::kMouthY; // where the noodles come out
 // The dough in the hopper: its home pokes out above the front lip; the game
 // sinks it to y 712.8, below the lip, while the machine runs.
 constexpr int kDoughW = 180, kDoughH = 130;
@@ -34,7 +34,8 @@ constexpr double kSwitchX = kFaceX - M::kFaceW / 2.0 + 278, kSwitchY = kFaceTop 
 // The plate under the nozzle and the dough's board.
 constexpr double kPlateY = 170, kBoardX = 105, kBoardY = 175;
 
-void pictures(AssetWriter& out) {
+void pictures(AssetWriter& out)
+{
     {
         Canvas c(680, 1024);
         KitchenBackdropPainter::paint(c, KitchenBackdropPainter::Style::Machine, 560);
@@ -89,7 +90,8 @@ void pictures(AssetWriter& out) {
     }
 }
 
-void workScene(SceneDocument& doc) {
+void workScene(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     // The back wall of the hopper shows 26 units above the front lip.
     root.sprite("jiqi_hou", "2/jiqi_hou.png").at(kFaceX, kFaceTop - M::kLipY + 26 - 56);
@@ -111,7 +113,8 @@ void workScene(SceneDocument& doc) {
 // Three seconds of noodles: three bundles grow out of the nozzle one after
 // the other; the first two drop onto the plate, where the heap grows, and
 // the last one still hangs from the nozzle when the machine stops.
-void noodleTimeline(SceneDocument& doc, int kind) {
+void noodleTimeline(SceneDocument& doc, int kind)
+{
     SceneNode& root = doc.root();
     const std::string heap = "2/miantiao_dui" + std::to_string(kind) + ".png";
     const std::string strand = "2/miantiao_chu" + std::to_string(kind) + ".png";
@@ -139,7 +142,8 @@ void noodleTimeline(SceneDocument& doc, int kind) {
         .key(132, 1.0, 1.0);
 }
 
-void sounds(AssetWriter& out) {
+void sounds(AssetWriter& out)
+{
     using Wave = Synth::Wave;
     using Envelope = Synth::Envelope;
     {
@@ -174,7 +178,8 @@ void sounds(AssetWriter& out) {
 
 } // namespace
 
-void NoodleMachineScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void NoodleMachineScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     pictures(out);
     sounds(out);
     SceneDocument background;

@@ -20,7 +20,8 @@ constexpr int kCard = 200;
 // neighbours and of the button bar at the top.
 const double kHomes[6][2] = {{190, 750}, {490, 750}, {190, 520}, {490, 520}, {190, 290}, {490, 290}};
 
-void againButton(AssetWriter& out) {
+void againButton(AssetWriter& out)
+{
     Canvas c(130, 130);
     const Rgba base = Palette::kOrange;
     c.roundButton(65, 62, 56, base);
@@ -36,7 +37,8 @@ void againButton(AssetWriter& out) {
 
 } // namespace
 
-void SelectNoodleScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void SelectNoodleScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     {
         Canvas c(680, 1024);
         KitchenBackdropPainter::paint(c, KitchenBackdropPainter::Style::Choice, 420);

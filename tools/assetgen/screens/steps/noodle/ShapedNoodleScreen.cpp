@@ -40,14 +40,19 @@ struct Spot {
     double x, y;
 };
 
-Spot spot(int i) {
+Spot spot(int i)
+{
     const int column = i % 3, row = i / 3;
     return {kBoardX + (column - 1) * kSpotDx, kBoardY + (row == 0 ? kSpotDy : -kSpotDy)};
 }
 
-std::string mouldImage(int kind) { return kind == 5 ? "1/moju1_1.png" : "1/moju2_01.png"; }
+std::string mouldImage(int kind)
+{
+    return kind == 5 ? "1/moju1_1.png" : "1/moju2_01.png";
+}
 
-void pictures(AssetWriter& out) {
+void pictures(AssetWriter& out)
+{
     {
         Canvas c(680, 1024);
         MouldPainter::backdrop(c, 330);
@@ -106,7 +111,8 @@ void pictures(AssetWriter& out) {
 // and fades in the first frames while the sheet shows under it; the sheet
 // then grows wider (over the small area the pin works first) and finally
 // to its full size at frame 143, where the game stops.
-void rollingSkeleton(AssetWriter& out) {
+void rollingSkeleton(AssetWriter& out)
+{
     {
         Canvas atlas(kSheetW, kSheetH + 2 + kBallH);
         Canvas sheet(kSheetW, kSheetH);
@@ -159,10 +165,10 @@ void rollingSkeleton(AssetWriter& out) {
     };
     struct AlphaKey {
         int frame;
-        int alpha;  // percent
+        int alpha; // percent
     };
-    const std::vector<ScaleKey> sheetScale = {{0, 0.42, 0.45}, {12, 0.5, 0.5}, {49, 0.7, 0.6}, {100, 0.88, 0.84}, {143, 1, 1},
-                                              {kRollFrames, 1, 1}};
+    const std::vector<ScaleKey> sheetScale = {{0, 0.42, 0.45},   {12, 0.5, 0.5}, {49, 0.7, 0.6},
+                                              {100, 0.88, 0.84}, {143, 1, 1},    {kRollFrames, 1, 1}};
     const std::vector<ScaleKey> ballScale = {{0, 1, 1}, {30, 1.3, 0.55}, {kRollFrames, 1.3, 0.55}};
     const std::vector<AlphaKey> sheetAlpha = {{0, 0}, {14, 100}, {kRollFrames, 100}};
     const std::vector<AlphaKey> ballAlpha = {{0, 100}, {6, 100}, {30, 0}, {kRollFrames, 0}};
@@ -304,7 +310,8 @@ void rollingSkeleton(AssetWriter& out) {
     out.write("dragonbone/ganmian/ganmian_ske.json", j.text() + "\n");
 }
 
-void workScene(SceneDocument& doc) {
+void workScene(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     SceneNode& board = root.sprite("taizi", "2_56/taizi.png").at(kBoardX, kBoardY);
     const double cx = kBoardW / 2.0, cy = kBoardH / 2.0;
@@ -342,7 +349,8 @@ void workScene(SceneDocument& doc) {
     root.sprite("moju6", mouldImage(6)).at(kToolX, kToolY);
 }
 
-void sounds(AssetWriter& out) {
+void sounds(AssetWriter& out)
+{
     using Wave = Synth::Wave;
     using Envelope = Synth::Envelope;
     {
@@ -370,7 +378,8 @@ void sounds(AssetWriter& out) {
 
 } // namespace
 
-void ShapedNoodleScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void ShapedNoodleScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     pictures(out);
     rollingSkeleton(out);
     sounds(out);

@@ -26,11 +26,8 @@ struct Ingredient {
 // Tags 1 to 5 in this order. The back row stands behind the front row on
 // the tray, with room between them.
 const Ingredient kIngredients[] = {
-    {"you", Item::Oil, 190, 665},
-    {"yan", Item::Salt, 340, 652},
-    {"yangcong", Item::Onion, 265, 488},
-    {"fanqie", Item::Tomato, 415, 478},
-    {"shui", Item::Water, 490, 665},
+    {"you", Item::Oil, 190, 665},       {"yan", Item::Salt, 340, 652},   {"yangcong", Item::Onion, 265, 488},
+    {"fanqie", Item::Tomato, 415, 478}, {"shui", Item::Water, 490, 665},
 };
 
 // Every shelf picture has the same size and stands its item on the bottom
@@ -39,9 +36,13 @@ constexpr int kShelfItemW = 124, kShelfItemH = 176;
 constexpr double kShelfTop = 118;
 constexpr double kPlaceStep = 132;
 
-double itemScale(Item item) { return std::min(1.0, (kShelfItemW - 6) / PantryPainter::width(item)); }
+double itemScale(Item item)
+{
+    return std::min(1.0, (kShelfItemW - 6) / PantryPainter::width(item));
+}
 
-void pictures(AssetWriter& out) {
+void pictures(AssetWriter& out)
+{
     {
         Canvas c(680, 1024);
         PantryPainter::backdrop(c, 640);
@@ -75,7 +76,8 @@ void pictures(AssetWriter& out) {
     }
 }
 
-void workScene(SceneDocument& doc) {
+void workScene(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     root.sprite("tuopan", "3/tuopan.png").at(340, 580);
     SceneNode& outlines = root.node("wupin", 680, 1024);
@@ -106,7 +108,8 @@ void workScene(SceneDocument& doc) {
 
 } // namespace
 
-void TakeMaterialScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void TakeMaterialScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     pictures(out);
     SceneDocument background;
     background.root().sprite("bj", "3/bj.png").at(340, 512);

@@ -36,7 +36,8 @@ constexpr int kFillW = 2 * static_cast<int>(Pan::kFloorRx), kFillH = 2 * static_
 constexpr double kToolX = 575;
 constexpr int kBowlW = 190, kBowlH = 130;
 
-void pictures(AssetWriter& out) {
+void pictures(AssetWriter& out)
+{
     auto picture = [&out](const std::string& name, int w, int h, void (*paint)(Canvas&)) {
         Canvas c(w, h);
         paint(c);
@@ -54,7 +55,8 @@ void pictures(AssetWriter& out) {
     picture("5/wan_xihongshi.png", kBowlW, kBowlH, Pan::bowlOfTomato);
 }
 
-void panScene(SceneDocument& doc) {
+void panScene(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     root.sprite("zaoju", "4/zaoju.png").at(kStoveX, kStoveY);
     root.sprite("huo", "4/huo.png").at(kFloorX, kGrateY + 6);
@@ -71,7 +73,8 @@ void panScene(SceneDocument& doc) {
     steam.sprite("qi3", "4/zhengqi.png").at(80, 0).scale(0.8);
 }
 
-void shelfScene(SceneDocument& doc) {
+void shelfScene(SceneDocument& doc)
+{
     SceneNode& group = doc.root().node("tool", 680, 1024).node("tool1", 680, 1024);
     group.sprite("you", "4/you.png").at(kToolX, 450);
     group.sprite("yangcong", "5/wan_yangcong.png").at(kToolX - 10, 380);
@@ -83,7 +86,8 @@ void shelfScene(SceneDocument& doc) {
 
 // A bottle held over the pan and tipped: it comes in, tips, pours its
 // stream from frame pourFrom to pourTo and goes, in two seconds.
-void pourTimeline(SceneDocument& doc, const std::string& image, const std::string& stream) {
+void pourTimeline(SceneDocument& doc, const std::string& image, const std::string& stream)
+{
     constexpr double x = kFloorX + 160, y = kFloorY + 190;
     constexpr int pourFrom = 26, pourTo = 96, length = 120;
     SceneNode& root = doc.root();
@@ -93,14 +97,19 @@ void pourTimeline(SceneDocument& doc, const std::string& image, const std::strin
     tl.animation("pour", 0, length);
     tl.track("ping", P::Opacity).key(0, 0).key(12, 255).key(length - 15, 255).key(length, 0);
     tl.track("ping", P::Position).key(0, x + 60, y + 40, "sineOut").key(18, x, y);
-    tl.track("ping", P::Rotation).key(0, 0).key(18, 0, "sineInOut").key(pourFrom, -112).key(pourTo, -112, "sineInOut")
+    tl.track("ping", P::Rotation)
+        .key(0, 0)
+        .key(18, 0, "sineInOut")
+        .key(pourFrom, -112)
+        .key(pourTo, -112, "sineInOut")
         .key(length - 10, 0);
     tl.track("liu", P::Scale).key(0, 1.0, 0.0).key(pourFrom, 1.0, 0.0, "quadOut").key(pourFrom + 10, 1.0, 1.0);
     tl.track("liu", P::Opacity).key(0, 255).key(pourTo, 255).key(pourTo + 8, 0);
 }
 
 // The salt shaker upside down over the pan, shaken; the game loops it.
-void saltTimeline(SceneDocument& doc) {
+void saltTimeline(SceneDocument& doc)
+{
     constexpr double x = kFloorX + 30, y = kFloorY + 170;
     SceneNode& root = doc.root();
     root.sprite("li", "4/yan_li.png").at(x, y - 50).anchor(0.5, 1);
@@ -113,7 +122,8 @@ void saltTimeline(SceneDocument& doc) {
 }
 
 // The ladle goes round the pan; the game loops it while the sauce forms.
-void ladleTimeline(SceneDocument& doc) {
+void ladleTimeline(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     root.sprite("shaozi", "4/shaozi.png").at(kFloorX - 70, kFloorY + 4).anchor(0.4, 0.2);
     SceneTimeline& tl = doc.timeline(60, 60);
@@ -127,7 +137,8 @@ void ladleTimeline(SceneDocument& doc) {
     tl.track("shaozi", P::Rotation).key(0, -12).key(15, 0).key(30, 12).key(45, 0).key(60, -12);
 }
 
-void sounds(AssetWriter& out) {
+void sounds(AssetWriter& out)
+{
     using Envelope = Synth::Envelope;
     // Hot oil: a bed of hiss with crackles scattered over it; whole, so it
     // loops without a seam.
@@ -144,7 +155,8 @@ void sounds(AssetWriter& out) {
 
 } // namespace
 
-void MakeSauceBurnScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void MakeSauceBurnScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     pictures(out);
     sounds(out);
     SceneDocument background;

@@ -47,16 +47,24 @@ constexpr int kTopLineH = static_cast<int>((kTopChecks - 1) * kCheckSpacing + 2 
 constexpr int kSideLineW = static_cast<int>((kSideChecks - 1) * kCheckSpacing + 2 * kLineInset);
 constexpr int kSideLineH = 40;
 // The four cuts of a top view fall between its five strips.
-constexpr double stripCentre(int n) { return -V::kRadius + (n - 0.5) * V::kStripWidth; }
-constexpr double cutX(int n) { return -V::kRadius + n * V::kStripWidth; }
+constexpr double stripCentre(int n)
+{
+    return -V::kRadius + (n - 0.5) * V::kStripWidth;
+}
+constexpr double cutX(int n)
+{
+    return -V::kRadius + n * V::kStripWidth;
+}
 // Slices lie a little apart once cut.
 constexpr double kSliceSpread = 10;
 
-const char* kindWord(V::Kind kind) {
+const char* kindWord(V::Kind kind)
+{
     return kind == V::Kind::Tomato ? "xihongshi" : "yangcong";
 }
 
-void pictures(AssetWriter& out) {
+void pictures(AssetWriter& out)
+{
     {
         Canvas c(680, 1024);
         KitchenBackdropPainter::paint(c, KitchenBackdropPainter::Style::Board, 400);
@@ -77,7 +85,8 @@ void pictures(AssetWriter& out) {
             for (const bool slice : {false, true}) {
                 Canvas c(V::kStripCanvasWidth, V::kTopSize);
                 V::topStrip(c, kind, n, slice);
-                c.save(out, std::string("4/") + kindWord(kind) + (slice ? "_pian" : "_icon") + std::to_string(n) + ".png");
+                c.save(out,
+                       std::string("4/") + kindWord(kind) + (slice ? "_pian" : "_icon") + std::to_string(n) + ".png");
             }
         }
     }
@@ -124,7 +133,8 @@ void pictures(AssetWriter& out) {
 }
 
 // A hint line with its checkpoints in the order the blade passes them.
-void hintLine(SceneNode& vegetable, int n, double x, double y, bool vertical) {
+void hintLine(SceneNode& vegetable, int n, double x, double y, bool vertical)
+{
     SceneNode& line =
         vegetable.sprite("tishi" + std::to_string(n), vertical ? "4/tishi_shu.png" : "4/tishi_heng.png").at(x, y);
     const int checks = vertical ? kTopChecks : kSideChecks;
@@ -138,7 +148,8 @@ void hintLine(SceneNode& vegetable, int n, double x, double y, bool vertical) {
     }
 }
 
-void topView(SceneNode& root, const std::string& name, V::Kind kind) {
+void topView(SceneNode& root, const std::string& name, V::Kind kind)
+{
     SceneNode& veg = root.node(name).at(kVegX, kVegY);
     const std::string word = kindWord(kind);
     veg.sprite("diying", "4/ying_yuan.png").at(8, -10);
@@ -164,7 +175,8 @@ void topView(SceneNode& root, const std::string& name, V::Kind kind) {
     }
 }
 
-void sideView(SceneNode& root, const std::string& name) {
+void sideView(SceneNode& root, const std::string& name)
+{
     SceneNode& veg = root.node(name).at(kVegX, kVegY);
     const double half = V::kSideHeight / 2.0;
     veg.sprite("ying", "4/ying_ce.png").at(4, -half + 6);
@@ -177,7 +189,8 @@ void sideView(SceneNode& root, const std::string& name) {
     hintLine(veg, 2, 0, half - V::kSideCutBottom, false);
 }
 
-void workScene(SceneDocument& doc) {
+void workScene(SceneDocument& doc)
+{
     SceneNode& root = doc.root();
     root.sprite("anban", "4/anban.png").at(kBoardX, kBoardY);
     topView(root, "xihongshi", V::Kind::Tomato);
@@ -189,7 +202,8 @@ void workScene(SceneDocument& doc) {
     root.sprite("dao", "4/dao2.png").at(kKnifeX, kKnifeY);
 }
 
-void sounds(AssetWriter& out) {
+void sounds(AssetWriter& out)
+{
     using Wave = Synth::Wave;
     using Envelope = Synth::Envelope;
     // A cut: the crisp swish of the blade through the vegetable and the
@@ -205,7 +219,8 @@ void sounds(AssetWriter& out) {
 
 } // namespace
 
-void MakeSauceCutScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void MakeSauceCutScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     pictures(out);
     sounds(out);
     SceneDocument background;

@@ -16,10 +16,14 @@ namespace {
 using D = DishLayerPainter;
 using P = SceneTrack::Property;
 
-std::string num(int n) { return std::to_string(n); }
+std::string num(int n)
+{
+    return std::to_string(n);
+}
 
 template <class Draw>
-void picture(AssetWriter& out, const std::string& name, int w, int h, Draw&& draw) {
+void picture(AssetWriter& out, const std::string& name, int w, int h, Draw&& draw)
+{
     Canvas c(w, h);
     draw(c);
     c.save(out, name);
@@ -36,10 +40,10 @@ constexpr double kNoodleRimFromBottom = D::kNoodlesH - D::kHeapRimY;
 constexpr double kShelfY = 170;
 const double kShelfX[3] = {150, 340, 530};
 
-void pictures(AssetWriter& out) {
-    picture(out, "5/bj.png", 680, 1024, [](Canvas& c) {
-        KitchenBackdropPainter::paint(c, KitchenBackdropPainter::Style::Dough, 1024 - kWallY);
-    });
+void pictures(AssetWriter& out)
+{
+    picture(out, "5/bj.png", 680, 1024,
+            [](Canvas& c) { KitchenBackdropPainter::paint(c, KitchenBackdropPainter::Style::Dough, 1024 - kWallY); });
     picture(out, "5/wan.png", D::kBowlW, D::kBowlH, [](Canvas& c) { D::bowl(c); });
     picture(out, "5/tang.png", D::kSoupW, D::kSoupH, [](Canvas& c) { D::soup(c); });
     for (int kind = 1; kind <= D::kKinds; ++kind)
@@ -64,7 +68,8 @@ void pictures(AssetWriter& out) {
 // The bowl and what the dish puts in it. "tang" starts clear; "mian" is
 // set to the child's noodles; "cai" and "tiaoliao" hold the topping and
 // the seasoning once chosen.
-void bowlScene(SceneDocument& doc) {
+void bowlScene(SceneDocument& doc)
+{
     SceneNode& bowl = doc.root().sprite("panzi", "5/wan.png").at(kBowlX, kBowlY);
     bowl.sprite("tang", "5/tang.png").at(kRimX, kRimY + 2).opacity(0);
     bowl.sprite("mian", "5/mian1_1.png").at(kRimX, kRimY - kNoodleRimFromBottom + D::kNoodlesH / 2.0);
@@ -74,7 +79,8 @@ void bowlScene(SceneDocument& doc) {
 
 // The shelf: the ladle alone, then a row of toppings, then a row of
 // seasonings; each group spans the design so the game can slide it.
-void shelfScene(SceneDocument& doc) {
+void shelfScene(SceneDocument& doc)
+{
     SceneNode& tool = doc.root().node("tool", 680, 1024);
     tool.node("tool1", 680, 1024).sprite("tang", "5/dh1.png").at(520, kShelfY + 10);
     SceneNode& toppings = tool.node("tool2", 680, 1024);
@@ -87,7 +93,8 @@ void shelfScene(SceneDocument& doc) {
 
 // The ladle comes over the bowl, tips to the left and pours for a second,
 // and goes. It turns about its cup.
-void soupTimeline(SceneDocument& doc) {
+void soupTimeline(SceneDocument& doc)
+{
     const double x = kBowlX + 40, y = kBowlY + 230;
     SceneNode& root = doc.root();
     root.sprite("liu", "5/tang_liu.png").at(x - 52, y - 6).anchor(0.5, 1).scale(1, 0);
@@ -96,14 +103,20 @@ void soupTimeline(SceneDocument& doc) {
     tl.animation("pour", 0, 120);
     tl.track("shaozi", P::Opacity).key(0, 0).key(10, 255).key(105, 255).key(120, 0);
     tl.track("shaozi", P::Position).key(0, x + 200, y + 40, "sineOut").key(20, x, y);
-    tl.track("shaozi", P::Rotation).key(0, 0).key(20, 0, "sineInOut").key(34, -75).key(90, -75, "sineInOut").key(110, 0);
+    tl.track("shaozi", P::Rotation)
+        .key(0, 0)
+        .key(20, 0, "sineInOut")
+        .key(34, -75)
+        .key(90, -75, "sineInOut")
+        .key(110, 0);
     tl.track("liu", P::Scale).key(0, 1.0, 0.0).key(32, 1.0, 0.0, "quadOut").key(44, 1.0, 1.0);
     tl.track("liu", P::Opacity).key(0, 255).key(88, 255).key(96, 0);
 }
 
 // The shaker of seasoning t upside down over the bowl, shaken twice while
 // its seasoning falls.
-void seasoningTimeline(SceneDocument& doc, int t) {
+void seasoningTimeline(SceneDocument& doc, int t)
+{
     const double x = kBowlX + 30, y = kBowlY + 300;
     SceneNode& root = doc.root();
     root.sprite("sa", "5/sa" + num(t) + ".png").at(x, y - 110).opacity(0);
@@ -125,7 +138,8 @@ void seasoningTimeline(SceneDocument& doc, int t) {
 
 } // namespace
 
-void UseSauceScreen::build(AssetWriter& out, const FontLibrary& fonts) {
+void UseSauceScreen::build(AssetWriter& out, const FontLibrary& fonts)
+{
     pictures(out);
 
     SceneDocument background;
