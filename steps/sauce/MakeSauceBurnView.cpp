@@ -178,17 +178,7 @@ void MakeSauceBurnView::addKaiAction()
     sound()->onPlayLoopEffect(kGasLoop);
     if (engine::Node* flame = content(kFlame))
         flame->setVisible(true);
-    engine::Node* knob = kaiguan();
-    if (!knob)
-        return;
-    engine::WeakPtr<MakeSauceBurnView> self(this);
-    engine::Action* turn =
-        engine::Sequence::create(engine::RotateTo::create(kSwitchTurnTime, 90), engine::CallFunc::create([self] {
-                                     if (MakeSauceBurnView* view = self.get())
-                                         view->changeStep(BURN_STEP_YOU);
-                                 }));
-    turn->setTag(kSwitchTurnTag);
-    knob->runAction(turn);
+    turnSwitch(90, BURN_STEP_YOU);
 }
 
 void MakeSauceBurnView::addGuanAction()
@@ -197,14 +187,19 @@ void MakeSauceBurnView::addGuanAction()
     sound()->onStopLoopEffect(kGasLoop);
     if (engine::Node* flame = content(kFlame))
         flame->setVisible(false);
+    turnSwitch(0, BURN_STEP_END);
+}
+
+void MakeSauceBurnView::turnSwitch(float angle, MAKE_SAUCE_BURN_STEP next)
+{
     engine::Node* knob = kaiguan();
     if (!knob)
         return;
     engine::WeakPtr<MakeSauceBurnView> self(this);
     engine::Action* turn =
-        engine::Sequence::create(engine::RotateTo::create(kSwitchTurnTime, 0), engine::CallFunc::create([self] {
+        engine::Sequence::create(engine::RotateTo::create(kSwitchTurnTime, angle), engine::CallFunc::create([self, next] {
                                      if (MakeSauceBurnView* view = self.get())
-                                         view->changeStep(BURN_STEP_END);
+                                         view->changeStep(next);
                                  }));
     turn->setTag(kSwitchTurnTag);
     knob->runAction(turn);

@@ -59,6 +59,8 @@ public:
     // The stove on and off.
     void addKaiAction();
     void addGuanAction();
+    // Turns the gas switch to angle, then moves on to the next step.
+    void turnSwitch(float angle, MAKE_SAUCE_BURN_STEP next);
     // What happens in the pan when each thing lands.
     void addYouAction();
     void addYangCongAction();
