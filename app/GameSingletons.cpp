@@ -17,6 +17,7 @@
 #include "framework/KeloSoundManager.h"
 #include "framework/KeloUiLayer.h"
 #include "language/LanguageManager.h"
+#include "privacy/YinSiZhengCeManager.h"
 
 void GameSingletons::destroyAll()
 {
@@ -34,6 +35,7 @@ void GameSingletons::destroyAll()
     KeloSoundManager::destroyInstance();
     KeloScreenManager::destroyInstance();
     LanguageManager::destroyInstance();
+    YinSiZhengCeManager::destroyInstance();
     KeloLocalManager::destroyInstance();
     CollectionManager::destroyInstance();
     MapManager::destroyInstance();

@@ -16,6 +16,7 @@
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloSoundManager.h"
+#include "privacy/YinSiZhengCeShuPingView.h"
 
 HomeView* HomeView::create()
 {
@@ -42,8 +43,10 @@ bool HomeView::onRun()
     }
     onEye();
     onAnimate();
-    // The corner widgets (customer service, more games, policy badge,
-    // rating badge) are added here as their views come in.
+    if (YinSiZhengCeShuPingView* badge = YinSiZhengCeShuPingView::create())
+        addChild(badge);
+    // The other corner widgets (customer service, more games, rating
+    // badge) are added here as their views come in.
     if (engine::Node* common = content("common"))
         common->setVisible(false);
     if (engine::Node* start = content("start"))

@@ -2,6 +2,7 @@
 // One GET request: where to go, a tag the reply handler can tell requests
 // apart by, and the handler itself. Several services share the client, so
 // a handler usually checks the tag before touching the reply.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,11 @@ public:
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
 
+    // A body cap of this request's own, below the client's: a longer body
+    // fails as TooLarge. 0 (the default) leaves the client's cap.
+    void setMaxBodySize(std::size_t bytes) { maxBodySize_ = bytes; }
+    std::size_t getMaxBodySize() const { return maxBodySize_; }
+
     // Runs on the thread that calls HttpClient::poll(), once per request.
     void setResponseCallback(ResponseCallback callback) { callback_ = std::move(callback); }
     const ResponseCallback& getResponseCallback() const { return callback_; }
@@ -36,6 +42,7 @@ private:
 
     std::string url_;
     std::string tag_;
+    std::size_t maxBodySize_ = 0;
     ResponseCallback callback_;
 };
 
