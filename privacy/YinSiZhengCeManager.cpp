@@ -144,6 +144,7 @@ void YinSiZhengCeManager::fail(const std::string& why)
     nextDelay_ = std::min(nextDelay_ * 2.0f, kMaxRetryDelay);
     engine::log("http fail: %s (policy text: next try in %g s)", why.c_str(), static_cast<double>(delay));
     retryWaiting_ = true;
+    currentWait_ = delay;
     engine::Director::getInstance().getScheduler().schedule(
         [](float) {
             if (YinSiZhengCeManager* manager = instanceSlot()) {
@@ -156,7 +157,7 @@ void YinSiZhengCeManager::fail(const std::string& why)
 
 float YinSiZhengCeManager::getRetryWait() const
 {
-    return retryWaiting_ ? nextDelay_ : 0.0f;
+    return retryWaiting_ ? currentWait_ : 0.0f;
 }
 
 std::optional<std::string> YinSiZhengCeManager::parseReply(const std::string& body)
@@ -225,6 +226,11 @@ std::string YinSiZhengCeManager::decodeNeiRongQu(std::string line)
 
 void YinSiZhengCeManager::decodeNeiRong(std::string html)
 {
+    setYinSiNeiRong(convertNeiRong(html));
+}
+
+std::string YinSiZhengCeManager::convertNeiRong(const std::string& html)
+{
     std::string text;
     for (const std::string& paragraph : decodeNeiRongQie(html, "</p>")) {
         for (const std::string& line : decodeNeiRongQie(paragraph, "<br/>")) {
@@ -232,5 +238,5 @@ void YinSiZhengCeManager::decodeNeiRong(std::string html)
             text += '\n';
         }
     }
-    setYinSiNeiRong(std::move(text));
+    return text;
 }

@@ -51,6 +51,8 @@ public:
     // Paragraphs at "</p>", lines at "<br/>", each line cleaned and ended
     // by "\n"; the result is stored with setYinSiNeiRong.
     void decodeNeiRong(std::string html);
+    // The conversion of decodeNeiRong on its own.
+    static std::string convertNeiRong(const std::string& html);
     // Pieces between separators (empty ones kept), the rest after the last
     // separator only when not empty; the whole text when that gives none.
     static std::vector<std::string> decodeNeiRongQie(std::string text, std::string separator);
@@ -63,7 +65,7 @@ public:
     // Requests sent in this run.
     int getRequestCount() const { return requestCount_; }
     bool isRequestPending() const { return inFlight_; }
-    // Seconds before the waiting retry goes; 0 when none waits.
+    // The delay of the retry that waits; 0 when none waits.
     float getRetryWait() const;
 
 protected:
@@ -80,5 +82,6 @@ private:
     bool inFlight_ = false;
     bool retryWaiting_ = false;
     float nextDelay_ = kFirstRetryDelay;
+    float currentWait_ = 0;
     int requestCount_ = 0;
 };

@@ -212,6 +212,12 @@ bool PromotionServer::listenOn(int port, std::string& error)
 {
     auto server = std::make_unique<httplib::Server>();
     server->set_keep_alive_max_count(1);
+    // Address reuse for a quick restart on the same port, but not port
+    // sharing: a port another server listens on is a failure to start.
+    server->set_socket_options([](int socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         Route route = Route::Other;
         if (req.path == "/port/api/appList")
