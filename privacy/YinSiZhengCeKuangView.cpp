@@ -18,7 +18,7 @@
 #include "privacy/YinSiZhengCeManager.h"
 
 namespace {
-constexpr int kAskActionTag = 0x5951;  // the pending look at the text
+constexpr int kAskActionTag = 0x5951; // the pending look at the text
 }
 
 YinSiZhengCeKuangView* YinSiZhengCeKuangView::create()
@@ -30,10 +30,10 @@ bool YinSiZhengCeKuangView::onRun()
 {
     engine::Node* background = KeloReaderManager::getNodeFromStudio680_1024(
         "yinsizhengcekuang/yinsizhengcekuang_shu_bj.csb", ALIGN_CENTER, SCALE_COVER);
-    engine::Node* ui =
-        KeloReaderManager::getNodeFromStudio680_1024("yinsizhengcekuang/yinsizhengcekuang_shu.csb", ALIGN_TOP_CENTER, SCALE_FIT);
-    engine::Node* bar = KeloReaderManager::getNodeFromStudio680_1024("yinsizhengcekuang/yinsizhengcekuang_shu_close.csb",
-                                                                     ALIGN_TOP_CENTER, SCALE_FULL_WIDTH);
+    engine::Node* ui = KeloReaderManager::getNodeFromStudio680_1024("yinsizhengcekuang/yinsizhengcekuang_shu.csb",
+                                                                    ALIGN_TOP_CENTER, SCALE_FIT);
+    engine::Node* bar = KeloReaderManager::getNodeFromStudio680_1024(
+        "yinsizhengcekuang/yinsizhengcekuang_shu_close.csb", ALIGN_TOP_CENTER, SCALE_FULL_WIDTH);
     if (background) {
         setUIBgNode(background);
         addChild(background);
@@ -89,8 +89,8 @@ void YinSiZhengCeKuangView::addNeiRong()
         manager->addYinSiHttp();
         // An action of this view: it goes with the view, so closing the
         // viewer ends the asking.
-        engine::Action* again = engine::Sequence::create(
-            engine::DelayTime::create(kAskInterval), engine::CallFunc::create([this] { addNeiRong(); }));
+        engine::Action* again = engine::Sequence::create(engine::DelayTime::create(kAskInterval),
+                                                         engine::CallFunc::create([this] { addNeiRong(); }));
         again->setTag(kAskActionTag);
         runAction(again);
         return;
@@ -100,8 +100,8 @@ void YinSiZhengCeKuangView::addNeiRong()
     if (engine::Node* spinner = getChildByName(kSpinnerName))
         removeChild(spinner, true);
 
-    engine::Node* ui =
-        KeloReaderManager::getNodeFromStudio680_1024("yinsizhengcekuang/yinsizhengcekuang_shu.csb", ALIGN_TOP_CENTER, SCALE_FIT);
+    engine::Node* ui = KeloReaderManager::getNodeFromStudio680_1024("yinsizhengcekuang/yinsizhengcekuang_shu.csb",
+                                                                    ALIGN_TOP_CENTER, SCALE_FIT);
     if (!ui)
         return;
     setUINode(ui);

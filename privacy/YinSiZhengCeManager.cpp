@@ -53,10 +53,7 @@ void YinSiZhengCeManager::destroyInstance()
     instance = nullptr;
 }
 
-YinSiZhengCeManager::YinSiZhengCeManager()
-    : timer_(engine::Node::create())
-{
-}
+YinSiZhengCeManager::YinSiZhengCeManager() : timer_(engine::Node::create()) {}
 
 YinSiZhengCeManager::~YinSiZhengCeManager()
 {

@@ -13,7 +13,7 @@ YinSiZhengCeShuPingView* YinSiZhengCeShuPingView::create()
 bool YinSiZhengCeShuPingView::onRun()
 {
     engine::Node* ui = KeloReaderManager::getNodeFromStudio("yinsizhengce/yinsizhengce_shuping.csb",
-                                                           ALIGN_BOTTOM_CENTER, SCALE_FULL_WIDTH, 680, 1024);
+                                                            ALIGN_BOTTOM_CENTER, SCALE_FULL_WIDTH, 680, 1024);
     if (ui) {
         setUINode(ui);
         addChild(ui);

@@ -20,10 +20,7 @@ constexpr const char* kText = "First line\nSecond line\n";
 class YinSiZhengCeKuangViewTest : public flowtest::FlowFixture {
 protected:
     static YinSiZhengCeManager* manager() { return YinSiZhengCeManager::getInstance(); }
-    static YinSiZhengCeKuangView* viewer()
-    {
-        return childOf<YinSiZhengCeKuangView>(director().getRunningScene());
-    }
+    static YinSiZhengCeKuangView* viewer() { return childOf<YinSiZhengCeKuangView>(director().getRunningScene()); }
     static engine::Node* closeButton(YinSiZhengCeKuangView* view)
     {
         return view->getCloseBar()->getChildByName("close");
@@ -59,7 +56,8 @@ TEST_F(YinSiZhengCeKuangViewTest, KnownTextShowsAtOnceFromItsTopWithoutARequest)
     // The top of the text first; the view ends at the close bar.
     EXPECT_EQ(scroll->getContentOffset(), scroll->minContainerOffset());
     const engine::Rect bar = view->getCloseBar()->getChildByName("tiao")->getBoundingBox();
-    EXPECT_NEAR(scroll->getViewSize().height, kWinHeight - std::floor(bar.size.height * view->getCloseBar()->getScaleY()), 1);
+    EXPECT_NEAR(scroll->getViewSize().height,
+                kWinHeight - std::floor(bar.size.height * view->getCloseBar()->getScaleY()), 1);
     const engine::Vec2 textTop = info->convertToWorldSpace({0, info->getContentSize().height});
     EXPECT_LE(textTop.y, scroll->getViewSize().height + 1);
     EXPECT_GT(textTop.y, scroll->getViewSize().height - 60);
@@ -79,7 +77,7 @@ TEST_F(YinSiZhengCeKuangViewTest, KnownTextShowsAtOnceFromItsTopWithoutARequest)
 TEST_F(YinSiZhengCeKuangViewTest, WaitingViewerSpinsUntilTheTextComesAndShowsItWithinHalfASecond)
 {
     runEmptyScene();
-    KeloSDKManager::onYinSiZhengCe();  // no server: the first try fails
+    KeloSDKManager::onYinSiZhengCe(); // no server: the first try fails
     YinSiZhengCeKuangView* view = viewer();
     ASSERT_NE(view, nullptr);
     engine::Node* spinner = view->getChildByName(YinSiZhengCeKuangView::kSpinnerName);
@@ -89,7 +87,7 @@ TEST_F(YinSiZhengCeKuangViewTest, WaitingViewerSpinsUntilTheTextComesAndShowsItW
     EXPECT_NE(spinner->getRotation(), 0);
     EXPECT_EQ(view->getScrollView(), nullptr);
 
-    manager()->setYinSiNeiRong(kText);  // as a late reply would
+    manager()->setYinSiNeiRong(kText); // as a late reply would
     advance(YinSiZhengCeKuangView::kAskInterval);
     EXPECT_EQ(view->getChildByName(YinSiZhengCeKuangView::kSpinnerName), nullptr);
     ASSERT_NE(view->getScrollView(), nullptr);
@@ -203,7 +201,8 @@ TEST_F(YinSiZhengCeKuangViewTest, HomeBadgeShowsOnlyTagOneAndOpensTheViewer)
 
     // A child's finger needs room: the badge is at least 90 x 90 design units.
     const float scale = badge->getUINode()->getScale();
-    EXPECT_GE(shown->getBoundingBox().size.height * scale, 90 * KeloScreenManager::getInstance()->getScreenSmallScale(680, 1024) - 1);
+    EXPECT_GE(shown->getBoundingBox().size.height * scale,
+              90 * KeloScreenManager::getInstance()->getScreenSmallScale(680, 1024) - 1);
 
     // The spare badge shares the place of the shown one; moved aside, a tap
     // on it meets only a hidden node.

@@ -82,7 +82,7 @@ TEST_F(YinSiZhengCeNetworkTest, EveryFaultLeavesTheTextEmptyLogsOneLineAndTheNex
 {
     const struct {
         Fault fault;
-        const char* logged;  // part of the one failure line
+        const char* logged; // part of the one failure line
     } cases[] = {
         {Fault::RefuseConnection, "http fail: "},
         {Fault::Http500, "http fail: HTTP status 500"},
@@ -142,7 +142,7 @@ TEST_F(YinSiZhengCeNetworkTest, WithoutAServerTheTriesBackOffToOneAMinute)
 {
     // No server at all (--offline): each try fails at once.
     PromotionAddress::set("");
-    KeloSDKManager::onYinSiZhengCe();  // a viewer that asks every 0.5 s
+    KeloSDKManager::onYinSiZhengCe(); // a viewer that asks every 0.5 s
     play(60);
     // Tries at 0, 1, 3, 7, 15 and 31 s; the next is due at 63 s.
     EXPECT_EQ(manager()->getRequestCount(), 6);

@@ -98,8 +98,8 @@ protected:
             fs::create_directories(prefix_.path() / folder);
 
         const std::string prefix = prefix_.path().string() + "/";
-        std::vector<std::string> args = {"nginx", "-p", prefix, "-c", prefix + "nginx.conf", "-e",
-                                         prefix + "logs/error.log"};
+        std::vector<std::string> args = {
+            "nginx", "-p", prefix, "-c", prefix + "nginx.conf", "-e", prefix + "logs/error.log"};
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
@@ -185,18 +185,18 @@ TEST_F(NginxPromotionTest, ServesTheListsThePolicyAndTheIconsAsTheGameReadsThem)
 
     Reply picture = get(icon);
     ASSERT_TRUE(picture.succeed);
-    engine::RefPtr<engine::Image> image(engine::Image::createWithImageData(
-        reinterpret_cast<const uint8_t*>(picture.body.data()), picture.body.size()));
+    engine::RefPtr<engine::Image> image(
+        engine::Image::createWithImageData(reinterpret_cast<const uint8_t*>(picture.body.data()), picture.body.size()));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getWidth(), 192);
 }
 
 TEST_F(NginxPromotionTest, OtherQueriesAndFilesAreNotFound)
 {
-    for (const char* path : {"/port/api/appList?type=3&source_id=4", "/port/api/appList?type=1&source_id=5",
-                             "/port/api/appList?type=1", "/port/api/protocal?p_type=2", "/lists/xin.json",
-                             "/policy/protocal.json", "/icons/nosuchapp.png", "/icons/../lists/xin.json",
-                             "/.generated", "/"}) {
+    for (const char* path :
+         {"/port/api/appList?type=3&source_id=4", "/port/api/appList?type=1&source_id=5", "/port/api/appList?type=1",
+          "/port/api/protocal?p_type=2", "/lists/xin.json", "/policy/protocal.json", "/icons/nosuchapp.png",
+          "/icons/../lists/xin.json", "/.generated", "/"}) {
         Reply reply = get(path);
         EXPECT_EQ(reply.code, 404) << path;
     }

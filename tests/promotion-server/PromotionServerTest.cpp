@@ -97,13 +97,13 @@ TEST_F(PromotionServerTest, ListsHoldAppsWhoseIconsAreServedAndDecode)
     for (const std::string& icon : icons) {
         Reply reply = get(icon);
         ASSERT_EQ(reply.failure, Failure::None) << icon;
-        engine::RefPtr<engine::Image> image(engine::Image::createWithImageData(
-            reinterpret_cast<const uint8_t*>(reply.body.data()), reply.body.size()));
+        engine::RefPtr<engine::Image> image(
+            engine::Image::createWithImageData(reinterpret_cast<const uint8_t*>(reply.body.data()), reply.body.size()));
         ASSERT_TRUE(image) << icon;
         EXPECT_EQ(image->getWidth(), 192);
         iconBytes.insert(reply.body);
     }
-    EXPECT_EQ(iconBytes.size(), 24u);  // no two icons alike
+    EXPECT_EQ(iconBytes.size(), 24u); // no two icons alike
     EXPECT_EQ(loopback.server().getRequestCount(PromotionServer::Route::Icon), 24);
 }
 
@@ -122,10 +122,10 @@ TEST_F(PromotionServerTest, PolicyIsAnObjectWithDataHoldingTheText)
 
 TEST_F(PromotionServerTest, OtherQueriesAndPathsAreNotFound)
 {
-    for (const char* path : {"/port/api/appList?type=3&source_id=4", "/port/api/appList?type=1&source_id=5",
-                             "/port/api/appList?type=1", "/port/api/protocal?p_type=2", "/port/api/protocal",
-                             "/icons/nosuchapp.png", "/icons/../lists/xin.json", "/icons/%2e%2e/lists/xin.json",
-                             "/icons/cakeshop.png/../../policy/protocal.json", "/lists/xin.json", "/"}) {
+    for (const char* path :
+         {"/port/api/appList?type=3&source_id=4", "/port/api/appList?type=1&source_id=5", "/port/api/appList?type=1",
+          "/port/api/protocal?p_type=2", "/port/api/protocal", "/icons/nosuchapp.png", "/icons/../lists/xin.json",
+          "/icons/%2e%2e/lists/xin.json", "/icons/cakeshop.png/../../policy/protocal.json", "/lists/xin.json", "/"}) {
         Reply reply = get(url(path));
         EXPECT_EQ(reply.code, 404) << path;
         EXPECT_EQ(reply.body.find("apps"), std::string::npos) << path;
