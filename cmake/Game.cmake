@@ -19,3 +19,10 @@ target_link_libraries(pf_game PUBLIC pf_engine)
 panfeast_warnings(pf_game)
 # The promotion server's JSON replies (policy text, app lists).
 target_include_directories(pf_game SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+# rapidjson 1.1 adds an offset to its still-null parse stack the first time
+# the stack grows; clang's sanitizer stops on that harmless case (GCC's does
+# not), so the check is off in the files that parse.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/privacy/YinSiZhengCeManager.cpp
+    PROPERTIES COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
+endif()

@@ -160,16 +160,21 @@ float YinSiZhengCeManager::getRetryWait() const
 std::optional<std::string> YinSiZhengCeManager::parseReply(const std::string& body)
 {
     rapidjson::Document document;
-    document.Parse(body.data(), body.size());
+    // Iterative parsing: a reply nested a million deep must not exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(body.data(), body.size());
     if (document.HasParseError() || !document.IsObject())
         return std::nullopt;
-    auto data = document.FindMember("data");
-    if (data == document.MemberEnd() || !data->value.IsObject())
+    // Looked up by name, not by member iterators, whose comparison clang
+    // finds ambiguous in C++20.
+    if (!document.HasMember("data"))
         return std::nullopt;
-    auto content = data->value.FindMember("p_content");
-    if (content == data->value.MemberEnd() || !content->value.IsString())
+    const rapidjson::Value& data = document["data"];
+    if (!data.IsObject() || !data.HasMember("p_content"))
         return std::nullopt;
-    return std::string(content->value.GetString(), content->value.GetStringLength());
+    const rapidjson::Value& content = data["p_content"];
+    if (!content.IsString())
+        return std::nullopt;
+    return std::string(content.GetString(), content.GetStringLength());
 }
 
 std::vector<std::string> YinSiZhengCeManager::decodeNeiRongQie(std::string text, std::string separator)

@@ -111,6 +111,9 @@ TEST(YinSiZhengCeManagerTest, OnlyAnObjectWithDataHoldingStringContentIsAPolicy)
             EXPECT_EQ(*content, c.content);
         }
     }
+    // A megabyte of nesting is no policy, and no stack overflow either.
+    EXPECT_FALSE(YinSiZhengCeManager::parseReply(std::string(1 << 20, '[')));
+    EXPECT_FALSE(YinSiZhengCeManager::parseReply("{\"data\":" + std::string(1 << 20, '{')));
     // Text after a NUL comes through whole.
     EXPECT_EQ(YinSiZhengCeManager::parseReply(R"({"data":{"p_content":"a\u0000b"}})").value(), std::string("a\0b", 3));
 }
