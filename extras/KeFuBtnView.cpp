@@ -13,6 +13,7 @@ KeFuBtnView* KeFuBtnView::create()
 
 bool KeFuBtnView::onRun()
 {
+    setName("kefu_btn");
     engine::Node* ui = KeloReaderManager::getNodeFromStudio680_1024("kefu/kefu_shu_btn.csb", ALIGN_LEFT_TOP, SCALE_FIT);
     if (!ui)
         return true;

@@ -13,6 +13,7 @@ RateUsView* RateUsView::create()
 
 bool RateUsView::onRun()
 {
+    setName("rateus");
     engine::Node* ui =
         KeloReaderManager::getNodeFromStudio("rateus/rateus_shu.csb", ALIGN_RIGHT_BOTTOM, SCALE_FULL_WIDTH, 680, 1024);
     if (!ui)

@@ -67,21 +67,24 @@ void photo(Canvas& c, double cx, double cy, double s, const Rgba& outline)
     c.shape(Paint(Palette::kYellow), outline, Palette::kLineThin);
 }
 
-// A headset: the band, two ear cups and a little microphone.
+// A headset: a dark band over the head, two orange ear cups and a little
+// microphone on a curved arm.
 void headset(Canvas& c, double cx, double cy, double s, const Rgba& outline)
 {
-    const double r = s * 0.34;
-    c.arc(cx, cy + s * 0.02, r, 180, 360);
-    c.casedStroke(Palette::kWhite, s * 0.07, Palette::kLine);
+    const double r = s * 0.32;
+    const Rgba band = Rgba::hex(0x3A3F55);
+    c.arc(cx, cy + s * 0.04, r, 180, 360);
+    c.casedStroke(band, s * 0.08, Palette::kLine, outline);
+    c.moveTo(cx + r, cy + s * 0.2);
+    c.curveTo(cx + r, cy + s * 0.36, cx + s * 0.16, cy + s * 0.38, cx + s * 0.04, cy + s * 0.37);
+    c.casedStroke(band, s * 0.04, Palette::kLineThin, outline);
+    c.circle(cx, cy + s * 0.37, s * 0.065);
+    c.shape(Paint(Palette::kRed), outline, Palette::kLineThin);
     for (int side : {-1, 1}) {
-        c.roundedRect(cx + side * r - s * 0.09, cy - s * 0.02, s * 0.18, s * 0.28, s * 0.07);
-        c.shape(Paint(Palette::kWhite), outline, Palette::kLine);
+        c.roundedRect(cx + side * r - s * 0.1, cy - s * 0.04, s * 0.2, s * 0.3, s * 0.08);
+        c.shape(Paint::vertical(cy - s * 0.04, cy + s * 0.26, Palette::kOrange, Rgba::hex(0xE86A10)), outline,
+                Palette::kLine);
     }
-    c.moveTo(cx + r, cy + s * 0.24);
-    c.curveTo(cx + r, cy + s * 0.4, cx + s * 0.12, cy + s * 0.42, cx + s * 0.02, cy + s * 0.4);
-    c.outline(outline, Palette::kLine);
-    c.circle(cx, cy + s * 0.4, s * 0.06);
-    c.shape(Paint(Palette::kWhite), outline, Palette::kLineThin);
 }
 
 // A round button with an icon, on a canvas of side `side`.
@@ -106,7 +109,7 @@ void pillButton(AssetWriter& out, const std::string& name, int w, int h, const R
 
 constexpr int kRatePanelW = 560, kRatePanelH = 560;
 
-void ratingPictures(AssetWriter& out)
+void ratingPictures(AssetWriter& out, const FontLibrary& fonts)
 {
     {
         Canvas c(kRatePanelW, kRatePanelH);
@@ -127,11 +130,12 @@ void ratingPictures(AssetWriter& out)
     iconButton(out, "pingfen_res/close.png", 100, Palette::kButtonStop,
                [](Canvas& c, double x, double y, double s, const Rgba& ink) { IconPainter::cross(c, x, y, s, ink); });
     {
-        // The home screen's badge: a gold star on a pink round button with
-        // a ribbon reading "Rate".
+        // The home screen's badge: a gold star on a pink round button,
+        // "Rate" underneath.
         Canvas c(150, 150);
         c.roundButton(75, 70, 64, Palette::kPink);
-        goldStar(c, 75, 62, 42);
+        goldStar(c, 75, 56, 38);
+        c.lettering(fonts, "Rate", 28, 75, 118, Canvas::Align::Center, Paint(Palette::kWhite), Palette::kInk, 5);
         c.save(out, "rateus/pingjia_zhongwen.png");
     }
 }
@@ -212,7 +216,7 @@ void serviceScenes(AssetWriter& out, const FontLibrary& fonts)
                    "Questions or ideas? Ask a grown-up to write to us:\n\nsupport@panfeast.example\n\nWe answer within "
                    "two working days.",
                    26)
-            .at(kServicePanelW / 2.0, 300)
+            .at(kServicePanelW / 2.0, 235)
             .wrap(460)
             .color(90, 50, 30);
         root.sprite("close", "kefu/close.png").at(340 + kServicePanelW / 2.0 - 34, 512 + kServicePanelH / 2.0 - 60);
@@ -308,7 +312,7 @@ void shutter(AssetWriter& out)
 
 void ExtrasScreens::build(AssetWriter& out, const FontLibrary& fonts)
 {
-    ratingPictures(out);
+    ratingPictures(out, fonts);
     ratingScenes(out, fonts);
     servicePictures(out);
     serviceScenes(out, fonts);
