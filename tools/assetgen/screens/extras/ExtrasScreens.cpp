@@ -119,7 +119,7 @@ void ratingPictures(AssetWriter& out, const FontLibrary& fonts)
         // Five stars in an arch over the top edge.
         for (int i = 0; i < 5; ++i) {
             const double t = (i - 2) / 2.0;
-            const double x = kRatePanelW / 2.0 + t * 170;
+            const double x = kRatePanelW / 2.0 + t * 150;
             const double y = 70 + std::abs(t) * 26;
             goldStar(c, x, y, i == 2 ? 58 : 44);
         }
