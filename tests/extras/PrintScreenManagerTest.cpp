@@ -15,6 +15,7 @@
 #include "framework/KeloUiLayer.h"
 #include "tests/app/FlowTestSupport.h"
 #include "tests/support/ColourMatch.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PatchNode.h"
 
 namespace fs = std::filesystem;
@@ -211,6 +212,20 @@ TEST_F(PrintScreenTest, NowhereToWriteDoesNothingAndTheNextTapAsksAgain)
     EXPECT_EQ(writtenPictures().size(), 1u);
     EXPECT_EQ(hostCalls("getSDPictures"), 2);
     EXPECT_EQ(hostCalls("savePrintScreen"), 1);
+}
+
+TEST_F(PrintScreenTest, AFileThatCannotBeWrittenIsLoggedAndTheHostStillHearsTheRequest)
+{
+    // A full disk: every write to /dev/full fails.
+    host().defineString("getSDPictures", [] { return std::string("/dev/full"); });
+    PrintScreenView* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    testsupport::LogCapture log;
+    tap(panel->getPart("photo"));
+    advance(0.5);
+    EXPECT_TRUE(log.contains("could not save /dev/full"));
+    EXPECT_EQ(hostCalls("savePrintScreen"), 1);
+    EXPECT_EQ(childOf<PrintScreenView>(KeloUiLayer::getInstance()), panel);
 }
 
 TEST_F(PrintScreenTest, AHostWithoutAPathStillHearsTheRequest)
