@@ -182,7 +182,7 @@ constexpr int kServicePanelW = 560, kServicePanelH = 640;
 void servicePictures(AssetWriter& out)
 {
     iconButton(out, "kefu/kefu.png", 140, Palette::kBlue,
-               [](Canvas& c, double x, double y, double s, const Rgba& ink) { headset(c, x, y, s, ink); });
+               [](Canvas& c, double x, double y, double s, const Rgba& ink) { headset(c, x, y - s * 0.08, s * 1.45, ink); });
     {
         Canvas c(kServicePanelW, kServicePanelH);
         c.panel(8, 40, kServicePanelW - 16, kServicePanelH - 52, 44, Palette::kCream, 6, 10, 0.3);
@@ -192,7 +192,7 @@ void servicePictures(AssetWriter& out)
         c.shineBand(112, 16, kServicePanelW - 224, 28, 0.45);
         c.circle(kServicePanelW / 2.0, 190, 62);
         c.shape(Paint(Rgba::hex(0xDDF1FF)), Palette::kInk, Palette::kLine);
-        headset(c, kServicePanelW / 2.0, 188, 96, Palette::kInk);
+        headset(c, kServicePanelW / 2.0, 180, 120, Palette::kInk);
         c.save(out, "kefu/kefu_bg.png");
     }
     iconButton(out, "kefu/close.png", 100, Palette::kButtonStop,
