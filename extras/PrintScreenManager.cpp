@@ -83,9 +83,9 @@ void PrintScreenManager::beginSavePrintScreen()
         }
     }
     if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) {
-        scene->runAction(engine::Sequence::create(engine::DelayTime::create(kHostCallDelay), engine::CallFunc::create([] {
-                                                      PrintScreenManager::getInstance()->savePrintScreening();
-                                                  })));
+        scene->runAction(engine::Sequence::create(
+            engine::DelayTime::create(kHostCallDelay),
+            engine::CallFunc::create([] { PrintScreenManager::getInstance()->savePrintScreening(); })));
     }
     isCaptureSaved = true;
 }

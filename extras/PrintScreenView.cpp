@@ -35,8 +35,8 @@ bool PrintScreenView::onRun()
         backdrop->setPosition(win.width / 2, win.height / 2);
         addChild(backdrop);
     }
-    engine::Node* ui = KeloReaderManager::getNodeFromStudio680_1024("printscreen/printscreen.csb", ALIGN_CENTER,
-                                                                    SCALE_STRETCH);
+    engine::Node* ui =
+        KeloReaderManager::getNodeFromStudio680_1024("printscreen/printscreen.csb", ALIGN_CENTER, SCALE_STRETCH);
     if (!ui)
         return true;
     setUINode(ui);

@@ -20,11 +20,11 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "extras/PrintScreenView.h"
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloSoundManager.h"
 #include "framework/KeloUiLayer.h"
-#include "extras/PrintScreenView.h"
 #include "host/KeloSDKManager.h"
 
 KeloButtonLayer* KeloButtonLayer::instance_ = nullptr;

@@ -73,9 +73,7 @@ TEST_F(PingFenTest, EveryThirdArrivalShowsTheDialogUntilItIsConfirmed)
                 arrive();
                 shown += dialog() ? '+' : '-';
                 break;
-            case 'r':
-                restart();
-                break;
+            case 'r': restart(); break;
             default: {
                 ASSERT_NE(dialog(), nullptr);
                 const char* button = *step == 'q' ? "queren" : *step == 'x' ? "quxiao" : "close";

@@ -141,8 +141,9 @@ TEST_F(PrintScreenTest, ThePictureFillsTheFrameAndTheButtonsKeepTheirShape)
     engine::RenderTexture* texture = PrintScreenManager::getInstance()->getCaptureTexture();
     engine::Node* core = panel->getPart("core");
     ASSERT_EQ(texture->getParent(), panel->getPart("png"));
-    const engine::Rect shown = texture->getParent()->getNodeToWorldTransform().apply(
-        texture->getNodeToParentTransform().apply(engine::Rect(-kWinWidth / 2, -kWinHeight / 2, kWinWidth, kWinHeight)));
+    const engine::Rect shown =
+        texture->getParent()->getNodeToWorldTransform().apply(texture->getNodeToParentTransform().apply(
+            engine::Rect(-kWinWidth / 2, -kWinHeight / 2, kWinWidth, kWinHeight)));
     const engine::Rect opening = core->getParent()->getNodeToWorldTransform().apply(core->getBoundingBox());
     EXPECT_NEAR(shown.getMinX(), opening.getMinX(), 1);
     EXPECT_NEAR(shown.getMaxX(), opening.getMaxX(), 1);
@@ -175,8 +176,8 @@ TEST_F(PrintScreenTest, OneFilePerPictureAndTheHostCalledAfterEachRequest)
     tap(panel->getPart("email"));
     advance(0.5);
     EXPECT_EQ(writtenPictures().size(), 1u);
-    EXPECT_EQ(callsAfterPath(),
-              (std::vector<std::string>{"getSDPictures", "savePrintScreen", "savePrintScreen", "sendEmailPrintScreen"}));
+    EXPECT_EQ(callsAfterPath(), (std::vector<std::string>{"getSDPictures", "savePrintScreen", "savePrintScreen",
+                                                          "sendEmailPrintScreen"}));
     // The panel stays open through all of it.
     EXPECT_EQ(childOf<PrintScreenView>(KeloUiLayer::getInstance()), panel);
 

@@ -181,8 +181,9 @@ constexpr int kServicePanelW = 560, kServicePanelH = 640;
 
 void servicePictures(AssetWriter& out)
 {
-    iconButton(out, "kefu/kefu.png", 140, Palette::kBlue,
-               [](Canvas& c, double x, double y, double s, const Rgba& ink) { headset(c, x, y - s * 0.08, s * 1.45, ink); });
+    iconButton(out, "kefu/kefu.png", 140, Palette::kBlue, [](Canvas& c, double x, double y, double s, const Rgba& ink) {
+        headset(c, x, y - s * 0.08, s * 1.45, ink);
+    });
     {
         Canvas c(kServicePanelW, kServicePanelH);
         c.panel(8, 40, kServicePanelW - 16, kServicePanelH - 52, 44, Palette::kCream, 6, 10, 0.3);
@@ -212,10 +213,11 @@ void serviceScenes(AssetWriter& out, const FontLibrary& fonts)
         SceneNode& root = doc.root();
         SceneNode& panel = root.sprite("di", "kefu/kefu_bg.png").at(340, 512);
         panel.text("biaoti", "Customer Service", 36).at(kServicePanelW / 2.0, kServicePanelH - 56);
-        panel.text("neirong",
-                   "Questions or ideas? Ask a grown-up to write to us:\n\nsupport@panfeast.example\n\nWe answer within "
-                   "two working days.",
-                   26)
+        panel
+            .text("neirong",
+                  "Questions or ideas? Ask a grown-up to write to us:\n\nsupport@panfeast.example\n\nWe answer within "
+                  "two working days.",
+                  26)
             .at(kServicePanelW / 2.0, 235)
             .wrap(460)
             .color(90, 50, 30);
