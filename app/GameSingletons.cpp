@@ -17,6 +17,8 @@
 #include "framework/KeloSoundManager.h"
 #include "framework/KeloUiLayer.h"
 #include "language/LanguageManager.h"
+#include "promotion/AppManager.h"
+#include "promotion/MoreGamesView.h"
 
 void GameSingletons::destroyAll()
 {
@@ -38,6 +40,8 @@ void GameSingletons::destroyAll()
     CollectionManager::destroyInstance();
     MapManager::destroyInstance();
     AchievementManager::destroyInstance();
+    AppManager::destroyInstance();
+    MoreGamesView::setIconCounter(1);
     KeloData::destroyInstance();
     engine::EngineSingletons::destroyAll();
 }

@@ -16,6 +16,7 @@
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloSoundManager.h"
+#include "promotion/MoreGamesView.h"
 
 HomeView* HomeView::create()
 {
@@ -44,6 +45,10 @@ bool HomeView::onRun()
     onAnimate();
     // The corner widgets (customer service, more games, policy badge,
     // rating badge) are added here as their views come in.
+    if (MoreGamesView* more = MoreGamesView::create()) {
+        more->setName("home_more_games");
+        addChild(more);
+    }
     if (engine::Node* common = content("common"))
         common->setVisible(false);
     if (engine::Node* start = content("start"))

@@ -160,6 +160,8 @@ std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(HttpRequest* requ
     transfer->response->release();  // the RefPtr holds the only reference
     transfer->sequence = nextSequence_++;
     transfer->maxBody = maxBodySize_;
+    if (request->getMaxBodySize() > 0 && request->getMaxBodySize() < maxBodySize_)
+        transfer->maxBody = request->getMaxBodySize();
     return transfer;
 }
 

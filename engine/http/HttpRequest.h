@@ -2,6 +2,7 @@
 // One GET request: where to go, a tag the reply handler can tell requests
 // apart by, and the handler itself. Several services share the client, so
 // a handler usually checks the tag before touching the reply.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,11 @@ public:
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
 
+    // A body cap for this request alone, below the client's; 0 keeps the
+    // client's cap. A reply past it fails as TooLarge.
+    void setMaxBodySize(std::size_t bytes) { maxBodySize_ = bytes; }
+    std::size_t getMaxBodySize() const { return maxBodySize_; }
+
     // Runs on the thread that calls HttpClient::poll(), once per request.
     void setResponseCallback(ResponseCallback callback) { callback_ = std::move(callback); }
     const ResponseCallback& getResponseCallback() const { return callback_; }
@@ -37,6 +43,7 @@ private:
     std::string url_;
     std::string tag_;
     ResponseCallback callback_;
+    std::size_t maxBodySize_ = 0;
 };
 
 } // namespace engine
