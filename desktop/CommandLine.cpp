@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "host/PromotionAddress.h"
+
 namespace desktop {
 
 namespace {
@@ -53,6 +55,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         {"--app-list", [&](const std::string& v) { o.appList = v; return true; }},
         {"--frame-stats", [&](const std::string& v) { o.frameStatsFile = v; return !v.empty(); }},
         {"--monkey", [&](const std::string& v) { return parseNumber(v, o.monkeyEvents) && o.monkeyEvents > 0; }},
+        {"--promo-url", [&](const std::string& v) { o.promoUrl = v; return !v.empty() && PromotionAddress::isValid(v); }},
         {"--jobs", [&](const std::string& v) { return parseNumber(v, o.monkeyJobs) && o.monkeyJobs > 0 && o.monkeyJobs <= 64; }},
     };
     const std::map<std::string, bool*> flags = {
@@ -60,6 +63,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         {"--autoplay", &o.autoplay},
         {"--help", &o.help},
         {"--display-stats", &o.displayStats},
+        {"--offline", &o.offline},
     };
 
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -87,6 +91,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         result.error = "the notch must be smaller than the window height";
     else if (o.monkeyEvents > 0 && (!o.scriptFile.empty() || o.autoplay))
         result.error = "--monkey cannot be combined with --script or --autoplay";
+    else if (o.offline && !o.promoUrl.empty())
+        result.error = "--offline cannot be combined with --promo-url";
     else if (o.monkeyJobs > 1 && o.monkeyEvents == 0)
         result.error = "--jobs goes with --monkey";
     else if (o.monkeyJobs > o.monkeyEvents && o.monkeyEvents > 0)
@@ -111,7 +117,10 @@ std::string usageText()
            "  --monkey N        N random events at the game, headless (see docs/monkey.md)\n"
            "  --jobs J          with --monkey: J runs of their own seeds side by side\n"
            "  --frame-stats FILE  one CSV line of timings per frame\n"
-           "  --display-stats   frame time and draw calls in a corner of the window\n";
+           "  --display-stats   frame time and draw calls in a corner of the window\n"
+           "  --promo-url URL   the promotion server (http or https); without it the program\n"
+           "                    serves the sample content itself on 127.0.0.1\n"
+           "  --offline         no promotion server: every request fails, as with no network\n";
 }
 
 } // namespace desktop

@@ -31,6 +31,11 @@ struct Options {
     std::string frameStatsFile;
     // Frame time and draw calls in a corner of the window.
     bool displayStats = false;
+    // The promotion server the game talks to (--promo-url); empty: the
+    // program runs the sample server itself, unless offline is set, when
+    // there is none at all.
+    std::string promoUrl;
+    bool offline = false;
     bool help = false;
 };
 

@@ -18,6 +18,8 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "host/PromotionAddress.h"
+#include "promotion-server/PromotionServer.h"
 
 namespace desktop {
 
@@ -61,8 +63,42 @@ std::string DesktopApp::defaultDataDir()
     return executableDir() + "/data";
 }
 
+std::string DesktopApp::findPromotionContent()
+{
+    if (const char* fromEnvironment = std::getenv("PANFEAST_PROMOTION_CONTENT"); fromEnvironment && *fromEnvironment)
+        return fromEnvironment;
+    return executableDir() + "/promotion-content";
+}
+
+void DesktopApp::setUpPromotion()
+{
+    if (options_.offline) {
+        PromotionAddress::set("");
+        engine::log("promotion: offline, no server");
+        return;
+    }
+    if (!options_.promoUrl.empty()) {
+        PromotionAddress::set(options_.promoUrl);
+        engine::log("promotion: server %s", PromotionAddress::get().c_str());
+        return;
+    }
+    promotionServer_ = std::make_unique<PromotionServer>();
+    std::string error;
+    if (!promotionServer_->start(findPromotionContent(), 0, error)) {
+        // The game plays on without one, as it would with no network.
+        engine::log("promotion: no sample server (%s), playing offline", error.c_str());
+        promotionServer_.reset();
+        PromotionAddress::set("");
+        return;
+    }
+    PromotionAddress::set(promotionServer_->getBaseUrl());
+    engine::log("promotion: sample server on %s", PromotionAddress::get().c_str());
+}
+
 bool DesktopApp::setUp()
 {
+    setUpPromotion();
+
     GameRuntime::Config config;
     config.width = options_.width;
     config.height = options_.height;
@@ -132,6 +168,7 @@ void DesktopApp::tearDown()
     input_.reset();
     host_.reset();
     runtime_.closeEngine();
+    promotionServer_.reset();
 }
 
 bool DesktopApp::pumpEvents()

@@ -17,6 +17,8 @@
 #include "app/GameRuntime.h"
 #include "desktop/CommandLine.h"
 
+class PromotionServer;
+
 namespace engine {
 class Application;
 class FrameStatsFile;
@@ -63,6 +65,11 @@ public:
     static std::string findAssetRoot();
     // The user's data folder for the game (XDG data home).
     static std::string defaultDataDir();
+    // Where the sample promotion server's content is: next to the program,
+    // or the PANFEAST_PROMOTION_CONTENT environment variable.
+    static std::string findPromotionContent();
+    // The in-process sample server; null with --promo-url or --offline.
+    PromotionServer* getPromotionServer() const { return promotionServer_.get(); }
 
 private:
     bool setUp();
@@ -71,6 +78,9 @@ private:
     bool pumpEvents();
     void runFrame(float dt);
     bool writeShot(const std::string& path);
+    // Points the game's promotion requests at --promo-url, at a sample
+    // server of our own, or nowhere (--offline).
+    void setUpPromotion();
 
     Options options_;
     ApplicationFactory factory_;
@@ -81,6 +91,7 @@ private:
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<InputRouter> input_;
     std::unique_ptr<engine::FrameStatsFile> frameStats_;
+    std::unique_ptr<PromotionServer> promotionServer_;
     bool quitRequested_ = false;
     bool mouseDown_ = false;
     bool minimized_ = false;

@@ -52,3 +52,30 @@ TEST(CommandLineTest, RejectsBadInput)
         EXPECT_NE(result.error, "") << arguments[0];
     }
 }
+
+TEST(CommandLineTest, PromotionServerOptions)
+{
+    auto given = parseCommandLine({"--promo-url", "http://127.0.0.1:8080/"});
+    EXPECT_EQ(given.error, "");
+    EXPECT_EQ(given.options.promoUrl, "http://127.0.0.1:8080/");
+    EXPECT_FALSE(given.options.offline);
+    auto offline = parseCommandLine({"--offline"});
+    EXPECT_EQ(offline.error, "");
+    EXPECT_TRUE(offline.options.offline);
+    EXPECT_EQ(offline.options.promoUrl, "");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--promo-url"},
+        {"--promo-url", ""},
+        {"--promo-url", "127.0.0.1:8080"},
+        {"--promo-url", "file:///etc/passwd"},
+        {"--promo-url", "ftp://example.org"},
+        {"--promo-url", "http://"},
+        {"--promo-url", "http://host/a b"},
+        {"--promo-url", "http://host/?type=1"},
+        {"--promo-url", "http://user@host"},
+        {"--offline", "--promo-url", "http://127.0.0.1:1"},
+    };
+    for (const auto& arguments : bad)
+        EXPECT_NE(parseCommandLine(arguments).error, "") << testing::PrintToString(arguments);
+}

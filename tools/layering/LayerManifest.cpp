@@ -68,6 +68,8 @@ std::optional<LayerManifest> LayerManifest::parse(const std::string& text, std::
             manifest.game_.insert(manifest.game_.end(), rest.begin(), rest.end());
         } else if (keyword == "shell") {
             manifest.shell_.insert(manifest.shell_.end(), rest.begin(), rest.end());
+        } else if (keyword == "server") {
+            manifest.server_.insert(manifest.server_.end(), rest.begin(), rest.end());
         } else if (keyword == "tools") {
             manifest.tools_.insert(manifest.tools_.end(), rest.begin(), rest.end());
         } else if (keyword == "format") {

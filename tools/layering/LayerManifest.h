@@ -7,6 +7,8 @@
 //   module <name> folders <engine folder>... deps <module>...
 //   game <folder>...        the game's top-level folders
 //   shell <folder>...       the desktop host
+//   server <folder>...      stand-alone servers the shell may run (they
+//                           include the engine and themselves only)
 //   tools <folder>...       build-time tools
 //   format <pattern>...     engine headers tools may include ('*' stays
 //                           inside one path segment)
@@ -38,6 +40,7 @@ public:
 
     const std::vector<std::string>& getGameFolders() const { return game_; }
     const std::vector<std::string>& getShellFolders() const { return shell_; }
+    const std::vector<std::string>& getServerFolders() const { return server_; }
     const std::vector<std::string>& getToolFolders() const { return tools_; }
     const std::vector<std::string>& getFormatPatterns() const { return format_; }
     const std::set<std::string>& getSdlAllowed() const { return sdlAllowed_; }
@@ -49,6 +52,7 @@ private:
     std::map<std::string, size_t> moduleOfFolder_;
     std::vector<std::string> game_;
     std::vector<std::string> shell_;
+    std::vector<std::string> server_;
     std::vector<std::string> tools_;
     std::vector<std::string> format_;
     std::set<std::string> sdlAllowed_;

@@ -86,6 +86,8 @@ LayeringChecker::Place LayeringChecker::locate(const std::string& path) const
         place.layer = Layer::GAME;
     } else if (contains(manifest_.getShellFolders(), top)) {
         place.layer = Layer::SHELL;
+    } else if (contains(manifest_.getServerFolders(), top)) {
+        place.layer = Layer::SERVER;
     } else if (contains(manifest_.getToolFolders(), top)) {
         place.layer = Layer::TOOLS;
     } else if (std::find(std::begin(kTestFolders), std::end(kTestFolders), top) != std::end(kTestFolders)) {
@@ -170,9 +172,15 @@ void LayeringChecker::checkFile(const std::string& path, const std::string& text
                 report(path, include.line, spelled, "game code includes the engine and the game only");
             break;
         case Layer::SHELL:
-            if (to.layer != Layer::ENGINE && to.layer != Layer::GAME && to.layer != Layer::SHELL) {
-                report(path, include.line, spelled, "desktop code includes the engine, the game and the desktop only");
+            if (to.layer != Layer::ENGINE && to.layer != Layer::GAME && to.layer != Layer::SHELL &&
+                to.layer != Layer::SERVER) {
+                report(path, include.line, spelled,
+                       "desktop code includes the engine, the game, the desktop and the servers only");
             }
+            break;
+        case Layer::SERVER:
+            if (to.layer != Layer::ENGINE && to.layer != Layer::SERVER)
+                report(path, include.line, spelled, "a server includes the engine and the servers only");
             break;
         case Layer::TOOLS:
             if (to.layer != Layer::TOOLS && !(to.layer == Layer::ENGINE && manifest_.isFormatHeader(target))) {
@@ -201,7 +209,8 @@ bool LayeringChecker::run(std::string& error)
             }
         }
     }
-    for (const auto* list : {&manifest_.getGameFolders(), &manifest_.getShellFolders(), &manifest_.getToolFolders()})
+    for (const auto* list : {&manifest_.getGameFolders(), &manifest_.getShellFolders(), &manifest_.getServerFolders(),
+                             &manifest_.getToolFolders()})
         folders.insert(folders.end(), list->begin(), list->end());
 
     std::vector<std::string> files;

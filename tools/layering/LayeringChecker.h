@@ -47,7 +47,7 @@ public:
     void checkFile(const std::string& path, const std::string& text);
 
 private:
-    enum class Layer { ENGINE, GAME, SHELL, TOOLS, TESTS, OTHER };
+    enum class Layer { ENGINE, GAME, SHELL, SERVER, TOOLS, TESTS, OTHER };
 
     struct Place {
         Layer layer = Layer::OTHER;

@@ -27,6 +27,7 @@ module core folders scene actions deps base render
 module studio folders studio deps base core
 game app steps
 shell desktop
+server servers
 tools tools
 format engine/*/*Format.h
 )";
@@ -95,8 +96,12 @@ const BadInclude kBadIncludes[] = {
     {"game to tests", "app/App.cpp", "#include \"tests/support/Fixture.h\"\n",
      "app/App.cpp:1: #include \"tests/support/Fixture.h\": game code includes the engine and the game only"},
     {"desktop to tools", "desktop/Host.cpp", "#include \"tools/gen/Gen.h\"\n",
-     "desktop/Host.cpp:1: #include \"tools/gen/Gen.h\": desktop code includes the engine, the game and the desktop "
-     "only"},
+     "desktop/Host.cpp:1: #include \"tools/gen/Gen.h\": desktop code includes the engine, the game, the desktop "
+     "and the servers only"},
+    {"server to game", "servers/Server.cpp", "#include \"app/App.h\"\n",
+     "servers/Server.cpp:1: #include \"app/App.h\": a server includes the engine and the servers only"},
+    {"server to desktop", "servers/Server.cpp", "#include \"desktop/Host.h\"\n",
+     "servers/Server.cpp:1: #include \"desktop/Host.h\": a server includes the engine and the servers only"},
     {"tools to an engine header that is no format", "tools/gen/Gen.cpp", "#include \"engine/base/Vec2.h\"\n",
      "tools/gen/Gen.cpp:1: #include \"engine/base/Vec2.h\": tools include the tools and the engine's format headers "
      "(engine/*/*Format.h) only"},
@@ -152,6 +157,9 @@ const GoodInclude kGoodIncludes[] = {
      "#include \"engine/studio/Reader.h\"\n#include \"app/App.h\"\n#include <vector>\n"},
     {"desktop to engine, game and desktop", "desktop/Host.cpp",
      "#include \"engine/base/Vec2.h\"\n#include \"app/App.h\"\n#include \"desktop/Host.h\"\n#include <SDL2/SDL.h>\n"},
+    {"desktop to a server", "desktop/Host.cpp", "#include \"servers/Server.h\"\n"},
+    {"server to engine and servers", "servers/Server.cpp",
+     "#include \"engine/base/Vec2.h\"\n#include \"servers/Server.h\"\n#include <httplib.h>\n"},
     {"tools to tools and a format header", "tools/gen/Gen.cpp",
      "#include \"tools/gen/Canvas.h\"\n#include \"engine/studio/SceneFileFormat.h\"\n#include <cairo.h>\n"},
     {"format header to format header", "engine/studio/SceneFileFormat.h",
