@@ -58,6 +58,13 @@ bool AddMoreView::onRun()
     setUINode(ui);
     addChild(ui);
     setVisible(false);
+    // Bound to the bubbles now, while they still carry their scene-file
+    // names (a filled bubble takes its app's name), and held at the start.
+    if (engine::SceneTimeline* timeline = engine::SceneFileReader::createTimeline(kFile)) {
+        ui->runAction(timeline);
+        timeline->gotoFrameAndPause(0);
+        timeline_ = timeline;
+    }
     if (engine::Node* bubbles = getBubbles()) {
         for (engine::Node* bubble : bubbles->getChildren()) {
             PromoViewKit::setLabel(labelFor(bubble), "");
@@ -189,10 +196,8 @@ void AddMoreView::play_anim()
     engine::Node* ui = getUINode();
     if (!ui)
         return;
-    if (engine::SceneTimeline* timeline = engine::SceneFileReader::createTimeline(kFile)) {
-        ui->runAction(timeline);
+    if (engine::SceneTimeline* timeline = timeline_.get())
         timeline->gotoFrameAndPlay(0, false);
-    }
 }
 
 bool AddMoreView::getIsClickNodeCircle(engine::Node* node, const engine::Vec2& point, float diameter)

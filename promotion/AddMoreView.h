@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/WeakPtr.h"
+#include "engine/studio/SceneTimeline.h"
 #include "framework/KeloBaseView.h"
+
+namespace engine {
+class SceneTimeline;
+}
 
 struct APP_TYPE;
 
@@ -47,6 +53,7 @@ private:
     void startWobble();
     engine::Node* labelFor(engine::Node* bubble) const;
 
+    engine::WeakPtr<engine::SceneTimeline> timeline_;
     bool touchOpen_ = true;
     bool wobbling_ = false;
     int slotCount_ = 0;

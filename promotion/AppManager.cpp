@@ -20,6 +20,7 @@
 #include "engine/http/HttpResponse.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "host/PromotionAddress.h"
 
 AppManager* AppManager::instance_ = nullptr;
 
@@ -77,25 +78,6 @@ std::string memberText(const rapidjson::Value& object, const char* name)
 }
 
 } // namespace
-
-std::string& AppManager::serverAddress()
-{
-    static std::string address;
-    return address;
-}
-
-void AppManager::setServerAddress(const std::string& base)
-{
-    std::string trimmed = base;
-    while (!trimmed.empty() && trimmed.back() == '/')
-        trimmed.pop_back();
-    serverAddress() = trimmed;
-}
-
-const std::string& AppManager::getServerAddress()
-{
-    return serverAddress();
-}
 
 AppManager* AppManager::getInstance()
 {
@@ -163,7 +145,7 @@ void AppManager::requestList(List list)
     if (retryPending_[i])
         return;
     engine::HttpRequest* request = engine::HttpRequest::create();
-    request->setUrl(getServerAddress() + info.query);
+    request->setUrl(PromotionAddress::url(info.query));
     request->setTag(info.tag);
     request->setMaxBodySize(kMaxListBytes);
     request->setResponseCallback(

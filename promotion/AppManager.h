@@ -11,6 +11,9 @@
 // icon, and each failure writes one log line. A reply that arrives but is
 // not a list of the expected shape counts as a failure too.
 //
+// The server's address is PromotionAddress (host/); without one every list
+// request fails and is tried again with the growing wait.
+//
 // The host starts it all: each delivery of the installed-app list calls
 // addXinAppHttp(), addHuoBaoAppHttp(), addTuiChuAppHttp().
 #include <array>
@@ -64,12 +67,6 @@ public:
     static AppManager* getInstance();
     // For tests and shutdown: forgets the lists, icons and pending retries.
     static void destroyInstance();
-
-    // The promotion server, "http://host:port" without a trailing slash.
-    // Empty (the start) sends every list request to a failure, tried again
-    // with the growing wait.
-    static void setServerAddress(const std::string& base);
-    static const std::string& getServerAddress();
 
     // --- Lists -----------------------------------------------------------
     void addTuiChuAppHttp();
@@ -150,8 +147,6 @@ private:
     void addPngHttpFor(List list, int index);
     // The timer target and game clock; made on first use.
     engine::Node* timerNode();
-
-    static std::string& serverAddress();
 
     std::array<bool, 3> received_{};
     int newBadgeLayout_ = 0;

@@ -240,13 +240,13 @@ void wallScenes(AssetWriter& out, const FontLibrary& fonts)
         SceneNode& scroll = root.node("gundong");
         SceneNode& xin = scroll.node("xin");
         int tag = 1;
-        for (int row = 0; row < 4; ++row) {
+        for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 4; ++col, ++tag)
                 slot(xin, "kuang" + std::to_string(tag), kColumns[col], 830 - row * 220, tag);
         }
-        scroll.sprite("biaoti_gengduo", "apps/biaoti_gengduo.png").at(340, 40);
-        scroll.node("gengduo").at(0, -40);
-        root.node("end").at(340, -40);
+        scroll.sprite("biaoti_gengduo", "apps/biaoti_gengduo.png").at(340, 250);
+        scroll.node("gengduo").at(0, 200);
+        root.node("end").at(340, 200);
         root.sprite("close", "apps/close.png").at(620, 965).hidden();
         page.save(out, "apps/apps_shu.csb");
     }
@@ -276,7 +276,7 @@ void exitScene(AssetWriter& out, const FontLibrary& fonts)
     const double xs[3] = {160, 340, 520};
     for (int i = 0; i < 3; ++i) {
         SceneNode& s = slot(slots, "kuang" + std::to_string(i + 1), xs[i], 560, i + 1);
-        s.sprite("wan", "apps/wan.png").at(kSlot / 2.0, -52);
+        s.sprite("wan", "apps/wan.png").at(kSlot / 2.0, -80);
     }
     root.sprite("close", "apps/close.png").at(592, 790);
     root.sprite("tuichu", "apps/btn_tuichu.png").at(205, 330);
@@ -306,13 +306,15 @@ void bubbleScene(AssetWriter& out)
     SceneNode& root = doc.root();
     SceneNode& bubbles = root.node("root");
     SceneNode& names = root.node("name_root");
-    const double places[3][2] = {{0, 235}, {170, 170}, {235, 0}};
+    // In a row along the cupboards to the right of the button, clear of the
+    // start button and the bowl above it.
+    const double places[3][2] = {{175, 20}, {330, 20}, {485, 20}};
     for (int i = 0; i < 3; ++i) {
         bubbles.sprite("bubble" + std::to_string(i + 1), "apps/bubble.png").at(places[i][0], places[i][1]).tag(i + 1);
         names.text("name" + std::to_string(i + 1), "", 18)
-            .at(places[i][0], places[i][1] - 82)
+            .at(places[i][0], places[i][1] - 80)
             .wrap(170)
-            .color(255, 255, 255)
+            .color(60, 40, 30)
             .tag(i + 1);
     }
     // The bubbles pop out from behind the button one after another, and
