@@ -21,7 +21,7 @@ using P = SceneTrack::Property;
 
 // An app slot: a white rounded frame, open in the middle, that the icon
 // shows through (the game puts the icon behind the frame).
-constexpr int kSlot = 150;
+constexpr int kSlot = 136;
 // The bubbles round the home screen's more-games button.
 constexpr int kBubble = 130;
 // The more-games button (its frame) and the icons seen through it.
@@ -224,7 +224,7 @@ SceneNode& slot(SceneNode& parent, const std::string& name, double x, double y, 
     return s;
 }
 
-const double kColumns[4] = {100, 260, 420, 580};
+const double kColumns[4] = {86, 242, 398, 554};
 
 void wallScenes(AssetWriter& out, const FontLibrary& fonts)
 {
