@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/KeloData.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/http/HttpClient.h"
 #include "engine/render/Image.h"
@@ -19,33 +20,16 @@
 #include "tests/support/GameTestFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/promotion/PromotionTestServer.h"
 
 namespace {
 
 using Fault = PromotionServer::Fault;
 using List = AppManager::List;
 
-std::string app(int id, const std::string& name, const std::string& link, const std::string& icon)
-{
-    return "{\"app_id\":" + std::to_string(id) + ",\"app_name\":\"" + name + "\",\"app_link\":\"" + link +
-           "\",\"app_image\":\"{{base}}/icons/" + icon + "\",\"ac_image1\":\"\",\"ac_image2\":\"\"}";
-}
-
-std::string listOf(const std::vector<std::string>& apps)
-{
-    std::string body = "{\"code\":200,\"data\":{\"apps\":[";
-    for (std::size_t i = 0; i < apps.size(); ++i)
-        body += (i ? "," : "") + apps[i];
-    return body + "]}}";
-}
-
-std::string png(int w, int h)
-{
-    engine::RefPtr<engine::Image> image = engine::Image::create();
-    image->initWithRawData(w, h, nullptr);
-    std::vector<uint8_t> bytes = image->encodePNG();
-    return std::string(bytes.begin(), bytes.end());
-}
+using promotest::app;
+using promotest::listOf;
+using promotest::png;
 
 class AppManagerTest : public testsupport::GameTestFixture {
 protected:
@@ -89,21 +73,10 @@ protected:
         apps().addTuiChuAppHttp();
     }
 
-    // Runs game frames, delivering replies, until done() holds or the game
-    // clock has run for seconds (and never longer than a bounded real time).
     template <class Done>
     static bool runUntil(Done done, double seconds)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        const int frames = static_cast<int>(seconds * 60);
-        for (int i = 0; i < frames && std::chrono::steady_clock::now() < limit; ++i) {
-            if (done())
-                return true;
-            engine::HttpClient::getInstance().waitForActivity(std::chrono::milliseconds(2));
-            engine::HttpClient::getInstance().poll();
-            advanceFrames(1);
-        }
-        return done();
+        return promotest::runUntil(done, seconds);
     }
 
     static bool allReceived()
@@ -349,6 +322,7 @@ TEST(IconDecode, SizeIsCheckedBeforeDecoding)
     std::string error;
     EXPECT_EQ(AppManager::decodeIcon(huge.data(), huge.size(), error), nullptr);
     EXPECT_NE(error.find("20000 x 20000"), std::string::npos) << error;
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 } // namespace
