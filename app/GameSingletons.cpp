@@ -17,6 +17,7 @@
 #include "framework/KeloSoundManager.h"
 #include "framework/KeloUiLayer.h"
 #include "language/LanguageManager.h"
+#include "privacy/YinSiZhengCeManager.h"
 #include "promotion/AppManager.h"
 #include "promotion/MoreGamesView.h"
 
@@ -36,6 +37,7 @@ void GameSingletons::destroyAll()
     KeloSoundManager::destroyInstance();
     KeloScreenManager::destroyInstance();
     LanguageManager::destroyInstance();
+    YinSiZhengCeManager::destroyInstance();
     KeloLocalManager::destroyInstance();
     CollectionManager::destroyInstance();
     MapManager::destroyInstance();

@@ -17,6 +17,7 @@
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloSoundManager.h"
 #include "promotion/MoreGamesView.h"
+#include "privacy/YinSiZhengCeShuPingView.h"
 
 HomeView* HomeView::create()
 {
@@ -49,6 +50,8 @@ bool HomeView::onRun()
         more->setName("home_more_games");
         addChild(more);
     }
+    if (YinSiZhengCeShuPingView* badge = YinSiZhengCeShuPingView::create())
+        addChild(badge);
     if (engine::Node* common = content("common"))
         common->setVisible(false);
     if (engine::Node* start = content("start"))

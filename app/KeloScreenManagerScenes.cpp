@@ -20,6 +20,7 @@
 #include "framework/KeloSoundManager.h"
 #include "framework/KeloUiLayer.h"
 #include "host/KeloSDKManager.h"
+#include "privacy/YinSiZhengCeManager.h"
 #include "steps/noodle/CookNoodleView.h"
 #include "steps/noodle/Make56NoodleView.h"
 #include "steps/noodle/MakeDoughView.h"
@@ -101,9 +102,10 @@ void KeloScreenManager::loadingCallBack()
     case SCENE_HOME: {
         KeloData* data = KeloData::getInstance();
         if (!data->getFirstHome()) {
-            // The first arrival in this process starts the music. The
-            // policy-text request starts here too once its service exists.
+            // The first arrival in this process starts the music and
+            // fetches the policy text ahead of need.
             KeloSoundManager::getInstance()->onPlayBgSound("sound/bg.mp3");
+            YinSiZhengCeManager::getInstance()->addYinSiHttp();
             data->setFirstHome(true);
         }
         if (KeloEffectLayer* effects = KeloEffectLayer::getInstance())

@@ -17,3 +17,5 @@ endforeach()
 add_library(pf_game STATIC ${GAME_SOURCES})
 target_link_libraries(pf_game PUBLIC pf_engine)
 panfeast_warnings(pf_game)
+# The promotion server's JSON replies (policy text, app lists).
+target_include_directories(pf_game SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/KeloButtonLayer.h"
 #include "framework/KeloMainLayer.h"
+#include "privacy/YinSiZhengCeKuangView.h"
 
 #include <cctype>
 #include <climits>
@@ -95,6 +96,15 @@ void KeloSDKManager::onCommon()
 void KeloSDKManager::onApp(std::string link)
 {
     callHost("onApp", "(Ljava/lang/String;)V", {link});
+}
+
+void KeloSDKManager::onYinSiZhengCe()
+{
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!scene)
+        return;
+    if (YinSiZhengCeKuangView* viewer = YinSiZhengCeKuangView::create())
+        scene->addChild(viewer);  // added last: above every layer
 }
 
 // ==== Banner and interstitial ================================================

@@ -34,6 +34,9 @@ public:
     static void onCommon();
     // The host opens or installs the app behind the link.
     static void onApp(std::string link);
+    // Opens the game's own policy viewer above every layer of the running
+    // scene; the host is not involved.
+    static void onYinSiZhengCe();
 
     // The host's text read as a leading decimal integer, as atoi would
     // (spaces and a sign first, clamped to the int range); 0 without digits.

@@ -31,7 +31,8 @@ bool PromotionAddress::isValid(const std::string& baseUrl)
             return false;
     }
     const size_t hostEnd = baseUrl.find('/', hostStart);
-    const std::string host = baseUrl.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    const std::string host =
+        baseUrl.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
     // A host, not a user name in front of one.
     return !host.empty() && host[0] != ':' && host.find('@') == std::string::npos;
 }

@@ -67,8 +67,8 @@ bool YinSiView::onTouchBegan(engine::Touch* touch, engine::Event*)
     } else if (getIsClickNode(panel->getChildByName("disagree"), at)) {
         KeloSDKManager::onExit();
     } else if (getIsClickNode(panel->getChildByName("yinsi_lianjie"), at)) {
-        // The link opens the policy viewer over the dialog once the viewer
-        // is part of the game; until then the tap is only swallowed.
+        // The viewer opens over the dialog, which works again once it closes.
+        KeloSDKManager::onYinSiZhengCe();
     }
     return true;
 }

@@ -109,9 +109,9 @@ struct PromotionServer::Impl {
     fs::path content;
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
-    int heldSocket = -1;  // bound, never listening: what a refused connect meets
+    int heldSocket = -1; // bound, never listening: what a refused connect meets
 
-    std::mutex lifecycle;  // start, stop and the refuse switch
+    std::mutex lifecycle; // start, stop and the refuse switch
 
     std::mutex stallMutex;
     std::condition_variable stallReleased;
@@ -121,7 +121,7 @@ struct PromotionServer::Impl {
     std::array<std::atomic<int>, 4> counts{};
 
     std::mutex hugeIconMutex;
-    std::string hugeIcon;  // made on first use
+    std::string hugeIcon; // made on first use
 
     const std::string& getHugeIcon()
     {
@@ -163,10 +163,7 @@ bool PromotionServer::parseScope(const std::string& name, Scope& scope)
     return true;
 }
 
-PromotionServer::PromotionServer()
-    : impl_(std::make_unique<Impl>())
-{
-}
+PromotionServer::PromotionServer() : impl_(std::make_unique<Impl>()) {}
 
 PromotionServer::~PromotionServer()
 {
@@ -212,6 +209,12 @@ bool PromotionServer::listenOn(int port, std::string& error)
 {
     auto server = std::make_unique<httplib::Server>();
     server->set_keep_alive_max_count(1);
+    // Address reuse for a quick restart on the same port, but not port
+    // sharing: a port another server listens on is a failure to start.
+    server->set_socket_options([](int socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         Route route = Route::Other;
         if (req.path == "/port/api/appList")
@@ -260,7 +263,8 @@ bool PromotionServer::listenOn(int port, std::string& error)
         } else if (route == Route::Icon) {
             static const std::regex name(R"(/icons/([a-z0-9_-]+\.png))");
             std::smatch match;
-            if (!std::regex_match(req.path, match, name) || !readFile(impl_->content / "icons" / match[1].str(), body)) {
+            if (!std::regex_match(req.path, match, name) ||
+                !readFile(impl_->content / "icons" / match[1].str(), body)) {
                 res.status = 404;
                 res.set_content("no such icon", "text/plain");
                 return;

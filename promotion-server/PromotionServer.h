@@ -35,16 +35,16 @@ public:
     // content as it is.
     enum class Fault {
         None,
-        RefuseConnection,  // the port is held but nobody listens: connect is refused
-        Http500,           // status 500 with a short text body
-        Stall,             // the reply waits getStallTime() (30 s) before it comes
-        TruncatedBody,     // announces the whole body, sends half, hangs up
-        MalformedJson,     // a JSON text cut off in the middle
-        WrongShapeJson,    // valid JSON, but not the shape the game expects
-        HugeBody,          // a 50 MB body (chunked, so no length warns the client)
-        IconNotImage,      // icons: text where a PNG should be
-        IconHuge,          // icons: a real PNG of 20000 x 20000 pixels
-        RedirectNonHttp,   // a redirect to file:///etc/passwd
+        RefuseConnection, // the port is held but nobody listens: connect is refused
+        Http500,          // status 500 with a short text body
+        Stall,            // the reply waits getStallTime() (30 s) before it comes
+        TruncatedBody,    // announces the whole body, sends half, hangs up
+        MalformedJson,    // a JSON text cut off in the middle
+        WrongShapeJson,   // valid JSON, but not the shape the game expects
+        HugeBody,         // a 50 MB body (chunked, so no length warns the client)
+        IconNotImage,     // icons: text where a PNG should be
+        IconHuge,         // icons: a real PNG of 20000 x 20000 pixels
+        RedirectNonHttp,  // a redirect to file:///etc/passwd
     };
     // Which requests a fault applies to. Icon faults apply to icons only,
     // whatever the scope says.

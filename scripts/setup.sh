@@ -14,6 +14,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   default-jdk-headless
   xvfb xauth
+  nginx
 )
 
 missing=()

@@ -27,8 +27,8 @@ public:
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
 
-    // A body cap for this request alone, below the client's; 0 keeps the
-    // client's cap. A reply past it fails as TooLarge.
+    // A body cap of this request's own, below the client's: a longer body
+    // fails as TooLarge. 0 (the default) leaves the client's cap.
     void setMaxBodySize(std::size_t bytes) { maxBodySize_ = bytes; }
     std::size_t getMaxBodySize() const { return maxBodySize_; }
 
@@ -42,8 +42,8 @@ private:
 
     std::string url_;
     std::string tag_;
-    ResponseCallback callback_;
     std::size_t maxBodySize_ = 0;
+    ResponseCallback callback_;
 };
 
 } // namespace engine

@@ -31,6 +31,7 @@
 #include "tools/assetgen/screens/interaction/StepEndScreen.h"
 #include "tools/assetgen/screens/language/LanguageFiles.h"
 #include "tools/assetgen/screens/privacy/ConsentScreen.h"
+#include "tools/assetgen/screens/privacy/PolicyViewerScreen.h"
 #include "tools/assetgen/screens/promotion/PromotionScreens.h"
 #include "tools/assetgen/screens/steps/noodle/CookNoodleScreen.h"
 #include "tools/assetgen/screens/steps/noodle/MakeDoughScreen.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
         sets.push_back(std::make_unique<LoadingScreen>());
         sets.push_back(std::make_unique<HomeScreen>());
         sets.push_back(std::make_unique<ConsentScreen>());
+        sets.push_back(std::make_unique<PolicyViewerScreen>());
         sets.push_back(std::make_unique<LanguageFiles>());
         sets.push_back(std::make_unique<StepEndScreen>());
         sets.push_back(std::make_unique<MakeDoughScreen>());

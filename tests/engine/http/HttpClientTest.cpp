@@ -242,11 +242,12 @@ protected:
 
     HttpClient* client() { return &HttpClient::getInstance(); }
 
-    HttpRequest* get(const std::string& url, const std::string& tag)
+    HttpRequest* get(const std::string& url, const std::string& tag, size_t maxBodySize = 0)
     {
         HttpRequest* request = HttpRequest::create();
         request->setUrl(url);
         request->setTag(tag);
+        request->setMaxBodySize(maxBodySize);
         request->setResponseCallback([this](HttpClient*, HttpResponse* response) {
             Reply reply;
             reply.request = response->getHttpRequest();
@@ -390,6 +391,30 @@ TEST_F(HttpClientTest, BodyCapIsInclusive)
             if (c.succeed) {
                 EXPECT_EQ(replies_[0].body.size(), 4096u);
             }
+        }
+    }
+}
+
+TEST_F(HttpClientTest, RequestCapBelowTheClientsWinsAndOneAboveItDoesNot)
+{
+    LoopbackServer server;
+    const struct {
+        size_t clientCap;
+        size_t requestCap;
+        bool succeed;
+    } cases[] = {
+        {8192, 4096, true}, {8192, 4095, false}, {4095, 8192, false}, {8192, 0, true}, {4095, 0, false},
+    };
+    for (const auto& c : cases) {
+        for (const char* path : {"/big", "/big-chunked"}) {
+            SCOPED_TRACE(std::string(path) + " client " + std::to_string(c.clientCap) + " request " +
+                         std::to_string(c.requestCap));
+            replies_.clear();
+            client()->setMaxBodySize(c.clientCap);
+            get(server.url(path), path, c.requestCap);
+            ASSERT_TRUE(pollForReplies(1));
+            EXPECT_EQ(replies_[0].succeed, c.succeed) << replies_[0].error;
+            EXPECT_EQ(replies_[0].failure, c.succeed ? Failure::None : Failure::TooLarge);
         }
     }
 }

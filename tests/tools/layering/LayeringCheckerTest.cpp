@@ -206,7 +206,8 @@ protected:
         write("engine/studio/CMakeLists.txt", "#include \"app/App.h\" is no C++\n");
         write("app/App.h", "#pragma once\n#include \"engine/scene/Node.h\"\n");
         write("steps/Step.cpp", "#include \"app/App.h\"\n");
-        write("desktop/Host.cpp", "#include \"app/App.h\"\n");
+        write("desktop/Host.cpp", "#include \"app/App.h\"\n#include \"servers/Server.h\"\n");
+        write("servers/Server.h", "#pragma once\n#include \"engine/base/Vec2.h\"\n");
         write("tools/gen/Gen.cpp", "#include \"engine/studio/SceneFileFormat.h\"\n");
     }
 
@@ -227,7 +228,7 @@ TEST_F(LayeringTreeTest, CleanTreePassesAndEveryFolderIsRead)
     std::string error;
     ASSERT_TRUE(checker.run(error)) << error;
     EXPECT_TRUE(checker.getViolations().empty()) << checker.getViolations().front().describe();
-    EXPECT_EQ(checker.getFilesRead(), 13);
+    EXPECT_EQ(checker.getFilesRead(), 14);
 }
 
 TEST_F(LayeringTreeTest, BadIncludesAnywhereInTheTreeAreAllReported)

@@ -118,16 +118,16 @@ std::string PromotionContent::policyHtml()
            "no photo, no e-mail address and no location.<br/>The progress of the game (stars, cards and the "
            "chosen language) stays on this device.</p>"
            "<p><strong>2. Advertising</strong><br/>The game shows advertising. Our advertising partners may "
-           "use the device&#39;s advertising identifier to count how often an advertisement was shown. "
+           "use the advertising identifier of the device to count how often an advertisement was shown. "
            "They do not show personalised advertising in this game.</p>"
            "<p><strong>3. Other apps</strong><br/>The game shows pictures of our other apps. Tapping one "
            "opens the app store; a parent decides what to install.</p>"
            "<p><strong>4. Pictures</strong><br/>A photo of the finished dish is saved only when you ask for "
            "it, and only in the place you choose.</p>"
-           "<p><strong>5. Parents &amp; guardians</strong><br/>You can delete all data of the game by "
-           "removing it from the device.&nbsp;If you have a question, write to us from the game&#39;s "
-           "customer-service panel.</p>"
-           "<p>Thank you for playing &quot;Pan Feast&quot;!</p>";
+           "<p><strong>5. Parents and guardians</strong><br/>You can delete all data of the game by "
+           "removing it from the device.&nbsp;If you have a question, write to us from the "
+           "customer-service panel of the game.</p>"
+           "<p>Thank you for playing&nbsp;Pan&nbsp;Feast!</p>";
 }
 
 void PromotionContent::build(AssetWriter& out)

@@ -22,9 +22,9 @@ class PromotionContent {
 public:
     struct SampleApp {
         int id;
-        const char* slug;      // icon file and package name
-        const char* name;      // display name, in one of the game's twelve languages
-        const char* language;  // the language word of the name
+        const char* slug;     // icon file and package name
+        const char* name;     // display name, in one of the game's twelve languages
+        const char* language; // the language word of the name
     };
     static constexpr int kIconSize = 192;
 

@@ -345,8 +345,8 @@ void bear(Canvas& c)
 
 void rainbow(Canvas& c)
 {
-    const Rgba bands[] = {Palette::kRed, Palette::kOrange, Palette::kYellow, Palette::kGreen, Palette::kBlue,
-                          Palette::kPurple};
+    const Rgba bands[] = {Palette::kRed,   Palette::kOrange, Palette::kYellow,
+                          Palette::kGreen, Palette::kBlue,   Palette::kPurple};
     for (int i = 0; i < 6; ++i) {
         c.arc(96, 134, 76 - i * 10, 180, 360);
         c.outline(bands[i], 10.5);
@@ -429,9 +429,9 @@ void crown(Canvas& c)
 }
 
 using Motif = void (*)(Canvas&);
-const Motif kMotifs[] = {cake,    panda, rocket, fish,   star,    car,  flower,    iceCream,
-                         house,   apple, pizza,  boat,   balloon, musicNote, moon,  tree,
-                         cat,     butterfly, bear, rainbow, sushi, donut, ball,     crown};
+const Motif kMotifs[] = {cake,  panda,     rocket, fish,    star,    car,       flower, iceCream,
+                         house, apple,     pizza,  boat,    balloon, musicNote, moon,   tree,
+                         cat,   butterfly, bear,   rainbow, sushi,   donut,     ball,   crown};
 
 } // namespace
 
