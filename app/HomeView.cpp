@@ -16,8 +16,8 @@
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloSoundManager.h"
-#include "promotion/MoreGamesView.h"
 #include "privacy/YinSiZhengCeShuPingView.h"
+#include "promotion/MoreGamesView.h"
 
 HomeView* HomeView::create()
 {

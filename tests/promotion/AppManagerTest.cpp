@@ -201,6 +201,9 @@ TEST_F(AppManagerTest, EveryListFaultFailsWithOneLineAndBacksOff)
         EXPECT_EQ(failLines(log), 1);
         EXPECT_FLOAT_EQ(apps().getListRetryDelay(List::Xin), 1);
         EXPECT_FALSE(apps().getXinReceived());
+        if (fault == Fault::HugeBody) {  // cut off at the list cap, not the client's 8 MB
+            EXPECT_TRUE(log.contains("larger than 1048576 bytes"));
+        }
         // No second try before the wait is over.
         const int tries = apps().getListRequestCount(List::Xin);
         advance(0.9);

@@ -295,6 +295,8 @@ TEST_F(PromotionViewsTest, MoreGamesButtonHidesForASecondThenOpensTheWall)
     advance(1.6);
     EXPECT_TRUE(picture->isVisible());
     EXPECT_EQ(MoreGamesView::getIconCounter(), 3);  // two 0.75 s advances in 1.6 s
+    // Once the bubbles are out of the way, a tap on the button opens the wall.
+    advance(1);
     tap(picture);
     EXPECT_NE(scene_->getChildByName("app_view"), nullptr);
 }
