@@ -23,7 +23,7 @@ using P = SceneTrack::Property;
 // shows through (the game puts the icon behind the frame).
 constexpr int kSlot = 136;
 // The bubbles round the home screen's more-games button.
-constexpr int kBubble = 130;
+constexpr int kBubble = 112;
 // The more-games button (its frame) and the icons seen through it.
 constexpr int kMoreButton = 190;
 constexpr int kMoreIcon = 80;
@@ -306,14 +306,14 @@ void bubbleScene(AssetWriter& out)
     SceneNode& root = doc.root();
     SceneNode& bubbles = root.node("root");
     SceneNode& names = root.node("name_root");
-    // In a row along the cupboards to the right of the button, clear of the
-    // start button and the bowl above it.
-    const double places[3][2] = {{175, 20}, {330, 20}, {485, 20}};
+    // To the right of the button, between the start button above and the
+    // policy badge below; the third steps down past the juice glass.
+    const double places[3][2] = {{200, 108}, {335, 108}, {470, 15}};
     for (int i = 0; i < 3; ++i) {
         bubbles.sprite("bubble" + std::to_string(i + 1), "apps/bubble.png").at(places[i][0], places[i][1]).tag(i + 1);
         names.text("name" + std::to_string(i + 1), "", 18)
-            .at(places[i][0], places[i][1] - 80)
-            .wrap(170)
+            .at(places[i][0], places[i][1] - 68)
+            .wrap(150)
             .color(60, 40, 30)
             .tag(i + 1);
     }
