@@ -78,8 +78,8 @@ bool AddMoreView::onRun()
     if (apps->getHuoBaoReceived() && apps->getXinReceived()) {
         startFilling();
     } else {
-        engine::Action* poll = engine::RepeatForever::create(engine::Sequence::create(
-            engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { getHttp(); })));
+        engine::Action* poll = engine::RepeatForever::create(
+            engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { getHttp(); })));
         poll->setTag(kPollTag);
         runAction(poll);
     }
@@ -159,12 +159,13 @@ void AddMoreView::addIcon(engine::Node* bubble, APP_TYPE* app)
         AppManager::getInstance()->addPngHttp3(currentIndex_);
     const int index = currentIndex_;
     engine::WeakPtr<engine::Node> weakBubble(bubble);
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this, weakBubble, index, fromXin] {
-        AppManager* apps = AppManager::getInstance();
-        std::vector<APP_TYPE>& list = fromXin ? apps->getXinApps() : apps->getHuoBaoApps();
-        if (weakBubble && index >= 0 && index < static_cast<int>(list.size()))
-            addIcon(weakBubble.get(), &list[index]);
-    })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.1f), engine::CallFunc::create([this, weakBubble, index, fromXin] {
+            AppManager* apps = AppManager::getInstance();
+            std::vector<APP_TYPE>& list = fromXin ? apps->getXinApps() : apps->getHuoBaoApps();
+            if (weakBubble && index >= 0 && index < static_cast<int>(list.size()))
+                addIcon(weakBubble.get(), &list[index]);
+        })));
 }
 
 void AddMoreView::startWobble()
@@ -177,15 +178,15 @@ void AddMoreView::startWobble()
     int i = 0;
     for (engine::Node* bubble : bubbles->getChildren()) {
         engine::Node* target = bubble;
-        target->runAction(engine::Sequence::create(
-            engine::DelayTime::create(float(i)), engine::CallFunc::create([target, n] {
-                target->runAction(engine::RepeatForever::create(engine::Sequence::create({
-                    engine::RotateTo::create(0.15f, 10),
-                    engine::RotateTo::create(0.2f, -10),
-                    engine::RotateTo::create(0.15f, 0),
-                    engine::DelayTime::create(float(n)),
-                })));
-            })));
+        target->runAction(
+            engine::Sequence::create(engine::DelayTime::create(float(i)), engine::CallFunc::create([target, n] {
+                                         target->runAction(engine::RepeatForever::create(engine::Sequence::create({
+                                             engine::RotateTo::create(0.15f, 10),
+                                             engine::RotateTo::create(0.2f, -10),
+                                             engine::RotateTo::create(0.15f, 0),
+                                             engine::DelayTime::create(float(n)),
+                                         })));
+                                     })));
         ++i;
     }
 }

@@ -30,7 +30,7 @@ struct ListInfo {
     const char* tag;
     const char* query;
     const char* iconPrefix;
-    const char* word;  // for the log lines
+    const char* word; // for the log lines
 };
 
 const ListInfo kLists[3] = {
@@ -148,11 +148,10 @@ void AppManager::requestList(List list)
     request->setUrl(PromotionAddress::url(info.query));
     request->setTag(info.tag);
     request->setMaxBodySize(kMaxListBytes);
-    request->setResponseCallback(
-        [](engine::HttpClient* client, engine::HttpResponse* response) {
-            if (instance_)
-                instance_->onResponseCallback(client, response);
-        });
+    request->setResponseCallback([](engine::HttpClient* client, engine::HttpResponse* response) {
+        if (instance_)
+            instance_->onResponseCallback(client, response);
+    });
     engine::HttpClient::getInstance().send(request);
     sentListTags_.push_back(info.tag);
     ++listRequests_[i];
@@ -298,11 +297,11 @@ void AppManager::startPump()
     engine::Node* pump = engine::Node::create();
     pump->setName(kPumpNodeName);
     scene->addChild(pump);
-    pump->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(kPumpSeconds), engine::CallFunc::create([] {
-            if (instance_)
-                instance_->onPumpStep();
-        }))));
+    pump->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(kPumpSeconds), engine::CallFunc::create([] {
+                                     if (instance_)
+                                         instance_->onPumpStep();
+                                 }))));
 }
 
 // --- Badges ------------------------------------------------------------------
@@ -388,11 +387,10 @@ void AppManager::addPngHttpFor(List list, int index)
     request->setUrl(app.app_image);
     request->setTag(tag);
     request->setMaxBodySize(kMaxIconBytes);
-    request->setResponseCallback(
-        [](engine::HttpClient* client, engine::HttpResponse* response) {
-            if (instance_)
-                instance_->onResponseCallbackApp(client, response);
-        });
+    request->setResponseCallback([](engine::HttpClient* client, engine::HttpResponse* response) {
+        if (instance_)
+            instance_->onResponseCallbackApp(client, response);
+    });
     engine::HttpClient::getInstance().send(request);
     sentIconTags_.push_back(tag);
     ++iconRequests_;
@@ -408,8 +406,7 @@ void AppManager::onPumpStep()
             // An icon that failed waits out its time; the next one goes on.
             const std::string tag = kLists[i].iconPrefix + apps[index].app_name;
             auto wait = iconBackoff_.find(tag);
-            if (wait != iconBackoff_.end() && clock_ < wait->second.until &&
-                !ishadValueFromVector(sentIconTags_, tag))
+            if (wait != iconBackoff_.end() && clock_ < wait->second.until && !ishadValueFromVector(sentIconTags_, tag))
                 continue;
             addPngHttpFor(static_cast<List>(i), index);
             return;
@@ -472,7 +469,7 @@ bool AppManager::peekImageSize(const unsigned char* d, std::size_t size, int& wi
                 return false;
             const unsigned char marker = d[at + 1];
             if (marker == 0xFF) {
-                ++at;  // fill byte
+                ++at; // fill byte
                 continue;
             }
             if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {

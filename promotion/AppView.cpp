@@ -116,11 +116,12 @@ bool AppView::onRun()
     if (AppManager::getInstance()->getisFirst()) {
         spinner->setVisible(false);
         engine::WeakPtr<engine::Node> weakSpinner(spinner);
-        runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, weakSpinner] {
-            if (weakSpinner && !complete_ && !xinDone_ && xinCount_ == 0)
-                weakSpinner->setVisible(true);
-            startPolling();
-        })));
+        runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, weakSpinner] {
+                                         if (weakSpinner && !complete_ && !xinDone_ && xinCount_ == 0)
+                                             weakSpinner->setVisible(true);
+                                         startPolling();
+                                     })));
     } else {
         startPolling();
     }
@@ -160,7 +161,8 @@ void AppView::getHttp()
             const engine::Size win = engine::Director::getInstance().getWinSize();
             // The end marker in the wall's own space, with the page where it
             // stands now (its parent is the gundong content's parent: the page).
-            const engine::Vec2 endInView = convertToNodeSpace(end->getParent()->convertToWorldSpace(end->getPosition()));
+            const engine::Vec2 endInView =
+                convertToNodeSpace(end->getParent()->convertToWorldSpace(end->getPosition()));
             if (endInView.y < 0)
                 scrollable_ = true;
             const float height = std::max(win.height, win.height - endInView.y + 20);
@@ -169,8 +171,7 @@ void AppView::getHttp()
             scroll->setContentOffset(scroll->minContainerOffset());
         }
     }
-    if (!xinDone_ && xinCount_ == 0 && apps->getXinReceived() && apps->getHuoBaoReceived() &&
-        !layoutPending_) {
+    if (!xinDone_ && xinCount_ == 0 && apps->getXinReceived() && apps->getHuoBaoReceived() && !layoutPending_) {
         stopActionByTag(kPollTag);
         if (!xinStarted_) {
             xinStarted_ = true;
@@ -213,7 +214,8 @@ void AppView::addGengDuoCeng(int row)
         return;
     }
     engine::Node* rows = getRowsNode();
-    engine::Node* line = KeloReaderManager::getNodeFromStudio("apps/apps_1ceng_shu.csb", ALIGN_NONE, SCALE_NONE, 680, 1024);
+    engine::Node* line =
+        KeloReaderManager::getNodeFromStudio("apps/apps_1ceng_shu.csb", ALIGN_NONE, SCALE_NONE, 680, 1024);
     if (!rows || !line) {
         complete_ = true;
         return;
@@ -246,9 +248,9 @@ void AppView::addGengDuoIcon()
         return;
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(0.08f), engine::CallFunc::create([this] {
-        ++rowIndex_;
-        addGengDuoCeng(rowIndex_);
-    })));
+                                           ++rowIndex_;
+                                           addGengDuoCeng(rowIndex_);
+                                       })));
 }
 
 bool AppView::slotHasBadge(bool inXin) const
@@ -335,12 +337,13 @@ void AppView::addIcon(engine::Node* slot, APP_TYPE* app, bool chained)
 void AppView::retryLater(engine::Node* slot, bool inXin, int index)
 {
     engine::WeakPtr<engine::Node> weakSlot(slot);
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.01f), engine::CallFunc::create([this, weakSlot, inXin, index] {
-        AppManager* apps = AppManager::getInstance();
-        std::vector<APP_TYPE>& list = inXin ? apps->getXinApps() : apps->getHuoBaoApps();
-        if (weakSlot && index >= 0 && index < static_cast<int>(list.size()))
-            addIcon(weakSlot.get(), &list[index], false);
-    })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(0.01f), engine::CallFunc::create([this, weakSlot, inXin, index] {
+            AppManager* apps = AppManager::getInstance();
+            std::vector<APP_TYPE>& list = inXin ? apps->getXinApps() : apps->getHuoBaoApps();
+            if (weakSlot && index >= 0 && index < static_cast<int>(list.size()))
+                addIcon(weakSlot.get(), &list[index], false);
+        })));
 }
 
 void AppView::onEnter()

@@ -80,8 +80,8 @@ bool CaiNiXiHuanView::onRun()
     if (AppManager::getInstance()->getHuoBaoReceived()) {
         startFilling();
     } else {
-        engine::Action* poll = engine::RepeatForever::create(engine::Sequence::create(
-            engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { getHttp(); })));
+        engine::Action* poll = engine::RepeatForever::create(
+            engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { getHttp(); })));
         poll->setTag(kPollTag);
         runAction(poll);
     }
@@ -152,11 +152,12 @@ void CaiNiXiHuanView::addIcon(engine::Node* slot, APP_TYPE* app)
     AppManager::getInstance()->addPngHttp3(currentIndex_);
     const int index = currentIndex_;
     engine::WeakPtr<engine::Node> weakSlot(slot);
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.01f), engine::CallFunc::create([this, weakSlot, index] {
-        std::vector<APP_TYPE>& apps = AppManager::getInstance()->getHuoBaoApps();
-        if (weakSlot && index < static_cast<int>(apps.size()))
-            addIcon(weakSlot.get(), &apps[index]);
-    })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.01f), engine::CallFunc::create([this, weakSlot, index] {
+                                     std::vector<APP_TYPE>& apps = AppManager::getInstance()->getHuoBaoApps();
+                                     if (weakSlot && index < static_cast<int>(apps.size()))
+                                         addIcon(weakSlot.get(), &apps[index]);
+                                 })));
 }
 
 void CaiNiXiHuanView::onEnter()
@@ -171,7 +172,8 @@ void CaiNiXiHuanView::onExit()
     // The wall and the exit dialog live in the running scene, not beside
     // the panel; either still up keeps the banner away.
     bool overlay = false;
-    for (engine::Node* place : {getParent(), static_cast<engine::Node*>(engine::Director::getInstance().getRunningScene())}) {
+    for (engine::Node* place :
+         {getParent(), static_cast<engine::Node*>(engine::Director::getInstance().getRunningScene())}) {
         if (place && (place->getChildByName("app_view") || place->getChildByName("tuichu_view")))
             overlay = true;
     }

@@ -9,7 +9,8 @@ MoreGamesBtnView* MoreGamesBtnView::create()
 
 bool MoreGamesBtnView::onRun()
 {
-    engine::Node* ui = KeloReaderManager::getNodeFromStudio680_1024("moregames/moregames_btn.csb", ALIGN_NONE, SCALE_FIT);
+    engine::Node* ui =
+        KeloReaderManager::getNodeFromStudio680_1024("moregames/moregames_btn.csb", ALIGN_NONE, SCALE_FIT);
     if (!ui)
         return false;
     setUINode(ui);

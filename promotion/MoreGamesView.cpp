@@ -80,12 +80,12 @@ void MoreGamesView::addAction()
     icon->setTag(0);
     icon->setScale(1.85f);
     button->addChild(icon, -1);
-    button->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(kIconSeconds), engine::CallFunc::create([button] {
-            const int number = advanceIconCounter();
-            if (auto* shown = dynamic_cast<engine::Sprite*>(button->getChildByTag(0)))
-                shown->setTexture(iconPicture(number));
-        }))));
+    button->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(kIconSeconds), engine::CallFunc::create([button] {
+                                     const int number = advanceIconCounter();
+                                     if (auto* shown = dynamic_cast<engine::Sprite*>(button->getChildByTag(0)))
+                                         shown->setTexture(iconPicture(number));
+                                 }))));
 
     if (engine::ParticleSystem* sparkle = engine::ParticleSystem::create("moregames/anniu_gen.plist")) {
         sparkle->setPosition(0, 0);
@@ -108,17 +108,19 @@ void MoreGamesView::addAction()
     }
     button->setVisible(false);
     engine::WeakPtr<AddMoreView> weakBubbles(bubbles);
-    runAction(engine::Sequence::create(engine::DelayTime::create(1.0f), engine::CallFunc::create([button, weakBubbles] {
-        button->setVisible(true);
-        const engine::Vec2 place = button->getPosition();
-        engine::Node* parent = button->getParent();
-        const float worldX = parent ? parent->convertToWorldSpace(place).x : place.x;
-        button->setPositionX(-worldX - button->getContentSize().width * button->getScaleX());
-        button->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, place), engine::CallFunc::create([weakBubbles] {
-            if (weakBubbles)
-                weakBubbles->play_anim();
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(1.0f), engine::CallFunc::create([button, weakBubbles] {
+            button->setVisible(true);
+            const engine::Vec2 place = button->getPosition();
+            engine::Node* parent = button->getParent();
+            const float worldX = parent ? parent->convertToWorldSpace(place).x : place.x;
+            button->setPositionX(-worldX - button->getContentSize().width * button->getScaleX());
+            button->runAction(
+                engine::Sequence::create(engine::MoveTo::create(0.5f, place), engine::CallFunc::create([weakBubbles] {
+                                             if (weakBubbles)
+                                                 weakBubbles->play_anim();
+                                         })));
         })));
-    })));
 }
 
 bool MoreGamesView::onTouchBegan(engine::Touch* touch, engine::Event*)

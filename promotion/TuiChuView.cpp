@@ -63,8 +63,8 @@ bool TuiChuView::onRun()
         startFilling();
     } else {
         engine::log("http tuichu_app name : KeloData::getInstance()->getISAPPQUEST");
-        engine::Action* poll = engine::RepeatForever::create(engine::Sequence::create(
-            engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { getHttp(); })));
+        engine::Action* poll = engine::RepeatForever::create(
+            engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { getHttp(); })));
         poll->setTag(kPollTag);
         runAction(poll);
     }
@@ -137,11 +137,12 @@ void TuiChuView::addIcon(engine::Node* slot, APP_TYPE* app)
     // still, look it up again by index when the wait is over.
     const int index = currentIndex_;
     engine::WeakPtr<engine::Node> weakSlot(slot);
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this, weakSlot, index] {
-        std::vector<APP_TYPE>& apps = AppManager::getInstance()->getTuiChuApps();
-        if (weakSlot && index >= 0 && index < static_cast<int>(apps.size()))
-            addIcon(weakSlot.get(), &apps[index]);
-    })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this, weakSlot, index] {
+                                     std::vector<APP_TYPE>& apps = AppManager::getInstance()->getTuiChuApps();
+                                     if (weakSlot && index >= 0 && index < static_cast<int>(apps.size()))
+                                         addIcon(weakSlot.get(), &apps[index]);
+                                 })));
 }
 
 void TuiChuView::onEnter()

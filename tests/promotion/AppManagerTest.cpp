@@ -17,10 +17,10 @@
 #include "host/PromotionAddress.h"
 #include "promotion-server/PromotionServer.h"
 #include "promotion/AppManager.h"
+#include "tests/promotion/PromotionTestServer.h"
 #include "tests/support/GameTestFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
-#include "tests/promotion/PromotionTestServer.h"
 
 namespace {
 
@@ -39,8 +39,7 @@ protected:
         runEmptyScene();
         // Exit list: one installed app, one link without "=", one listed twice.
         content_.write("lists/tuichu.json",
-                       listOf({app(1, "Kite", "store?id=org.kite", "kite.png"),
-                               app(2, "Drum", "org.drum", "drum.png"),
+                       listOf({app(1, "Kite", "store?id=org.kite", "kite.png"), app(2, "Drum", "org.drum", "drum.png"),
                                app(3, "Boat", "store?id=org.boat", "boat.png"),
                                app(4, "Boat again", "store?id=org.boat", "boat.png")}));
         content_.write("lists/xin.json", listOf({app(5, "Owl", "store?id=org.owl", "owl.png")}));
@@ -188,9 +187,8 @@ TEST_F(AppManagerTest, GetNotGoodIndexNamesTheCloseNeighbour)
 TEST_F(AppManagerTest, EveryListFaultFailsWithOneLineAndBacksOff)
 {
     engine::HttpClient::getInstance().setTimeouts(std::chrono::milliseconds(500), std::chrono::milliseconds(500));
-    const Fault faults[] = {Fault::RefuseConnection, Fault::Http500,        Fault::Stall,
-                            Fault::TruncatedBody,    Fault::MalformedJson,  Fault::WrongShapeJson,
-                            Fault::HugeBody,         Fault::RedirectNonHttp};
+    const Fault faults[] = {Fault::RefuseConnection, Fault::Http500,        Fault::Stall,    Fault::TruncatedBody,
+                            Fault::MalformedJson,    Fault::WrongShapeJson, Fault::HugeBody, Fault::RedirectNonHttp};
     for (Fault fault : faults) {
         SCOPED_TRACE(PromotionServer::faultName(fault));
         AppManager::destroyInstance();
@@ -201,7 +199,7 @@ TEST_F(AppManagerTest, EveryListFaultFailsWithOneLineAndBacksOff)
         EXPECT_EQ(failLines(log), 1);
         EXPECT_FLOAT_EQ(apps().getListRetryDelay(List::Xin), 1);
         EXPECT_FALSE(apps().getXinReceived());
-        if (fault == Fault::HugeBody) {  // cut off at the list cap, not the client's 8 MB
+        if (fault == Fault::HugeBody) { // cut off at the list cap, not the client's 8 MB
             EXPECT_TRUE(log.contains("larger than 1048576 bytes"));
         }
         // No second try before the wait is over.
@@ -306,11 +304,7 @@ TEST(IconDecode, SizeIsCheckedBeforeDecoding)
         std::string bytes;
         bool ok;
     } cases[] = {
-        {png(64, 64), true},
-        {png(1024, 1), true},
-        {png(1025, 1), false},
-        {"not a picture at all", false},
-        {"", false},
+        {png(64, 64), true}, {png(1024, 1), true}, {png(1025, 1), false}, {"not a picture at all", false}, {"", false},
     };
     for (const Case& c : cases) {
         std::string error;

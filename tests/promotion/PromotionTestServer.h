@@ -37,8 +37,8 @@ inline std::string numberedList(const std::string& prefix, int count, int firstI
 {
     std::vector<std::string> apps;
     for (int i = 0; i < count; ++i)
-        apps.push_back(app(firstId + i, prefix + std::to_string(i), "store?id=org." + prefix + std::to_string(i),
-                           "icon.png"));
+        apps.push_back(
+            app(firstId + i, prefix + std::to_string(i), "store?id=org." + prefix + std::to_string(i), "icon.png"));
     return listOf(apps);
 }
 

@@ -143,7 +143,7 @@ TEST_F(PromotionViewsTest, WallOpensATappedAppButNotADraggedOne)
     AppView* wall = AppView::create();
     scene_->addChild(wall);
     ASSERT_TRUE(promotest::runUntil([&] { return wall->isComplete(); }, 10));
-    advance(0.6);  // the slide-in
+    advance(0.6); // the slide-in
     engine::Node* slot = wall->getXinBlock()->getChildren()[1];
     const engine::Vec2 at = worldCentre(slot);
     touchDown(at);
@@ -242,7 +242,7 @@ TEST(AddMoreViewNames, LongNamesAreCutForTheirLabels)
     // Three-byte characters with hyphens: the cut falls between characters.
     std::string wide;
     for (int i = 0; i < 12; ++i)
-        wide += "\xE8\x9B\x8B";  // 36 bytes
+        wide += "\xE8\x9B\x8B"; // 36 bytes
     wide += "-\xE8\x9B\x8B-\xE8\x9B\x8B";
     EXPECT_EQ(AddMoreView::shortenName(wide), wide.substr(0, 35));
 }
@@ -294,7 +294,7 @@ TEST_F(PromotionViewsTest, MoreGamesButtonHidesForASecondThenOpensTheWall)
     EXPECT_EQ(scene_->getChildByName("app_view"), nullptr);
     advance(1.6);
     EXPECT_TRUE(picture->isVisible());
-    EXPECT_EQ(MoreGamesView::getIconCounter(), 3);  // two 0.75 s advances in 1.6 s
+    EXPECT_EQ(MoreGamesView::getIconCounter(), 3); // two 0.75 s advances in 1.6 s
     // Once the bubbles are out of the way, a tap on the button opens the wall.
     advance(1);
     tap(picture);

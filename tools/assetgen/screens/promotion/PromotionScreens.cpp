@@ -107,7 +107,7 @@ void newBadge(AssetWriter& out, const FontLibrary& fonts)
 void spinner(AssetWriter& out)
 {
     if (!out.resolve("yinsizhengcekuang/video_loading.png").empty())
-        return;  // another screen drew it already
+        return; // another screen drew it already
     Canvas c(96, 96);
     for (int i = 0; i < 12; ++i) {
         const double a = radians(i * 30.0);
@@ -173,8 +173,9 @@ void moreButton(AssetWriter& out, const FontLibrary& fonts)
     c.outline(Palette::kInk, 3);
     // The ribbon along the bottom with the word.
     c.roundedRect(14, kMoreButton - 64, kMoreButton - 28, 50, 24);
-    c.shape(Paint::vertical(kMoreButton - 64, kMoreButton - 14, Palette::kPink.lighter(0.2), Palette::kPink.darker(0.2)),
-            Palette::kInk, 4);
+    c.shape(
+        Paint::vertical(kMoreButton - 64, kMoreButton - 14, Palette::kPink.lighter(0.2), Palette::kPink.darker(0.2)),
+        Palette::kInk, 4);
     c.lettering(fonts, "MORE", 30, cx, kMoreButton - 27, Canvas::Align::Center, Palette::kWhite, Palette::kInk, 4, 0);
     c.save(out, "moregames/mainbtn_more_zh.png");
 }
