@@ -307,14 +307,16 @@ void bubbleScene(AssetWriter& out)
     SceneNode& root = doc.root();
     SceneNode& bubbles = root.node("root");
     SceneNode& names = root.node("name_root");
-    // To the right of the button, between the start button above and the
-    // policy badge below; the third steps down past the juice glass.
-    const double places[3][2] = {{200, 108}, {335, 108}, {470, 15}};
+    // Round the button, clear of the home screen's other corner pieces: two
+    // to its right, between the start button above and the policy badge
+    // below (the bowl to their left, the juice glass to their right), and
+    // one above it, over the bowl.
+    const double places[3][2] = {{195, 100}, {335, 100}, {-30, 230}};
     for (int i = 0; i < 3; ++i) {
         bubbles.sprite("bubble" + std::to_string(i + 1), "apps/bubble.png").at(places[i][0], places[i][1]).tag(i + 1);
-        names.text("name" + std::to_string(i + 1), "", 18)
+        names.text("name" + std::to_string(i + 1), "", 17)
             .at(places[i][0], places[i][1] - 68)
-            .wrap(150)
+            .wrap(128)
             .color(60, 40, 30)
             .tag(i + 1);
     }
