@@ -221,11 +221,11 @@ void clickSound(AssetWriter& out)
 SceneNode& slot(SceneNode& parent, const std::string& name, double x, double y, int tag)
 {
     SceneNode& s = parent.sprite(name, "apps/kuang.png").at(x, y).tag(tag);
-    s.text("name", "", 20).at(kSlot / 2.0, -16).wrap(160).color(60, 40, 30);
+    s.text("name", "", 20).at(kSlot / 2.0, -16).wrap(140).color(60, 40, 30);
     return s;
 }
 
-const double kColumns[4] = {86, 242, 398, 554};
+const double kColumns[4] = {120, 267, 414, 561};
 
 void wallScenes(AssetWriter& out, const FontLibrary& fonts)
 {
@@ -245,9 +245,9 @@ void wallScenes(AssetWriter& out, const FontLibrary& fonts)
             for (int col = 0; col < 4; ++col, ++tag)
                 slot(xin, "kuang" + std::to_string(tag), kColumns[col], 830 - row * 220, tag);
         }
-        scroll.sprite("biaoti_gengduo", "apps/biaoti_gengduo.png").at(340, 250);
-        scroll.node("gengduo").at(0, 200);
-        root.node("end").at(340, 200);
+        scroll.sprite("biaoti_gengduo", "apps/biaoti_gengduo.png").at(340, 215);
+        scroll.node("gengduo").at(0, 170);
+        root.node("end").at(340, 170);
         root.sprite("close", "apps/close.png").at(620, 965).hidden();
         page.save(out, "apps/apps_shu.csb");
     }
