@@ -20,6 +20,8 @@
 #include "framework/KeloUiLayer.h"
 #include "language/LanguageManager.h"
 #include "privacy/YinSiZhengCeManager.h"
+#include "promotion/AppManager.h"
+#include "promotion/MoreGamesView.h"
 
 void GameSingletons::destroyAll()
 {
@@ -44,6 +46,8 @@ void GameSingletons::destroyAll()
     CollectionManager::destroyInstance();
     MapManager::destroyInstance();
     AchievementManager::destroyInstance();
+    AppManager::destroyInstance();
+    MoreGamesView::setIconCounter(1);
     KeloData::destroyInstance();
     engine::EngineSingletons::destroyAll();
 }

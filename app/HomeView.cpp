@@ -20,6 +20,7 @@
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloSoundManager.h"
 #include "privacy/YinSiZhengCeShuPingView.h"
+#include "promotion/MoreGamesView.h"
 
 HomeView* HomeView::create()
 {
@@ -51,6 +52,10 @@ bool HomeView::onRun()
     if (KeFuBtnView* service = KeFuBtnView::create()) {
         service->setPositionY(service->getPositionY() - KeloButtonLayer::getTopInset());
         addChild(service);
+    }
+    if (MoreGamesView* more = MoreGamesView::create()) {
+        more->setName("home_more_games");
+        addChild(more);
     }
     if (YinSiZhengCeShuPingView* badge = YinSiZhengCeShuPingView::create())
         addChild(badge);

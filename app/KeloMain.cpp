@@ -12,6 +12,7 @@
 #include "framework/KeloMiniGameLayer.h"
 #include "framework/KeloUiLayer.h"
 #include "host/KeloSDKManager.h"
+#include "promotion/TuiChuView.h"
 
 namespace {
 void addLayer(engine::Scene* scene, engine::Node* layer)
@@ -31,6 +32,7 @@ void KeloMain::onRun()
     engine::Scene* scene = engine::Scene::create();
     engine::Director::getInstance().runWithScene(scene);
 
+    KeloBgLayer::setExitDialogFactory([] { return static_cast<engine::Node*>(TuiChuView::create()); });
     addLayer(scene, KeloBgLayer::getInstance());
     addLayer(scene, KeloMainLayer::getInstance());
     addLayer(scene, KeloButtonLayer::getInstance());

@@ -26,6 +26,7 @@
 #include "framework/KeloSoundManager.h"
 #include "framework/KeloUiLayer.h"
 #include "host/KeloSDKManager.h"
+#include "promotion/MoreGamesBtnView.h"
 
 KeloButtonLayer* KeloButtonLayer::instance_ = nullptr;
 
@@ -34,6 +35,8 @@ constexpr float kTurnSeconds = 0.1f;
 constexpr float kTwistSeconds = 0.15f;
 constexpr float kTwistDegrees = 60;
 constexpr float kNextPulseSeconds = 1.5f;
+// Between the panel's last place and the more-games button.
+constexpr float kMoreGamesGap = 20;
 
 // A panel move: glide with the given ease while turning, then turn back.
 template <class Ease>
@@ -151,7 +154,12 @@ void KeloButtonLayer::onRun()
     const float gearOffset = (gear_->getContentSize().width * 0.5f + gap_) * gear_->getScaleX();
     panel_->setPosition(gearOffset, win.height - topInset - gearOffset);
 
-    // The more-games button joins the panel's column once it exists.
+    if (MoreGamesBtnView* more = MoreGamesBtnView::create()) {
+        more->setName("bar_more_games");
+        more->setPosition(panel_->getPosition() - engine::Vec2(0, getStep() + kMoreGamesGap));
+        addChild(more);
+        moreGames_ = more;
+    }
     onSetOff(nullptr);
 
     timerNode();
@@ -228,6 +236,11 @@ void KeloButtonLayer::onSetOn(engine::Ref*)
     comment_->runAction(glide<engine::EaseBackOut>({0, -3 * step}, -kTwistDegrees));
     columnSlot_->stopAllActions();
     columnSlot_->runAction(glide<engine::EaseBackOut>({0, -4 * step}, -kTwistDegrees));
+    if (engine::Node* more = moreGames_.get()) {
+        more->stopAllActions();
+        more->runAction(glide<engine::EaseBackOut>(panel_->getPosition() - engine::Vec2(0, 4 * step + kMoreGamesGap),
+                                                   -kTwistDegrees));
+    }
 }
 
 void KeloButtonLayer::onSetOff(engine::Ref*)
@@ -254,6 +267,11 @@ void KeloButtonLayer::onSetOff(engine::Ref*)
     rowSlot_->runAction(glide<engine::EaseBackIn>({step, 0}, kTwistDegrees));
     columnSlot_->stopAllActions();
     columnSlot_->runAction(glide<engine::EaseBackIn>({0, 0}, -kTwistDegrees));
+    if (engine::Node* more = moreGames_.get()) {
+        more->stopAllActions();
+        more->runAction(
+            glide<engine::EaseBackIn>(panel_->getPosition() - engine::Vec2(0, step + kMoreGamesGap), -kTwistDegrees));
+    }
 }
 
 void KeloButtonLayer::onHome(engine::Ref*)

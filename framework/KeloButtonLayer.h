@@ -93,6 +93,8 @@ private:
     engine::MenuItem* comment_ = nullptr;
     engine::MenuItem* rowSlot_ = nullptr;
     engine::MenuItem* columnSlot_ = nullptr;
+    // The more-games button (a MoreGamesBtnView), riding with the column.
+    engine::WeakPtr<engine::Node> moreGames_;
     engine::Menu* panel_ = nullptr;
     engine::WeakPtr<engine::Node> timers_;
     float gap_ = 0;

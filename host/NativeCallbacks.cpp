@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "framework/KeloSoundManager.h"
 #include "host/KeloSDKManager.h"
+#include "promotion/AppManager.h"
 
 namespace NativeCallbacks {
 
@@ -31,8 +32,10 @@ void onInterstitialCloseComplete()
 void setAppList(const std::string& list)
 {
     KeloData::getInstance()->setAppList(KeloData::getStringVector(list, ","));
-    // The three app-list requests of the promotion service start here once
-    // that service exists.
+    AppManager* apps = AppManager::getInstance();
+    apps->addXinAppHttp();
+    apps->addHuoBaoAppHttp();
+    apps->addTuiChuAppHttp();
 }
 
 } // namespace NativeCallbacks
