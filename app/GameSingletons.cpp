@@ -17,6 +17,8 @@
 #include "framework/KeloSoundManager.h"
 #include "framework/KeloUiLayer.h"
 #include "language/LanguageManager.h"
+#include "steps/dessert/KeloEatManager.h"
+#include "steps/dessert/ShowView.h"
 
 void GameSingletons::destroyAll()
 {
@@ -29,6 +31,8 @@ void GameSingletons::destroyAll()
     KeloMainLayer::destroyInstance();
     KeloBgLayer::destroyInstance();
     KeloBgLayer::setExitDialogFactory(nullptr);
+    ShowView::setRecommendPanelFactory(nullptr);
+    KeloEatManager::destroyInstance();
     KeloHeadManager::destroyInstance();
     KeloEffectManager::destroyInstance();
     KeloSoundManager::destroyInstance();
