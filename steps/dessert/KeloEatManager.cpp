@@ -35,7 +35,11 @@ void KeloEatManager::onClick(engine::Touch* touch, float radius)
     engine::Sprite* sprite = sprite_.get();
     if (!touch || !sprite || !image_)
         return;
+    // The sprite's own space starts at the corner of the rectangle it shows.
     engine::Vec2 at = sprite->convertToNodeSpace(touch->getLocation());
+    const engine::Rect& shown = sprite->getTextureRect();
+    at.x += shown.origin.x;
+    at.y += static_cast<float>(image_->getHeight()) - (shown.origin.y + shown.size.height);
     auto shape = static_cast<BITE_SHAPE>(engine::Random::getInstance().randomInt(0, 0x7fffffff) % 4);
     bite(at.x, at.y, radius, shape);
 }
@@ -114,5 +118,35 @@ BiteRegion KeloEatManager::bitePicture(engine::Image& image, float px, float py,
     }
     if (right < 0)
         return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+BiteRegion KeloEatManager::visibleArea(const engine::Image& image)
+{
+    const int width = image.getWidth(), height = image.getHeight();
+    const uint8_t* pixels = image.getData();
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* line = pixels + static_cast<size_t>(row) * width * 4;
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x)
+            if (line[x * 4 + 3] != 0) {
+                first = x;
+                break;
+            }
+        if (first < 0)
+            continue;
+        for (int x = width - 1; x >= first; --x)
+            if (line[x * 4 + 3] != 0) {
+                last = x;
+                break;
+            }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, row);
+        bottom = row;
+    }
+    if (right < 0)
+        return {0, 0, width, height};
     return {left, top, right - left + 1, bottom - top + 1};
 }

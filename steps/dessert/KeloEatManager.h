@@ -47,15 +47,16 @@ public:
     void setImage(engine::Image* image);
     engine::Image* getImage() const { return image_.get(); }
     // The sprite showing the image; its texture must be its own, made from
-    // the image, since bites update it in place.
+    // the image, since bites update it in place. It may show only a
+    // rectangle of the picture (its texture rect): bites are placed by it.
     void setSprite(engine::Sprite* sprite) { sprite_ = sprite; }
     engine::Sprite* getSprite() const { return sprite_.get(); }
 
     // A bite of a random shape and size radius (picture pixels) where the
     // touch is; nothing without an image and a sprite.
     void onClick(engine::Touch* touch, float radius);
-    // The same at (px, py) in the sprite's own space (picture pixels, y up)
-    // with a given shape; answers what changed.
+    // The same at (px, py) in picture pixels, y up from the bottom of the
+    // whole picture, with a given shape; answers what changed.
     BiteRegion bite(float px, float py, float radius, BITE_SHAPE shape);
 
     // The edit alone: clears the alpha of every pixel of the picture that
@@ -63,6 +64,12 @@ public:
     // 0 <= x < width and 1 <= y <= height). Every range starts at its lower
     // bound cut toward zero and steps by 1 up to its upper bound.
     static BiteRegion bitePicture(engine::Image& image, float px, float py, float radius, BITE_SHAPE shape);
+
+    // The smallest rectangle (columns from the left, rows from the top)
+    // that holds every pixel of the picture that is not fully see-through;
+    // the whole picture when none is. A sprite that shows only this much of
+    // a window-sized photograph draws a fraction of the pixels.
+    static BiteRegion visibleArea(const engine::Image& image);
 
 private:
     KeloEatManager() = default;

@@ -190,8 +190,7 @@ void ShowView::addMian()
         return;
     }
     picture->setName(kPictureName);
-    if (engine::Sprite* own = photo->getSprite())
-        picture->setAnchorPoint(own->getAnchorPoint());
+    fitPicture(picture, *image);
     engine::Size box = noodles->getContentSize();
     engine::Size shot = photo->getContentSize();
     noodles->addChild(picture);
@@ -202,6 +201,22 @@ void ShowView::addMian()
     KeloEatManager* eat = KeloEatManager::getInstance();
     eat->setImage(image);
     eat->setSprite(picture);
+}
+
+void ShowView::fitPicture(engine::Sprite* picture, const engine::Image& image) const
+{
+    engine::RenderTexture* photo = data()->getSaveFace();
+    engine::Vec2 anchor = photo && photo->getSprite() ? photo->getSprite()->getAnchorPoint() : engine::Vec2(0.5f, 0.5f);
+    // The photograph is the size of the window and mostly see-through: the
+    // sprite shows only the noodles, and its anchor moves so that the point
+    // of the picture under the photograph's anchor stays where it was.
+    const BiteRegion area = KeloEatManager::visibleArea(image);
+    const float width = static_cast<float>(image.getWidth()), height = static_cast<float>(image.getHeight());
+    const float bottom = height - static_cast<float>(area.top + area.height);
+    picture->setTextureRect(engine::Rect(static_cast<float>(area.left), static_cast<float>(area.top),
+                                         static_cast<float>(area.width), static_cast<float>(area.height)));
+    picture->setAnchorPoint({(anchor.x * width - static_cast<float>(area.left)) / static_cast<float>(area.width),
+                             (anchor.y * height - bottom) / static_cast<float>(area.height)});
 }
 
 // --- The countdown ---------------------------------------------------------------------------
@@ -244,8 +259,10 @@ void ShowView::onAgain()
     auto* picture = noodles ? dynamic_cast<engine::Sprite*>(noodles->getChildByName(kPictureName)) : nullptr;
     engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
     if (image && picture && renderer) {
-        if (engine::Texture* texture = engine::Texture::create(*renderer, *image))
+        if (engine::Texture* texture = engine::Texture::create(*renderer, *image)) {
             picture->setTexture(texture);
+            fitPicture(picture, *image);
+        }
         KeloEatManager* eat = KeloEatManager::getInstance();
         eat->setImage(image);
         eat->setSprite(picture);

@@ -70,6 +70,9 @@ private:
     // Without a photograph from the dress-up scene, the plate of this
     // scene is photographed with the chosen noodles on it.
     void takeOwnPhotograph();
+    // Shows on picture only the part of image that is not see-through,
+    // placed as the whole photograph would be.
+    void fitPicture(engine::Sprite* picture, const engine::Image& image) const;
     void setTimeText(int value);
     void onBite(engine::Touch* touch);
 

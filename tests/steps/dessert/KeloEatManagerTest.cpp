@@ -123,6 +123,23 @@ TEST_F(KeloEatManagerTest, ABiteOffThePictureChangesNothing)
     EXPECT_EQ(checkEveryPixel(*image, [](int, int) { return false; }), 0);
 }
 
+TEST_F(KeloEatManagerTest, TheVisibleAreaIsTheBoxOfEveryPixelThatShows)
+{
+    engine::RefPtr<engine::Image> image(engine::Image::createWithRawData(kW, kH, nullptr));
+    BiteRegion none = KeloEatManager::visibleArea(*image);
+    EXPECT_EQ(none.width, kW) << "nothing shows: the whole picture";
+    EXPECT_EQ(none.height, kH);
+    // A faint pixel counts as much as an opaque one.
+    image->setPixel(300, 700, {10, 10, 10, 1});
+    image->setPixel(820, 705, {10, 10, 10, 255});
+    image->setPixel(500, 1400, {10, 10, 10, 128});
+    BiteRegion area = KeloEatManager::visibleArea(*image);
+    EXPECT_EQ(area.left, 300);
+    EXPECT_EQ(area.top, 700);
+    EXPECT_EQ(area.width, 521);
+    EXPECT_EQ(area.height, 701);
+}
+
 TEST_F(KeloEatManagerTest, ABiteShowsOnTheSpritesTextureAndTheRestStaysAsItWas)
 {
     ASSERT_TRUE(attachRenderer());

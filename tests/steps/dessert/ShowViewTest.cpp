@@ -118,14 +118,15 @@ protected:
             count += loop.name == ShowGirlView::kChewLoop ? 1 : 0;
         return count;
     }
-    // The alpha of the shown picture of the noodles at a target's centre.
-    static int pictureAlphaAt(engine::Node* target)
+    // The alpha of the picture of the noodles under a window point. The
+    // scene photographs its own plate where it stands, at one pixel per
+    // window pixel, so picture and window line up exactly.
+    static int pictureAlphaAt(const engine::Vec2& at)
     {
-        engine::Sprite* picture = KeloEatManager::getInstance()->getSprite();
-        engine::Vec2 p = picture->convertToNodeSpace(worldCentre(target));
         engine::Image* image = KeloEatManager::getInstance()->getImage();
-        return image->getPixel(static_cast<int>(p.x), image->getHeight() - static_cast<int>(p.y)).a;
+        return image->getPixel(static_cast<int>(at.x), image->getHeight() - static_cast<int>(at.y)).a;
     }
+    static int pictureAlphaAt(engine::Node* target) { return pictureAlphaAt(worldCentre(target)); }
 
     std::filesystem::path pictures_;
 };
@@ -148,6 +149,14 @@ TEST_F(ShowViewTest, TheTableIsLaidAndTheGirlWaitsForATapOnHerMouth)
     EXPECT_EQ(KeloEatManager::getInstance()->getImage()->getWidth(), static_cast<int>(kWinWidth));
     for (engine::Node* t : targets(view))
         EXPECT_EQ(pictureAlphaAt(t), 255) << "the noodles show under every bite target";
+    // The window-sized photograph is drawn only where the noodles are.
+    engine::Size drawn = static_cast<engine::Sprite*>(picture)->getTextureRect().size;
+    EXPECT_LT(drawn.width * drawn.height, kWinWidth * kWinHeight / 4);
+    engine::Rect onScreen = picture->getBoundingBox();
+    onScreen = picture->getParent()->getNodeToWorldTransform().apply(onScreen);
+    engine::Rect noodles = view->content("mian")->getParent()->getNodeToWorldTransform().apply(
+        view->content("mian")->getBoundingBox());
+    EXPECT_TRUE(noodles.containsPoint(onScreen.center())) << "the picture lies on the plate";
     // The dessert of the chosen cup only.
     EXPECT_TRUE(view->content("bingjiling")->isVisible());
     EXPECT_FALSE(view->content("guozhi")->isVisible());
@@ -245,11 +254,12 @@ TEST_F(ShowViewTest, ABiteEatsThePictureAndMarksEveryTargetItCovers)
     EXPECT_EQ(all[0]->getOpacity(), 254);
     EXPECT_EQ(all[1]->getOpacity(), 254);
     EXPECT_EQ(unbitten(view), static_cast<int>(all.size()) - 2);
+    EXPECT_EQ(pictureAlphaAt(between), 0) << "the picture is bitten where the finger was";
+    // And it shows so: the texture the sprite draws is bitten there too.
     engine::Sprite* picture = KeloEatManager::getInstance()->getSprite();
-    engine::Vec2 p = picture->convertToNodeSpace(between);
-    engine::Image* image = KeloEatManager::getInstance()->getImage();
-    EXPECT_EQ(image->getPixel(static_cast<int>(p.x), image->getHeight() - static_cast<int>(p.y)).a, 0)
-        << "the picture is bitten where the finger was";
+    engine::RefPtr<engine::Image> shown(picture->getTexture()->readToImage());
+    ASSERT_NE(shown.get(), nullptr);
+    EXPECT_EQ(shown->getPixel(static_cast<int>(between.x), shown->getHeight() - static_cast<int>(between.y)).a, 0);
     EXPECT_EQ(pictureAlphaAt(all[5]), 255) << "and not elsewhere";
     EXPECT_EQ(mood(view), GIRL_EATING);
     EXPECT_NE(KeloEffectLayer::getInstance()->getChildrenCount(), 0u) << "crumbs fly";

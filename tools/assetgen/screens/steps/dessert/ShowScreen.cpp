@@ -430,7 +430,8 @@ void eatingFrontScene(SceneDocument& doc)
 {
     SceneNode& root = doc.root();
     root.sprite("shou", "9/shou.png").at(kHandX[0], kHandY);
-    const double mouthX = kMouthDesignX + 40, mouthY = kMouthDesignY - 110;
+    // The noodles on the fork lie 200 units above its handle's end.
+    const double mouthX = kMouthDesignX + 30, mouthY = kMouthDesignY - 205;
     const double plateX = kMianX + 90, plateY = kMianY + 30;
     root.sprite("chazi", "9/chazi.png").anchor(0.5, 0.05).at(plateX, plateY - 110);
     SceneTimeline& tl = doc.timeline(60, 40);
@@ -476,7 +477,7 @@ void cryingScene(SceneDocument& doc)
     const double tearX[2] = {kEyesX - G::kEyeGap * kGirlScale - 10, kEyesX + G::kEyeGap * kGirlScale + 10};
     const double tearTop = kEyesY - 20, tearBottom = kEyesY - 130;
     for (int i = 0; i < 2; ++i)
-        ren.sprite("lei" + num(i + 1), "9/lei.png").at(tearX[i], tearTop).opacity(0);
+        ren.sprite("lei" + num(i + 1), "9/lei.png").at(tearX[i], tearTop).scale(1.4).opacity(0);
     SceneTimeline& tl = doc.timeline(60, 60);
     tl.animation("ku", 0, 60);
     swayTrack(tl, 60, 3);
