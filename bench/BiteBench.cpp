@@ -77,7 +77,8 @@ void BM_BiteUploadsTheBittenRectangle(benchmark::State& state)
     }
     int64_t i = 0;
     for (auto _ : state) {
-        BiteRegion region = KeloEatManager::getInstance()->bite(placeX(i), placeY(i), 30, static_cast<BITE_SHAPE>(i % 4));
+        BiteRegion region =
+            KeloEatManager::getInstance()->bite(placeX(i), placeY(i), 30, static_cast<BITE_SHAPE>(i % 4));
         benchmark::DoNotOptimize(region);
         bench::syncOnePixel(table.renderer->getSDLRenderer());
         ++i;

@@ -70,9 +70,9 @@ bool Texture::allocate(Renderer& renderer, bool target, int width, int height)
         log("texture: cannot move a texture to another renderer");
         return false;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer.getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
-                                             target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
-                                             width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer.getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
+                          target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         log("texture: SDL could not make a %dx%d texture: %s", width, height, SDL_GetError());
         return false;

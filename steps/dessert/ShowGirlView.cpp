@@ -42,15 +42,16 @@ void ShowGirlView::changeMood(GIRL_MOOD mood, const char* file)
         old->removeFromParent();
         setUINode(nullptr);
     }
-    if (engine::Node* animation = KeloReaderManager::getActionNodeFromStudio(file, ALIGN_BOTTOM_CENTER, SCALE_FIT, true)) {
+    if (engine::Node* animation =
+            KeloReaderManager::getActionNodeFromStudio(file, ALIGN_BOTTOM_CENTER, SCALE_FIT, true)) {
         setUINode(animation);
         addChild(animation);
     } else {
         engine::log("girl: no animation %s", file);
     }
     if (mood == GIRL_EATING && table) {
-        if (engine::Node* front =
-                KeloReaderManager::getActionNodeFromStudio("9_chi_qian_animate.csb", ALIGN_BOTTOM_CENTER, SCALE_FIT, true)) {
+        if (engine::Node* front = KeloReaderManager::getActionNodeFromStudio("9_chi_qian_animate.csb",
+                                                                             ALIGN_BOTTOM_CENTER, SCALE_FIT, true)) {
             front->setName(kFrontLayerName);
             table->addChild(front);
         }
@@ -63,12 +64,8 @@ void ShowGirlView::changeMood(GIRL_MOOD mood, const char* file)
 
     KeloSoundManager* sound = KeloSoundManager::getInstance();
     switch (mood) {
-    case GIRL_WAITING:
-        sound->onPlayEffect("xiao.mp3");
-        break;
-    case GIRL_EATING:
-        sound->onPlayLoopEffect(kChewLoop);
-        break;
+    case GIRL_WAITING: sound->onPlayEffect("xiao.mp3"); break;
+    case GIRL_EATING: sound->onPlayLoopEffect(kChewLoop); break;
     case GIRL_HAPPY:
         sound->onStopLoopEffect(kChewLoop);
         sound->onPlayEffect("gaoxing.mp3");

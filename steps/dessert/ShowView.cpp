@@ -86,7 +86,8 @@ ShowView* ShowView::create()
 
 bool ShowView::onRun()
 {
-    if (engine::Node* background = KeloReaderManager::getNodeFromStudio680_1024("9_bj.csb", ALIGN_CENTER, SCALE_COVER)) {
+    if (engine::Node* background =
+            KeloReaderManager::getNodeFromStudio680_1024("9_bj.csb", ALIGN_CENTER, SCALE_COVER)) {
         setUIBgNode(background);
         if (KeloBgLayer* layer = KeloBgLayer::getInstance())
             layer->addChild(background);

@@ -40,9 +40,9 @@ protected:
         // test brings pictures of its own for the names the table asks for.
         pictures_ = folder() / "pictures";
         engine::FileUtils::getInstance().addSearchPath(pictures_.string());
-        for (const char* name : {"6/1/bingjiling2.png", "6/1/yinliao3.png", "6/1/zhuangshi1_qian1.png",
-                                 "6/1/zhuangshi1_hou1.png", "6/1/zhuangshi2_1.png", "6/1/zhuangshi2_xia1.png",
-                                 "6/1/xiguan1_2.png", "6/1/xiguan2_2.png"})
+        for (const char* name :
+             {"6/1/bingjiling2.png", "6/1/yinliao3.png", "6/1/zhuangshi1_qian1.png", "6/1/zhuangshi1_hou1.png",
+              "6/1/zhuangshi2_1.png", "6/1/zhuangshi2_xia1.png", "6/1/xiguan1_2.png", "6/1/xiguan2_2.png"})
             picture(name);
         engine::Scene* scene = runEmptyScene();
         scene->addChild(KeloBgLayer::getInstance());
@@ -154,8 +154,8 @@ TEST_F(ShowViewTest, TheTableIsLaidAndTheGirlWaitsForATapOnHerMouth)
     EXPECT_LT(drawn.width * drawn.height, kWinWidth * kWinHeight / 4);
     engine::Rect onScreen = picture->getBoundingBox();
     onScreen = picture->getParent()->getNodeToWorldTransform().apply(onScreen);
-    engine::Rect noodles = view->content("mian")->getParent()->getNodeToWorldTransform().apply(
-        view->content("mian")->getBoundingBox());
+    engine::Rect noodles =
+        view->content("mian")->getParent()->getNodeToWorldTransform().apply(view->content("mian")->getBoundingBox());
     EXPECT_TRUE(noodles.containsPoint(onScreen.center())) << "the picture lies on the plate";
     // The dessert of the chosen cup only.
     EXPECT_TRUE(view->content("bingjiling")->isVisible());
@@ -191,7 +191,12 @@ TEST_F(ShowViewTest, TheCountdownAgainstTheBites)
     };
     const Case cases[] = {
         {"all bitten in time", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, 5.0, GIRL_HAPPY, true, 0, "3"},
-        {"all bitten in the last second", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {7.9, 5}}, 7.9, GIRL_HAPPY, true, 0,
+        {"all bitten in the last second",
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {7.9, 5}},
+         7.9,
+         GIRL_HAPPY,
+         true,
+         0,
          "1"},
         {"one part left", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}, 7.95, GIRL_EATING, false, 1, "1"},
         {"one part left, time out at 0", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}, 8.0, GIRL_CRYING, true, 1, "0"},

@@ -245,9 +245,8 @@ void roomPictures(AssetWriter& out)
         const char* file;
         Rgba base;
         int icon;
-    } buttons[] = {{"9/again.png", Palette::kButtonGo, 0},
-                   {"9/back.png", Palette::kOrange, 1},
-                   {"9/save.png", Palette::kBlue, 2}};
+    } buttons[] = {
+        {"9/again.png", Palette::kButtonGo, 0}, {"9/back.png", Palette::kOrange, 1}, {"9/save.png", Palette::kBlue, 2}};
     for (const auto& b : buttons) {
         picture(out, b.file, 120, 120, [&](Canvas& c) {
             c.roundButton(60, 60, 54, b.base);
@@ -414,8 +413,11 @@ void eatingScene(SceneDocument& doc)
     girlFigure(doc, "9/yan_bi.png", "9/zui_chi1.png");
     SceneTimeline& tl = doc.timeline(60, 40);
     tl.animation("chi", 0, 40);
-    tl.track("ren/kou", P::Image).key(0, "9/zui_chi1.png").key(10, "9/zui_chi2.png").key(20, "9/zui_chi1.png").key(
-        30, "9/zui_chi2.png");
+    tl.track("ren/kou", P::Image)
+        .key(0, "9/zui_chi1.png")
+        .key(10, "9/zui_chi2.png")
+        .key(20, "9/zui_chi1.png")
+        .key(30, "9/zui_chi2.png");
     tl.track("ren", P::Position)
         .key(0, kGirlX, kGirlY, "sineInOut")
         .key(10, kGirlX, kGirlY - 6, "sineInOut")
