@@ -149,26 +149,33 @@ void ShowView::takeOwnPhotograph()
     KeloData* state = data();
     if (!noodles || state->getSelectNoodle() < 1)
         return;
+    // The bowl as the dress-up scene lays it in "mian": the saucing bowl,
+    // smaller, with the noodles, the topping and the seasoning where the
+    // saucing scene put them.
+    constexpr float kBowlScale = 0.56f;
     engine::Size size = noodles->getContentSize();
-    engine::Node* dish = engine::Node::create();
-    dish->setContentSize(size);
-    noodles->addChild(dish);
-    auto place = [&](const std::string& file, float above) {
+    engine::Sprite* bowl = engine::Sprite::create("5/wan.png");
+    if (!bowl)
+        return;
+    engine::Size bowlSize = bowl->getContentSize();
+    bowl->setScale(kBowlScale);
+    bowl->setPosition(size.width / 2, bowlSize.height * kBowlScale / 2 + 4);
+    noodles->addChild(bowl);
+    const float rimX = bowlSize.width / 2, rimY = bowlSize.height - 72;
+    auto place = [&](const std::string& file, float y) {
         if (engine::Sprite* picture = engine::Sprite::create(file)) {
-            picture->setPosition(size.width / 2, size.height / 2 + above);
-            dish->addChild(picture);
+            picture->setPosition(rimX, y);
+            bowl->addChild(picture);
         }
     };
     place("5/mian" + std::to_string(state->getSelectNoodle()) + "_" + std::to_string(state->getNoodleKouWei()) + ".png",
-          0);
-    // The topping and the seasoning lie on the heap as the saucing bowl
-    // shows them.
+          rimY + 39);
     if (state->getNoodleCai() >= 1)
-        place("5/peicai" + std::to_string(state->getNoodleCai()) + ".png", 33);
+        place("5/peicai" + std::to_string(state->getNoodleCai()) + ".png", rimY + 72);
     if (state->getNoodleTiaoLiao() >= 1)
-        place("5/tiao" + std::to_string(state->getNoodleTiaoLiao()) + ".png", 23);
+        place("5/tiao" + std::to_string(state->getNoodleTiaoLiao()) + ".png", rimY + 62);
     onSaveFace();
-    dish->removeFromParent();
+    bowl->removeFromParent();
 }
 
 void ShowView::addMian()

@@ -127,6 +127,21 @@ protected:
         return image->getPixel(static_cast<int>(at.x), image->getHeight() - static_cast<int>(at.y)).a;
     }
     static int pictureAlphaAt(engine::Node* target) { return pictureAlphaAt(worldCentre(target)); }
+    // A point of the target's box where the picture shows, or none.
+    static bool dishUnder(engine::Node* target, engine::Vec2* found = nullptr)
+    {
+        engine::Rect box = target->getParent()->getNodeToWorldTransform().apply(target->getBoundingBox());
+        for (int i = 1; i < 8; ++i)
+            for (int j = 1; j < 8; ++j) {
+                engine::Vec2 p{box.origin.x + box.size.width * i / 8, box.origin.y + box.size.height * j / 8};
+                if (pictureAlphaAt(p) == 255) {
+                    if (found)
+                        *found = p;
+                    return true;
+                }
+            }
+        return false;
+    }
 
     std::filesystem::path pictures_;
 };
@@ -148,7 +163,7 @@ TEST_F(ShowViewTest, TheTableIsLaidAndTheGirlWaitsForATapOnHerMouth)
     ASSERT_NE(KeloEatManager::getInstance()->getImage(), nullptr);
     EXPECT_EQ(KeloEatManager::getInstance()->getImage()->getWidth(), static_cast<int>(kWinWidth));
     for (engine::Node* t : targets(view))
-        EXPECT_EQ(pictureAlphaAt(t), 255) << "the noodles show under every bite target";
+        EXPECT_TRUE(dishUnder(t)) << t->getName() << ": every bite target lies over the dish";
     // The window-sized photograph is drawn only where the noodles are.
     engine::Size drawn = static_cast<engine::Sprite*>(picture)->getTextureRect().size;
     EXPECT_LT(drawn.width * drawn.height, kWinWidth * kWinHeight / 4);
@@ -248,6 +263,8 @@ TEST_F(ShowViewTest, ABiteEatsThePictureAndMarksEveryTargetItCovers)
     ShowView* view = open();
     tap(view->content("zui"));
     std::vector<engine::Node*> all = targets(view);
+    engine::Vec2 elsewhere;
+    ASSERT_TRUE(dishUnder(all[5], &elsewhere));
     // The second target pushed half over the first: a finger where they
     // overlap covers both.
     engine::Vec2 home = all[0]->getPosition();
@@ -265,7 +282,7 @@ TEST_F(ShowViewTest, ABiteEatsThePictureAndMarksEveryTargetItCovers)
     engine::RefPtr<engine::Image> shown(picture->getTexture()->readToImage());
     ASSERT_NE(shown.get(), nullptr);
     EXPECT_EQ(shown->getPixel(static_cast<int>(between.x), shown->getHeight() - static_cast<int>(between.y)).a, 0);
-    EXPECT_EQ(pictureAlphaAt(all[5]), 255) << "and not elsewhere";
+    EXPECT_EQ(pictureAlphaAt(elsewhere), 255) << "and not elsewhere";
     EXPECT_EQ(mood(view), GIRL_EATING);
     EXPECT_NE(KeloEffectLayer::getInstance()->getChildrenCount(), 0u) << "crumbs fly";
 }
@@ -290,8 +307,11 @@ TEST_F(ShowViewTest, AgainRestoresThePictureTheTargetsTheDessertAndTheCountdown)
         tap(view->content(cup == 1 ? "bingjiling/bingjiling" : "guozhi/guozhi"));
         tap(view->content("zui"));
         engine::Node* first = targets(view)[0];
-        tap(first);
-        ASSERT_EQ(pictureAlphaAt(first), 0);
+        engine::Vec2 spot;
+        ASSERT_TRUE(dishUnder(first, &spot));
+        touchDown(spot);
+        touchUp(spot);
+        ASSERT_EQ(pictureAlphaAt(spot), 0);
         advance(8);
         ASSERT_EQ(mood(view), GIRL_CRYING);
         engine::Image* eaten = KeloEatManager::getInstance()->getImage();
@@ -307,7 +327,7 @@ TEST_F(ShowViewTest, AgainRestoresThePictureTheTargetsTheDessertAndTheCountdown)
         EXPECT_FALSE(view->content("again")->isVisible());
         EXPECT_EQ(unbitten(view), static_cast<int>(targets(view).size()));
         EXPECT_NE(KeloEatManager::getInstance()->getImage(), eaten) << "a new picture from the photograph";
-        EXPECT_EQ(pictureAlphaAt(first), 255);
+        EXPECT_EQ(pictureAlphaAt(spot), 255);
         if (cup == 1) {
             EXPECT_TRUE(view->content("bingjiling/bingjiling")->isVisible());
             EXPECT_TRUE(view->content("bingjiling/shuiguo1")->isVisible());

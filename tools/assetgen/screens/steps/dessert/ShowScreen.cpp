@@ -49,15 +49,25 @@ constexpr double kMouthX = G::kMouthX * kGirlScale, kMouthY = kGirlH - kHatRoom 
 constexpr double kMouthDesignX = kGirlX - kGirlW / 2.0 + kMouthX, kMouthDesignY = kGirlY + kMouthY;
 // The plate, the noodles on it (the size of the noodles' picture) and the
 // bite targets over them.
-constexpr double kPlateX = 290, kPlateY = 235, kPlateW = 440, kPlateH = 220;
-constexpr double kMianW = 380, kMianH = 190;
-constexpr double kMianX = kPlateX, kMianY = kPlateY + 15;
+// The containers have the sizes of the dress-up scene's, so the
+// photograph of the bowl taken there fits without being squeezed.
+constexpr double kPlateX = 300, kPlateY = 200, kPlateW = 360, kPlateH = 240;
+constexpr double kMianW = 300, kMianH = 250;
+constexpr double kMianX = kPlateX, kMianY = kPlateY + 72;
+// The bite targets cover the bowl and the heap of noodles on it (the
+// bowl stands 4 units above the bottom of "mian", 269 x 168 with the heap
+// rising 35 above it), each at least 90 x 90.
 constexpr int kFlagCols = 3, kFlagRows = 2;
+constexpr double kFlagW = 276, kFlagH = 206;
+constexpr double kFlagX = kMianX, kFlagY = kMianY - kMianH / 2 + 4 + kFlagH / 2;
 // The dessert to the right of the plate, the cutlery in front of it.
-constexpr double kDessertX = 590, kDessertY = 300, kDessertW = 160, kDessertH = 300;
+// The dessert's pictures are 200 x 280; they stand a little smaller here.
+constexpr double kDessertX = 585, kDessertY = 270, kDessertW = 200, kDessertH = 280, kDessertScale = 0.85;
+// The cutlery (130 x 270) left of the plate, smaller too.
+constexpr double kCutleryW = 130, kCutleryH = 270, kCutleryScale = 0.7;
 // The resting hands on the table's edge, either side of the plate.
 constexpr double kHandY = kTableTop + 6;
-const double kHandX[2] = {215, 465};
+const double kHandX[2] = {175, 505};
 
 const Rgba kLip = Rgba::hex(0xC2303F);
 const Rgba kTongue = Rgba::hex(0xFF7A8A);
@@ -504,19 +514,22 @@ void tableScene(SceneDocument& doc)
 {
     SceneNode& root = doc.root();
     root.sprite("zhuo", "9/zhuo.png").anchor(0.5, 0).at(340, kTableTop - 440);
-    root.node("zhuozi", 680, 400).anchor(0.5, 0.5).at(340, kTableTop / 2);
+    // The cloth (680 x 780) lies on the table seen at a slant: squeezed to
+    // half its height it covers the table top.
+    root.node("zhuozi", 680, 780).anchor(0.5, 0.5).at(340, (kTableTop - 10) / 2).scale(1, 0.5);
     root.node("panzi", kPlateW, kPlateH).anchor(0.5, 0.5).at(kPlateX, kPlateY);
     root.node("mian", kMianW, kMianH).anchor(0.5, 0.5).at(kMianX, kMianY);
-    SceneNode& flags = root.node("flag", kMianW, kMianH).anchor(0.5, 0.5).at(kMianX, kMianY);
-    const double cellW = kMianW / kFlagCols, cellH = kMianH / kFlagRows;
+    SceneNode& flags = root.node("flag", kFlagW, kFlagH).anchor(0.5, 0.5).at(kFlagX, kFlagY);
+    const double cellW = kFlagW / kFlagCols, cellH = kFlagH / kFlagRows;
     for (int r = 0; r < kFlagRows; ++r)
         for (int col = 0; col < kFlagCols; ++col)
             flags.node("kou" + num(r * kFlagCols + col + 1), cellW, cellH)
                 .anchor(0.5, 0.5)
                 .at(cellW * (col + 0.5), cellH * (r + 0.5));
-    root.node("daocha", 300, 90).anchor(0.5, 0.5).at(kPlateX, 60);
+    root.node("daocha", kCutleryW, kCutleryH).anchor(0.5, 0.5).at(55, 200).scale(kCutleryScale);
     for (const char* cup : {"bingjiling", "guozhi"}) {
-        SceneNode& dessert = root.node(cup, kDessertW, kDessertH).anchor(0.5, 0.5).at(kDessertX, kDessertY);
+        SceneNode& dessert =
+            root.node(cup, kDessertW, kDessertH).anchor(0.5, 0.5).at(kDessertX, kDessertY).scale(kDessertScale);
         for (const char* part : {"shuiguo2", "xiguan", cup, "shuiguo1"})
             dessert.node(part, kDessertW, kDessertH).anchor(0.5, 0.5).at(kDessertW / 2, kDessertH / 2);
     }
