@@ -19,6 +19,7 @@
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloMainLayer.h"
 #include "framework/KeloSoundManager.h"
+#include "extras/PrintScreenView.h"
 #include "framework/KeloUiLayer.h"
 #include "steps/dessert/KeloEatManager.h"
 #include "steps/dessert/ShowGirlView.h"
@@ -389,6 +390,26 @@ TEST_F(ShowViewTest, BackGoesToTheNoodleChoiceAndStopsTheCountdown)
     int left = view->getTimeLeft();
     advance(2);
     EXPECT_EQ(view->getTimeLeft(), left);
+}
+
+TEST_F(ShowViewTest, SaveOpensThePictureOfTheTableAndTheControlsComeBack)
+{
+    ShowView* view = open();
+    tap(view->content("zui"));
+    tap(targets(view)[0]);
+    ASSERT_TRUE(view->content("time")->isVisible());
+    tap(view->content("save"));
+    PrintScreenView* panel = nullptr;
+    for (engine::Node* child : KeloUiLayer::getInstance()->getChildren())
+        if (auto* p = dynamic_cast<PrintScreenView*>(child))
+            panel = p;
+    EXPECT_NE(panel, nullptr) << "the save button's panel opens";
+    // What was shown before is shown again, what was hidden stays hidden.
+    for (const char* shown : {"save", "back", "time"})
+        EXPECT_TRUE(view->content(shown)->isVisible()) << shown;
+    for (const char* hidden : {"zui", "again"})
+        EXPECT_FALSE(view->content(hidden)->isVisible()) << hidden;
+    EXPECT_EQ(mood(view), GIRL_EATING) << "the meal goes on";
 }
 
 TEST_F(ShowViewTest, TheRecommendationPanelComesFromThePromotionCodeAfterAMoment)
