@@ -22,6 +22,8 @@
 #include "privacy/YinSiZhengCeManager.h"
 #include "promotion/AppManager.h"
 #include "promotion/MoreGamesView.h"
+#include "steps/dessert/KeloEatManager.h"
+#include "steps/dessert/ShowView.h"
 
 void GameSingletons::destroyAll()
 {
@@ -34,6 +36,8 @@ void GameSingletons::destroyAll()
     KeloMainLayer::destroyInstance();
     KeloBgLayer::destroyInstance();
     KeloBgLayer::setExitDialogFactory(nullptr);
+    ShowView::setRecommendPanelFactory(nullptr);
+    KeloEatManager::destroyInstance();
     KeloHeadManager::destroyInstance();
     PrintScreenManager::destroyInstance();
     PingFenManager::destroyInstance();

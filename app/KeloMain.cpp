@@ -12,7 +12,9 @@
 #include "framework/KeloMiniGameLayer.h"
 #include "framework/KeloUiLayer.h"
 #include "host/KeloSDKManager.h"
+#include "promotion/CaiNiXiHuanView.h"
 #include "promotion/TuiChuView.h"
+#include "steps/dessert/ShowView.h"
 
 namespace {
 void addLayer(engine::Scene* scene, engine::Node* layer)
@@ -33,6 +35,7 @@ void KeloMain::onRun()
     engine::Director::getInstance().runWithScene(scene);
 
     KeloBgLayer::setExitDialogFactory([] { return static_cast<engine::Node*>(TuiChuView::create()); });
+    ShowView::setRecommendPanelFactory([] { return static_cast<engine::Node*>(CaiNiXiHuanView::create()); });
     addLayer(scene, KeloBgLayer::getInstance());
     addLayer(scene, KeloMainLayer::getInstance());
     addLayer(scene, KeloButtonLayer::getInstance());

@@ -22,6 +22,7 @@
 #include "framework/KeloUiLayer.h"
 #include "host/KeloSDKManager.h"
 #include "privacy/YinSiZhengCeManager.h"
+#include "steps/dessert/ShowView.h"
 #include "steps/noodle/CookNoodleView.h"
 #include "steps/noodle/Make56NoodleView.h"
 #include "steps/noodle/MakeDoughView.h"
@@ -138,6 +139,7 @@ void KeloScreenManager::loadingCallBack()
     }
     case SCENE_SHOW:
         KeloSDKManager::showBanner();
+        view = ShowView::create();
         break;
     case SCENE_TAKE_MATERIAL:
         KeloSDKManager::showBanner();

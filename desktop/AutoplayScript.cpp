@@ -283,11 +283,56 @@ expect scene 11
 )";
 }
 
+// The dessert and the table: Next through both.
+constexpr const char* kDessert = R"(# The dessert and the dress-up, after the stand-in interstitial.
+wait 3
+tap bar_next
+wait 3
+expect scene 12
+wait 3
+tap bar_next
+wait 3
+expect scene 13
+)";
+
+// Serving: the girl waits; one bite, then the time runs out and she cries;
+// once more, every part of the noodles bitten in time, and she is happy.
+constexpr const char* kServe = R"(# Serving: the girl eats.
+wait 1.5
+snap show-waiting
+tap zui
+wait 0.5
+tap flag>kou1
+wait 1
+snap show-eating
+wait 8
+expect visible again
+snap show-tears
+tap again
+wait 0.5
+tap zui
+wait 0.5
+tap flag>kou1
+wait 0.4
+tap flag>kou2
+wait 0.4
+tap flag>kou3
+wait 0.4
+tap flag>kou4
+wait 0.4
+tap flag>kou5
+wait 0.4
+tap flag>kou6
+wait 1
+expect visible again
+snap show-happy
+)";
+
 } // namespace
 
 std::string autoplayScript(bool consentPending, uint64_t seed)
 {
-    return std::string(consentPending ? kConsent : "") + kPlay + kCook + kSauce + useSauce(seed);
+    return std::string(consentPending ? kConsent : "") + kPlay + kCook + kSauce + useSauce(seed) + kDessert + kServe;
 }
 
 } // namespace desktop

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -69,9 +70,9 @@ bool Texture::allocate(Renderer& renderer, bool target, int width, int height)
         log("texture: cannot move a texture to another renderer");
         return false;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer.getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
-                                             target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
-                                             width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer.getSDLRenderer(), SDL_PIXELFORMAT_RGBA32,
+                          target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         log("texture: SDL could not make a %dx%d texture: %s", width, height, SDL_GetError());
         return false;
@@ -146,6 +147,33 @@ bool Texture::updateFromImage(const Image& image)
             return false;
     }
     return upload(image);
+}
+
+bool Texture::updateRegion(const Image& image, int x, int y, int w, int h)
+{
+    if (!renderer_ || !texture_) {
+        log("texture: nothing to update (no renderer)");
+        return false;
+    }
+    if (renderTarget_ || image.getWidth() != width_ || image.getHeight() != height_) {
+        log("texture: a region update needs a picture texture and an image of its size");
+        return false;
+    }
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    renderer_->flushIfUsing(this);
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    const uint8_t* first = image.getData() + (static_cast<size_t>(y0) * width_ + x0) * 4;
+    if (SDL_UpdateTexture(texture_, &rect, first, width_ * 4) != 0) {
+        log("texture: region upload failed: %s", SDL_GetError());
+        return false;
+    }
+    // An edit may have made pixels see-through; the opaque shortcut no
+    // longer holds for certain.
+    opaque_ = false;
+    return true;
 }
 
 Image* Texture::readToImage(RowOrder order) const

@@ -35,6 +35,11 @@ public:
 
     // Replaces the pixels; a different size reallocates (same kind, filter kept).
     bool updateFromImage(const Image& image);
+    // Uploads only the rectangle (x, y from the top-left, w by h pixels) of
+    // an image of the texture's own size, for pictures edited a little at a
+    // time. The rectangle is clipped to the picture; an empty one is a no-op.
+    // False (logged) for a render target or an image of another size.
+    bool updateRegion(const Image& image, int x, int y, int w, int h);
 
     // The pixels as an Image (straight alpha); autoreleased, null on failure.
     Image* readToImage(RowOrder order = RowOrder::TopFirst) const;
