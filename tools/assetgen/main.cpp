@@ -31,6 +31,7 @@
 #include "tools/assetgen/screens/interaction/StepEndScreen.h"
 #include "tools/assetgen/screens/language/LanguageFiles.h"
 #include "tools/assetgen/screens/privacy/ConsentScreen.h"
+#include "tools/assetgen/screens/steps/dessert/DessertScreen.h"
 #include "tools/assetgen/screens/steps/noodle/CookNoodleScreen.h"
 #include "tools/assetgen/screens/steps/noodle/MakeDoughScreen.h"
 #include "tools/assetgen/screens/steps/noodle/NoodleMachineScreen.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
         sets.push_back(std::make_unique<MakeSauceCutScreen>());
         sets.push_back(std::make_unique<MakeSauceBurnScreen>());
         sets.push_back(std::make_unique<UseSauceScreen>());
+        sets.push_back(std::make_unique<DessertScreen>());
 
         AssetWriter out(outputDir);
         out.setPreviewFolder(preview);
