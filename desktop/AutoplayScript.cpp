@@ -304,6 +304,15 @@ tap tool>beizi[tag=)" + cup + R"(]
 wait 0.8
 tap tool>)" + (iceCream ? "bingjiling" : "guozhi") + "[tag=" + flavour + R"(]
 wait 0.8
+# The fruit strip scrolled along and back.
+press zhuangshi_ui5
+move zhuangshi_ui5 -300 0 0.5
+release
+wait 1
+press zhuangshi_ui5
+move zhuangshi_ui5 400 0 0.5
+release
+wait 1.5
 tap zhuangshi_ui)" + fruit + R"(
 wait 0.8
 tap xiguan_ui)" + straw + R"(
