@@ -354,16 +354,15 @@ void tableCloth(Canvas& c, int n)
     case 1:
     case 2: // gingham
         c.fillCanvas(Palette::kWhite);
-        c.tiled(0, 0, w, h, 60, 60, false, [&](double x, double, int, int column) {
-            if (column % 2 == 0) {
+        // Bands of half the step each way; where they cross the colour doubles.
+        c.tiled(0, 0, w, h, 60, 60, false, [&](double x, double y, int row, int column) {
+            if (row == 0) {
                 c.roundedRect(x, 0, 30, h, 0);
-                c.fill(base.withAlpha(0.45));
+                c.fill(base.withAlpha(0.4));
             }
-        });
-        c.tiled(0, 0, w, h, 60, 60, false, [&](double, double y, int row, int column) {
-            if (column == 0 && row % 2 == 0) {
+            if (column == 0) {
                 c.roundedRect(0, y, w, 30, 0);
-                c.fill(base.withAlpha(0.45));
+                c.fill(base.withAlpha(0.4));
             }
         });
         break;
