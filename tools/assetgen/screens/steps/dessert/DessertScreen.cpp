@@ -50,6 +50,42 @@ constexpr double kRimY = 190;
 constexpr double kTable = 2.0 / 3.0;
 constexpr int kTW = 200, kTH = 280;
 
+// Where one part lies in the dessert's frame (y down). Its picture holds
+// only that box, and its container stands on the box, so the parts still
+// meet as drawn while little empty picture is blended over the scene.
+struct Box {
+    double x, y, w, h;
+};
+constexpr Box around(double cx, double cy, double w, double h)
+{
+    return {cx - w / 2, cy - h / 2, w, h};
+}
+constexpr Box kWhole{0, 0, kDW, kDH};
+// The preview's parts.
+constexpr Box kCupBox{30, 165, 240, 255};
+constexpr Box kScoopBox{33, 27, 234, 204};
+constexpr Box kJuiceBox{69, 204, 162, 183};
+constexpr Box kFruitBox = around(222, kRimY - 18, 102, 102);
+constexpr Box kStrawBox{30, 0, 156, 345};
+// The table's parts (in the same frame; their pictures are two thirds).
+constexpr Box kFrontFruitBox = around(226, 150, 105, 105);
+constexpr Box kBackFruitBox = around(112, 44, 78, 78);
+constexpr Box kRimFruitBox = around(222, kRimY - 14, 105, 105);
+constexpr Box kFloatingFruitBox{90, 261, 117, 99};
+constexpr Box kJuiceStrawBox{30, 0, 165, 375};
+constexpr Box kIceCreamStrawBox{21, 0, 141, 141};
+
+// A picture of one box of the dessert's frame, at scale.
+template <class Draw>
+void part(AssetWriter& out, const std::string& name, const Box& box, double scale, Draw&& draw)
+{
+    picture(out, name, static_cast<int>(std::lround(box.w * scale)), static_cast<int>(std::lround(box.h * scale)),
+            [&](Canvas& c) {
+                Canvas::Local frame(c, -box.x * scale, -box.y * scale, 0, scale);
+                draw(c);
+            });
+}
+
 struct Flavour {
     Rgba light, deep;
 };
@@ -541,15 +577,15 @@ void doily(Canvas& c)
 void dessertPictures(AssetWriter& out)
 {
     // The preview: the cups, the flavours, the fruit and the straws.
-    picture(out, "6/2/beizi_1.png", kDW, kDH, [](Canvas& c) { sundaeCup(c); });
-    picture(out, "6/2/beizi_2.png", kDW, kDH, [](Canvas& c) { tumbler(c); });
+    part(out, "6/2/beizi_1.png", kCupBox, 1, [](Canvas& c) { sundaeCup(c); });
+    part(out, "6/2/beizi_2.png", kCupBox, 1, [](Canvas& c) { tumbler(c); });
     for (int n = 1; n <= kIceCreams; ++n)
-        picture(out, "6/2/bingjiling_" + num(n) + ".png", kDW, kDH, [n](Canvas& c) { scoops(c, n); });
+        part(out, "6/2/bingjiling_" + num(n) + ".png", kScoopBox, 1, [n](Canvas& c) { scoops(c, n); });
     for (int n = 1; n <= kJuices; ++n)
-        picture(out, "6/2/guozhi_" + num(n) + ".png", kDW, kDH, [n](Canvas& c) { juice(c, n); });
+        part(out, "6/2/guozhi_" + num(n) + ".png", kJuiceBox, 1, [n](Canvas& c) { juice(c, n); });
     for (int n = 1; n <= kChoices; ++n) {
-        picture(out, "6/2/zhuangshi_" + num(n) + ".png", kDW, kDH, [n](Canvas& c) { fruit(c, n, 222, kRimY - 18, 78); });
-        picture(out, "6/2/xiguan_" + num(n) + ".png", kDW, kDH, [n](Canvas& c) { previewStraw(c, n); });
+        part(out, "6/2/zhuangshi_" + num(n) + ".png", kFruitBox, 1, [n](Canvas& c) { fruit(c, n, 222, kRimY - 18, 78); });
+        part(out, "6/2/xiguan_" + num(n) + ".png", kStrawBox, 1, [n](Canvas& c) { previewStraw(c, n); });
         picture(out, "6/2/zhuangshi_ui" + num(n) + ".png", kIcon, kIcon, [n](Canvas& c) { fruit(c, n, 48, 50, 76); });
         picture(out, "6/2/xiguan_ui" + num(n) + ".png", kIcon, kIcon,
                 [n](Canvas& c) { straw(c, n, 30, 88, 70, 8, 13, kIcon); });
@@ -563,36 +599,31 @@ void dessertPictures(AssetWriter& out)
         picture(out, "6/2/tool_guozhi" + num(n) + ".png", 96, 128, [n](Canvas& c) { shelfBottle(c, n); });
 
     // The table's dessert: the same shapes at two thirds.
-    auto table = [&out](const std::string& name, auto draw) {
-        picture(out, name, kTW, kTH, [&draw](Canvas& c) {
-            Canvas::Local frame(c, 0, 0, 0, kTable);
-            draw(c);
-        });
-    };
+    auto table = [&out](const std::string& name, const Box& box, auto draw) { part(out, name, box, kTable, draw); };
     for (int n = 1; n <= kIceCreams; ++n)
-        table("6/1/bingjiling" + num(n) + ".png", [n](Canvas& c) {
+        table("6/1/bingjiling" + num(n) + ".png", kWhole, [n](Canvas& c) {
             sundaeCup(c);
             scoops(c, n);
         });
     for (int n = 1; n <= kJuices; ++n)
-        table("6/1/yinliao" + num(n) + ".png", [n](Canvas& c) {
+        table("6/1/yinliao" + num(n) + ".png", kWhole, [n](Canvas& c) {
             tumbler(c);
             juice(c, n);
         });
     for (int n = 1; n <= kChoices; ++n) {
         // On the ice-cream: a piece in front on the right, one behind on top.
-        table("6/1/zhuangshi1_qian" + num(n) + ".png", [n](Canvas& c) { fruit(c, n, 226, 150, 84); });
-        table("6/1/zhuangshi1_hou" + num(n) + ".png", [n](Canvas& c) { fruit(c, n, 112, 44, 60); });
+        table("6/1/zhuangshi1_qian" + num(n) + ".png", kFrontFruitBox, [n](Canvas& c) { fruit(c, n, 226, 150, 84); });
+        table("6/1/zhuangshi1_hou" + num(n) + ".png", kBackFruitBox, [n](Canvas& c) { fruit(c, n, 112, 44, 60); });
         // On the juice: a piece on the rim, and little pieces in the juice.
-        table("6/1/zhuangshi2_" + num(n) + ".png", [n](Canvas& c) { fruit(c, n, 222, kRimY - 14, 84); });
-        table("6/1/zhuangshi2_xia" + num(n) + ".png", [n](Canvas& c) {
+        table("6/1/zhuangshi2_" + num(n) + ".png", kRimFruitBox, [n](Canvas& c) { fruit(c, n, 222, kRimY - 14, 84); });
+        table("6/1/zhuangshi2_xia" + num(n) + ".png", kFloatingFruitBox, [n](Canvas& c) {
             fruit(c, n, 118, 330, 40);
             fruit(c, n, 178, 290, 36);
         });
         // The juice's straw stands in the glass behind its front; the
         // ice-cream's pokes out of the scoops towards the child.
-        table("6/1/xiguan1_" + num(n) + ".png", [n](Canvas& c) { straw(c, n, 160, 360, 96, 8, 18, kDH); });
-        table("6/1/xiguan2_" + num(n) + ".png", [n](Canvas& c) { straw(c, n, 138, 120, 70, 6, 18, kDH); });
+        table("6/1/xiguan1_" + num(n) + ".png", kJuiceStrawBox, [n](Canvas& c) { straw(c, n, 160, 360, 96, 8, 18, kDH); });
+        table("6/1/xiguan2_" + num(n) + ".png", kIceCreamStrawBox, [n](Canvas& c) { straw(c, n, 138, 120, 70, 6, 18, kDH); });
     }
 
     picture(out, "6/2/sure.png", 104, 104, [](Canvas& c) { roundButton(c, Palette::kButtonGo, 0); });
@@ -682,26 +713,36 @@ void dessertScene(SceneDocument& doc)
     for (int n = 1; n <= kJuices; ++n)
         tool.sprite("guozhi", "6/2/tool_guozhi" + num(n) + ".png").at(602, kShelfRows[n - 1]).tag(n);
     SceneNode& preview = root.node("confim", kDW, kDH).anchor(0.5, 0.5).at(kPreviewX, kPreviewY);
-    for (const char* part : {"beizi", "bingjiling", "guozhi", "shuiguo", "xiguan"})
-        preview.node(part, kDW, kDH).anchor(0.5, 0.5).at(kDW / 2.0, kDH / 2.0);
+    const std::pair<const char*, Box> parts[] = {
+        {"beizi", kCupBox}, {"bingjiling", kScoopBox}, {"guozhi", kJuiceBox}, {"shuiguo", kFruitBox}, {"xiguan", kStrawBox}};
+    for (const auto& [name, box] : parts)
+        preview.node(name, box.w, box.h).anchor(0.5, 0.5).at(box.x + box.w / 2, kDH - (box.y + box.h / 2));
     // Beside the cup's foot, clear of the juices.
     preview.sprite("sure", "6/2/sure.png").at(kDW / 2.0 + 132, 480 - (kPreviewY - kDH / 2.0));
 }
 
 // One dessert group as the table lays it: containers stacked on one middle,
 // drawn in the order given.
-void dessertGroup(SceneNode& parent, const char* name, std::initializer_list<const char*> parts, double x, double y,
-                  double scale)
+void dessertGroup(SceneNode& parent, const char* name, std::initializer_list<std::pair<const char*, Box>> parts,
+                  double x, double y, double scale)
 {
     SceneNode& group = parent.node(name, kTW, kTH).anchor(0.5, 0.5).at(x, y).scale(scale);
-    for (const char* part : parts)
-        group.node(part, kTW, kTH).anchor(0.5, 0.5).at(kTW / 2.0, kTH / 2.0);
+    for (const auto& [part, box] : parts)
+        group.node(part, box.w * kTable, box.h * kTable)
+            .anchor(0.5, 0.5)
+            .at((box.x + box.w / 2) * kTable, kTH - (box.y + box.h / 2) * kTable);
 }
 
 void dessertGroups(SceneNode& parent, double x, double y, double scale)
 {
-    dessertGroup(parent, "bingjiling", {"shuiguo2", "bingjiling", "xiguan", "shuiguo1"}, x, y, scale);
-    dessertGroup(parent, "guozhi", {"xiguan", "guozhi", "shuiguo2", "shuiguo1"}, x, y, scale);
+    dessertGroup(parent, "bingjiling",
+                 {{"shuiguo2", kBackFruitBox}, {"bingjiling", kWhole}, {"xiguan", kIceCreamStrawBox},
+                  {"shuiguo1", kFrontFruitBox}},
+                 x, y, scale);
+    dessertGroup(parent, "guozhi",
+                 {{"xiguan", kJuiceStrawBox}, {"guozhi", kWhole}, {"shuiguo2", kFloatingFruitBox},
+                  {"shuiguo1", kRimFruitBox}},
+                 x, y, scale);
 }
 
 void confirmScene(SceneDocument& doc)
