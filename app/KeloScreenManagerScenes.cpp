@@ -22,6 +22,8 @@
 #include "framework/KeloUiLayer.h"
 #include "host/KeloSDKManager.h"
 #include "privacy/YinSiZhengCeManager.h"
+#include "steps/dessert/DressUpView.h"
+#include "steps/dessert/MakeDessertView.h"
 #include "steps/dessert/ShowView.h"
 #include "steps/noodle/CookNoodleView.h"
 #include "steps/noodle/Make56NoodleView.h"
@@ -51,8 +53,12 @@ void clearChildren(engine::Node* layer)
 void KeloScreenManager::changeScene(CURRENTSCENE scene, bool withLoading)
 {
     KeloSDKManager::hideBanner();
-    // Leaving the dress-up scene photographs the dish first; that step
-    // joins here together with the dress-up view.
+    // Leaving the dress-up scene, by any route, photographs the dish first.
+    if (currentScene == SCENE_DRESS_UP) {
+        KeloMainLayer* main = KeloMainLayer::getInstance();
+        if (auto* table = dynamic_cast<DressUpView*>(main ? main->getUINode() : nullptr))
+            table->onSaveFace();
+    }
     currentScene = scene;
     if (KeloButtonLayer* bar = KeloButtonLayer::getInstance())
         bar->setNextVisible(false);
@@ -162,9 +168,14 @@ void KeloScreenManager::loadingCallBack()
         view = UseSauceView::create();
         break;
     case SCENE_MAKE_DESSERT:
+        KeloSDKManager::showBanner();
+        KeloSDKManager::showInterstial();
+        view = MakeDessertView::create();
+        break;
     case SCENE_DRESS_UP:
         KeloSDKManager::showBanner();
         KeloSDKManager::showInterstial();
+        view = DressUpView::create();
         break;
     default:
         // None, the map, the trophy room and unknown values build nothing.

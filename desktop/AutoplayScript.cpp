@@ -283,22 +283,71 @@ expect scene 11
 )";
 }
 
-// The dessert and the table: Next through both.
-constexpr const char* kDessert = R"(# The dessert and the dress-up, after the stand-in interstitial.
-wait 3
-tap bar_next
+// The dessert and the table: the seed chooses the cup, its flavour, the
+// fruit, the straw, the table cloth, the plate and the knife and fork. The
+// strips show their first five icons once they have glided back.
+std::string dessertAndTable(uint64_t seed)
+{
+    const uint64_t z = mix(seed + 11);
+    const bool iceCream = z % 2 == 0;
+    const std::string cup = iceCream ? "1" : "2";
+    const std::string flavour = std::to_string(1 + (z >> 4) % 4);
+    const std::string fruit = std::to_string(1 + (z >> 8) % 5);
+    const std::string straw = std::to_string(1 + (z >> 12) % 5);
+    const std::string plate = std::to_string(1 + (z >> 16) % 5);
+    const std::string cutlery = std::to_string(1 + (z >> 20) % 5);
+    const int cloths = static_cast<int>((z >> 24) % 8);
+    std::string script = "# The dessert: cup " + cup + ", " + (iceCream ? "ice-cream " : "juice ") + flavour +
+                         ", fruit " + fruit + ", straw " + straw + R"(.
+wait 3.5
+tap tool>beizi[tag=)" + cup + R"(]
+wait 0.8
+tap tool>)" + (iceCream ? "bingjiling" : "guozhi") + "[tag=" + flavour + R"(]
+wait 0.8
+# The fruit strip scrolled along and back.
+press zhuangshi_ui5
+move zhuangshi_ui5 -300 0 0.5
+release
+wait 1
+press zhuangshi_ui5
+move zhuangshi_ui5 400 0 0.5
+release
+wait 1.5
+tap zhuangshi_ui)" + fruit + R"(
+wait 0.8
+tap xiguan_ui)" + straw + R"(
+wait 1.5
+expect visible confim>sure
+snap dessert
+tap confim>sure
+wait 1.5
+snap dessert-confirm
+tap ui>close
 wait 3
 expect scene 12
-wait 3
+# The table: the cloth stepped on, a plate and a knife and fork.
+wait 3.5
+)";
+    for (int i = 0; i < cloths; ++i)
+        script += "tap next\nwait 0.3\n";
+    script += "tap pangzi_ui" + plate + "\nwait 1\ntap daocha_ui" + cutlery + R"(
+wait 1.5
+snap table
 tap bar_next
 wait 3
 expect scene 13
 )";
+    return script;
+}
 
 // Serving: the girl waits; one bite, then the time runs out and she cries;
 // once more, every part of the noodles bitten in time, and she is happy.
-constexpr const char* kServe = R"(# Serving: the girl eats.
+constexpr const char* kServe = R"(# Serving: the recommendation panel comes in over the table and is
+# closed; then the girl eats.
 wait 1.5
+expect visible cai_view
+tap cai_view/btn_close
+wait 1
 snap show-waiting
 tap zui
 wait 0.5
@@ -332,7 +381,8 @@ snap show-happy
 
 std::string autoplayScript(bool consentPending, uint64_t seed)
 {
-    return std::string(consentPending ? kConsent : "") + kPlay + kCook + kSauce + useSauce(seed) + kDessert + kServe;
+    return std::string(consentPending ? kConsent : "") + kPlay + kCook + kSauce + useSauce(seed) +
+           dessertAndTable(seed) + kServe;
 }
 
 } // namespace desktop

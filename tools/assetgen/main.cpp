@@ -34,6 +34,7 @@
 #include "tools/assetgen/screens/privacy/ConsentScreen.h"
 #include "tools/assetgen/screens/privacy/PolicyViewerScreen.h"
 #include "tools/assetgen/screens/promotion/PromotionScreens.h"
+#include "tools/assetgen/screens/steps/dessert/DessertScreen.h"
 #include "tools/assetgen/screens/steps/dessert/ShowScreen.h"
 #include "tools/assetgen/screens/steps/noodle/CookNoodleScreen.h"
 #include "tools/assetgen/screens/steps/noodle/MakeDoughScreen.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
         sets.push_back(std::make_unique<MakeSauceCutScreen>());
         sets.push_back(std::make_unique<MakeSauceBurnScreen>());
         sets.push_back(std::make_unique<UseSauceScreen>());
+        sets.push_back(std::make_unique<DessertScreen>());
         sets.push_back(std::make_unique<ShowScreen>());
         sets.push_back(std::make_unique<ExtrasScreens>());
         sets.push_back(std::make_unique<PromotionScreens>());

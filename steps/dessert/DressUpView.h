@@ -1,0 +1,27 @@
+#pragma once
+// Laying the table. The noodles and the dessert stand on the table; the
+// arrows "last" and "next" step through eight table cloths, and two strips
+// along the bottom offer the knife and fork and the plate. Next is there
+// from the start. Whichever way the scene is left, the scene manager first
+// has the dish photographed (onSaveFace) for serving.
+#include "steps/dessert/SaveFaceView.h"
+
+class DressUpView : public SaveFaceView {
+public:
+    static constexpr int kTableDesigns = 8;
+
+    static DressUpView* create();
+
+    bool onRun() override;
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+    // A node of the table scene by '/'-separated path, or null.
+    engine::Node* content(const std::string& path) { return findDishNode(path); }
+
+    DressUpView() = default;
+
+protected:
+    ~DressUpView() override = default;
+};
