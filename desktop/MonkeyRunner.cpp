@@ -103,6 +103,8 @@ bool MonkeyRunner::step(int& exitCode)
         startNextEvent();
     }
     dispatch(event_->frames[nextFrame_++]);
+    if (config_.drawEvery > 1)
+        engine::Director::getInstance().setDrawsFrames(tally_.frames % static_cast<uint64_t>(config_.drawEvery) == 0);
     ++tally_.frames;
     return true;
 }

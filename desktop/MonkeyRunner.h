@@ -31,6 +31,11 @@ public:
         engine::Size window{540, 960};
         MonkeyDeadEndDetector::Limits deadEnd;
         std::set<int> finalScenes;
+        // Draw one frame in this many (1: every frame). The software
+        // renderer costs some twenty times the game's own work per frame,
+        // so drawing every frame would make a long run a matter of hours;
+        // one in sixteen still draws every scene and effect many times.
+        int drawEvery = 1;
         // Where findings are printed; null means standard output.
         std::ostream* out = nullptr;
     };

@@ -53,6 +53,9 @@ int64_t clockNanos(clockid_t clock)
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// A monkey life draws one frame in this many (see MonkeyRunner::Config).
+constexpr int kDrawEvery = 16;
+
 // Each life gets its own seed, spread out so neighbouring lives differ.
 uint64_t lifeSeed(uint64_t seed, int life)
 {
@@ -323,6 +326,7 @@ int MonkeySupervisor::runDesktop(const Options& options, DesktopApp::Application
             MonkeyRunner::Config runnerConfig;
             runnerConfig.events = life.events;
             runnerConfig.seed = life.seed;
+            runnerConfig.drawEvery = kDrawEvery;
             runnerConfig.window =
                 engine::Size(static_cast<float>(options.width), static_cast<float>(options.height));
             MonkeyRunner runner(runnerConfig, *life.tally, life.beat);
