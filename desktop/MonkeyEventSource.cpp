@@ -144,21 +144,21 @@ MonkeyEvent MonkeyEventSource::purposeful(const std::vector<MonkeyGestureFinder:
         }
         event.to = at;
     } else {
-        // A rub: one to three strokes along the line, each with the finger
+        // A rub: two to four strokes along the line, each with the finger
         // at the tool's centre or towards one of its corners (the end of
         // the tool that does the work is not known), a checkpoint passed
         // in one stroke staying passed for the next.
         const engine::Vec2 half = chosen->toolHalf;
         engine::Vec2 at = event.from;
-        const int strokes = between(1, 3);
+        const int strokes = between(2, 4);
         for (int stroke = 0; stroke < strokes; ++stroke) {
             engine::Vec2 offset;
             const int corner = between(0, 4);
             if (corner > 0) {
                 const float sx = corner % 2 ? 1.0f : -1.0f;
                 const float sy = corner <= 2 ? -1.0f : 1.0f;
-                offset = {sx * half.x * static_cast<float>(between(4, 14)) / 10.0f,
-                          sy * half.y * static_cast<float>(between(4, 14)) / 10.0f};
+                offset = {sx * half.x * static_cast<float>(between(6, 14)) / 10.0f,
+                          sy * half.y * static_cast<float>(between(6, 14)) / 10.0f};
             }
             for (size_t i = 1; i < chosen->path.size(); ++i) {
                 const engine::Vec2 next = clampToWindow(chosen->path[i] + offset);
