@@ -182,15 +182,32 @@ void walk(engine::Node* node, const engine::Size& window, Walk& out, bool onLine
         walk(child, window, out, line);
 }
 
-// The smallest pressable whose box holds p, or null.
-const Pressable* pressableAt(const Walk& seen, const engine::Vec2& p)
+// The smallest shown picture with a size whose box holds p, or null.
+void pictureAt(engine::Node* node, const engine::Vec2& p, engine::Node*& best, float& bestArea)
 {
-    const Pressable* best = nullptr;
-    for (const Pressable& candidate : seen.pressables)
-        if (contains(candidate.box, p) &&
-            (!best || candidate.box.size.width * candidate.box.size.height <
-                          best->box.size.width * best->box.size.height))
-            best = &candidate;
+    if (!node->isVisible() || node->getName() == KeloHeadManager::kMoveHeadName ||
+        node->getName() == KeloHeadManager::kClickHeadName)
+        return;
+    const engine::Size& size = node->getContentSize();
+    if (dynamic_cast<engine::Sprite*>(node) && size.width > 0 && size.height > 0 &&
+        node->getDisplayedOpacity() > kCheckpointOpacity) {
+        const engine::Rect box = worldBox(node);
+        const float area = box.size.width * box.size.height;
+        if (contains(box, p) && (!best || area < bestArea)) {
+            best = node;
+            bestArea = area;
+        }
+    }
+    for (engine::Node* child : node->getChildren())
+        pictureAt(child, p, best, bestArea);
+}
+
+engine::Node* pictureAt(engine::Node* root, const engine::Vec2& p)
+{
+    engine::Node* best = nullptr;
+    float area = 0;
+    if (root)
+        pictureAt(root, p, best, area);
     return best;
 }
 
@@ -340,9 +357,12 @@ void MonkeyGestureFinder::observe(engine::Node* root, int scene)
     // farthest point seen is the end.
     if ((at - glide_.from).length() > (glide_.to - glide_.from).length())
         glide_.to = at;
-    if (glide_.frames >= kGlideFramesToTrust) {
+    if (glide_.frames == kGlideFramesToTrust) {
         haveTool_ = true;
         toolAt_ = glide_.from;
+        toolTo_ = glide_.to;
+        tool_ = pictureAt(root, toolAt_);
+    } else if (glide_.frames > kGlideFramesToTrust) {
         toolTo_ = glide_.to;
     }
 }
@@ -362,16 +382,23 @@ std::vector<MonkeyGestureFinder::Gesture> MonkeyGestureFinder::find(engine::Node
             out.push_back(tap(at, 12, "hint tap"));
     }
     // The glide a hand shows now, or showed before in this scene (the
-    // hand goes as soon as the tool is touched, the job may take more).
+    // hand goes as soon as the tool is touched, the job may take more). A
+    // remembered tool counts while it is still there to press and no new
+    // hand is being learnt.
     const bool showing = glide_.seen && glide_.frames >= kGlideFramesToTrust;
-    if (haveTool_ && inside(toolAt_, window) && inside(toolTo_, window)) {
+    const bool learning = glide_.seen && !showing;
+    engine::Node* toolNode = tool_.get();
+    const bool tool = haveTool_ && !learning && toolNode && isShown(toolNode) &&
+                      toolNode->getDisplayedOpacity() > kCheckpointOpacity;
+    const engine::Rect toolBox = tool ? worldBox(toolNode) : engine::Rect();
+    if (tool && inside(toolAt_, window) && inside(toolTo_, window)) {
         out.push_back(drag(toolAt_, toolTo_, showing ? 12 : 4, "hint drag"));
         Gesture scrub = drag(toolAt_, toolTo_, showing ? 6 : 4, "hint scrub");
         scrub.kind = Gesture::Kind::Scrub;
         out.push_back(std::move(scrub));
     }
     // The tool a hand showed, to every spot still to do.
-    if (haveTool_ && inside(toolAt_, window))
+    if (tool && inside(toolAt_, window))
         for (const Pressable& spot : seen.spots)
             out.push_back(drag(toolAt_, centreOf(spot.box), 2, "hint tool to " + spot.node->getName()));
     if (seen.next) {
@@ -392,7 +419,7 @@ std::vector<MonkeyGestureFinder::Gesture> MonkeyGestureFinder::find(engine::Node
 
     // A rub needs the tool: the one the latest gliding hand showed.
     for (engine::Node* line : seen.rubLines) {
-        if (!haveTool_ || !inside(toolAt_, window))
+        if (!tool || !inside(toolAt_, window))
             break;
         Gesture rub;
         rub.kind = Gesture::Kind::Rub;
@@ -401,8 +428,7 @@ std::vector<MonkeyGestureFinder::Gesture> MonkeyGestureFinder::find(engine::Node
         rub.path = {toolAt_};
         for (engine::Node* checkpoint : line->getChildren())
             rub.path.push_back(centreOf(worldBox(checkpoint)));
-        if (const Pressable* held = pressableAt(seen, toolAt_))
-            rub.toolHalf = {held->box.size.width / 2, held->box.size.height / 2};
+        rub.toolHalf = {toolBox.size.width / 2, toolBox.size.height / 2};
         out.push_back(std::move(rub));
     }
     return out;

@@ -7,7 +7,9 @@
 //   hand is followed from where its glide starts to where it ends (both are
 //   learnt by watching the hand frame by frame, see observe()), sometimes
 //   scrubbing to and fro there (a rolling pin over the dough), and the tool
-//   it shows is also taken to every spot still to do.
+//   it shows is also taken to every spot still to do. The tool is kept in
+//   mind after the hand has gone, while it is still there to press (not
+//   used up) and no new hand is being watched.
 // - Spots still to do: the game keeps a spot that waits for the child as a
 //   shown picture at opacity 1 (the dough's place in the machine, a mould's
 //   marks on the sheet, the layers of the bowl); they are drop targets.
@@ -88,6 +90,8 @@ private:
     bool haveTool_ = false;
     engine::Vec2 toolAt_;
     engine::Vec2 toolTo_;
+    // The picture under the glide's start when it was trusted: the tool.
+    engine::WeakPtr<engine::Node> tool_;
     int scene_ = -1000;
 };
 

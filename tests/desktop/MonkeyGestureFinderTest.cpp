@@ -302,6 +302,12 @@ TEST_F(MonkeyGestureFinderTest, RubsALineOfCheckpointsInOrderWithTheToolTheHandS
         EXPECT_EQ(event.frames.back().back().type, MonkeyEvent::Input::Type::Up);
     }
 
+    // A tool used up (opacity 0) is no longer worked with; back, it is.
+    knife->setOpacity(0);
+    EXPECT_TRUE(named(find(finder), "rub line").empty());
+    EXPECT_TRUE(named(find(finder), "hint drag").empty());
+    knife->setOpacity(255);
+    EXPECT_EQ(named(find(finder), "hint drag").size(), 1u);
     // A new scene forgets the tool.
     finder.observe(scene(), 10);
     EXPECT_TRUE(named(find(finder), "rub line").empty());
