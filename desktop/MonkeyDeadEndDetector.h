@@ -12,9 +12,12 @@ namespace desktop {
 
 class MonkeyDeadEndDetector {
 public:
+    // The game time is generous: the gestures a scene asks for take long
+    // (a rub along a cut line some two seconds), and the sauce's cutting
+    // board alone can take the monkey an hour of game time.
     struct Limits {
         uint64_t events = 20000;
-        double gameSeconds = 30 * 60;
+        double gameSeconds = 2 * 60 * 60;
     };
 
     MonkeyDeadEndDetector(Limits limits, std::set<int> finalScenes)

@@ -37,7 +37,9 @@ std::string MonkeyEvent::describe() const
         text += " " + point(from);
     else if (kind == Kind::Drag || kind == Kind::SecondFinger)
         text += " " + point(from) + " -> " + point(to);
-    if (aimed)
+    if (purposeful)
+        text += " for " + what;
+    else if (aimed)
         text += " aimed";
     return text + " in " + std::to_string(frames.size()) + " frames";
 }

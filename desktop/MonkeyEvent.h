@@ -32,6 +32,9 @@ public:
     engine::Vec2 to;
     // Whether the start point was the centre of a node rather than random.
     bool aimed = false;
+    // A gesture the scene asked for (see MonkeyGestureFinder), and which.
+    bool purposeful = false;
+    std::string what;
 
     static const char* kindName(Kind kind);
     // "tap (120, 300) aimed", "drag (1, 2) -> (3, 4) in 12 frames", ...

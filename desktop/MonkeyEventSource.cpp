@@ -74,6 +74,106 @@ MonkeyEvent MonkeyEventSource::next(const std::vector<engine::Vec2>& targets)
     return wait();
 }
 
+MonkeyEvent MonkeyEventSource::next(const std::vector<engine::Vec2>& targets,
+                                    const std::vector<MonkeyGestureFinder::Gesture>& gestures)
+{
+    if (!gestures.empty() && chance(kPurposefulPercent))
+        return purposeful(gestures);
+    return next(targets);
+}
+
+MonkeyEvent MonkeyEventSource::purposeful(const std::vector<MonkeyGestureFinder::Gesture>& gestures)
+{
+    using GestureKind = MonkeyGestureFinder::Gesture::Kind;
+    int total = 0;
+    for (const auto& gesture : gestures)
+        total += std::max(gesture.weight, 1);
+    int pick = between(0, total - 1);
+    const MonkeyGestureFinder::Gesture* chosen = &gestures.back();
+    for (const auto& gesture : gestures) {
+        pick -= std::max(gesture.weight, 1);
+        if (pick < 0) {
+            chosen = &gesture;
+            break;
+        }
+    }
+
+    MonkeyEvent event;
+    event.purposeful = true;
+    event.aimed = true;
+    event.what = chosen->what;
+    event.from = event.to = clampToWindow(chosen->path.front());
+    auto hold = [&event](const engine::Vec2& at, int frames) {
+        for (int i = 0; i < frames; ++i)
+            event.frames.push_back({{Type::Move, 0, at}});
+    };
+    // Moves from a to b a few points at a time: a line of checkpoints takes
+    // at most one per move, so a rub must not skip over any.
+    auto glide = [&event](const engine::Vec2& a, const engine::Vec2& b, int steps) {
+        for (int i = 1; i <= steps; ++i)
+            event.frames.push_back({{Type::Move, 0, lerp(a, b, static_cast<float>(i) / steps)}});
+    };
+
+    if (chosen->kind == GestureKind::Tap || chosen->path.size() < 2) {
+        event.kind = MonkeyEvent::Kind::Tap;
+        event.frames.push_back({{Type::Down, 0, event.from}});
+        event.frames.resize(event.frames.size() + static_cast<size_t>(between(1, 4)));
+        event.frames.push_back({{Type::Up, 0, event.from}});
+        return event;
+    }
+
+    event.kind = MonkeyEvent::Kind::Drag;
+    event.frames.push_back({{Type::Down, 0, event.from}});
+    hold(event.from, between(1, 3));
+    if (chosen->kind == GestureKind::Drag) {
+        event.to = clampToWindow(chosen->path[1]);
+        glide(event.from, event.to, between(10, 24));
+    } else if (chosen->kind == GestureKind::Scrub) {
+        // There, then to and fro on a slant round the spot, some seconds
+        // of it, a few points a frame both across and up or down.
+        const engine::Vec2 centre = clampToWindow(chosen->path[1]);
+        glide(event.from, centre, between(10, 24));
+        const int strokes = between(10, 40);
+        const float reach = static_cast<float>(between(20, 50));
+        engine::Vec2 at = centre;
+        for (int i = 0; i < strokes; ++i) {
+            const float side = i % 2 ? -1.0f : 1.0f;
+            const engine::Vec2 next = clampToWindow(centre + engine::Vec2(side * reach, side * reach * 0.7f));
+            glide(at, next, 6);
+            at = next;
+        }
+        event.to = at;
+    } else {
+        // A rub: two to four strokes along the line, each with the finger
+        // at the tool's centre or towards one of its corners (the end of
+        // the tool that does the work is not known), a checkpoint passed
+        // in one stroke staying passed for the next.
+        const engine::Vec2 half = chosen->toolHalf;
+        engine::Vec2 at = event.from;
+        const int strokes = between(2, 4);
+        for (int stroke = 0; stroke < strokes; ++stroke) {
+            engine::Vec2 offset;
+            const int corner = between(0, 4);
+            if (corner > 0) {
+                const float sx = corner % 2 ? 1.0f : -1.0f;
+                const float sy = corner <= 2 ? -1.0f : 1.0f;
+                offset = {sx * half.x * static_cast<float>(between(6, 14)) / 10.0f,
+                          sy * half.y * static_cast<float>(between(6, 14)) / 10.0f};
+            }
+            for (size_t i = 1; i < chosen->path.size(); ++i) {
+                const engine::Vec2 next = clampToWindow(chosen->path[i] + offset);
+                const float distance = (next - at).length();
+                glide(at, next, std::max(i == 1 ? 8 : 2, static_cast<int>(std::ceil(distance / 15.0f))));
+                at = next;
+            }
+        }
+        event.to = at;
+    }
+    hold(event.to, between(2, 4));
+    event.frames.push_back({{Type::Up, 0, event.to}});
+    return event;
+}
+
 MonkeyEvent MonkeyEventSource::tap(const std::vector<engine::Vec2>& targets)
 {
     MonkeyEvent event;

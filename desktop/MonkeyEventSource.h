@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "desktop/MonkeyEvent.h"
+#include "desktop/MonkeyGestureFinder.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -25,6 +26,13 @@ public:
     // The next event; targets are the centres of touchable-looking nodes
     // now on screen (may be empty). Every position is inside the window.
     MonkeyEvent next(const std::vector<engine::Vec2>& targets);
+    // The same, and when the scene offers gestures, kPurposefulPercent of
+    // the events are one of them, chosen by weight. Without gestures it
+    // draws exactly what next(targets) draws.
+    MonkeyEvent next(const std::vector<engine::Vec2>& targets,
+                     const std::vector<MonkeyGestureFinder::Gesture>& gestures);
+
+    static constexpr int kPurposefulPercent = 50;
 
 private:
     uint64_t raw() { return generator_(); }
@@ -41,6 +49,7 @@ private:
     MonkeyEvent tap(const std::vector<engine::Vec2>& targets);
     MonkeyEvent drag(const std::vector<engine::Vec2>& targets);
     MonkeyEvent secondFinger(const std::vector<engine::Vec2>& targets);
+    MonkeyEvent purposeful(const std::vector<MonkeyGestureFinder::Gesture>& gestures);
     MonkeyEvent back();
     MonkeyEvent wait();
 

@@ -130,6 +130,10 @@ int MonkeyJobs::run()
                 summary_.findings.push_back(run + ": " + std::to_string(slot.findingCount - Slot::kFindings) +
                                             " more findings, in its log");
             found = slot.findingCount > 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+            const int reached = slot.total.highestScene();
+            summary_.runs.push_back(run + ": " + std::to_string(slot.total.totalEvents()) + " events, " +
+                                    std::to_string(slot.lives) + " lives, highest scene " +
+                                    (reached >= 0 ? std::to_string(reached) : std::string("none")));
         }
         if (found) {
             anyFound = true;
@@ -147,6 +151,7 @@ int MonkeyJobs::run()
         summary_.cpuSeconds = secondsOf(children.ru_utime) + secondsOf(children.ru_stime);
     summary_.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    summary_.cores = MonkeySupervisor::availableCores();
     MonkeySupervisor::printSummary(out, summary_);
     return anyFound ? 1 : 0;
 }

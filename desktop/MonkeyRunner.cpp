@@ -65,13 +65,23 @@ void MonkeyRunner::dispatch(const std::vector<MonkeyEvent::Input>& inputs)
 void MonkeyRunner::startNextEvent()
 {
     auto& director = engine::Director::getInstance();
-    event_ = source_.next(MonkeyTargetFinder::find(director.getRunningScene(), config_.window));
+    engine::Node* root = director.getRunningScene();
+    const auto targets = MonkeyTargetFinder::find(root, config_.window);
+    if (config_.purposeful)
+        event_ = source_.next(targets, gestures_.find(root, config_.window));
+    else
+        event_ = source_.next(targets);
     nextFrame_ = 0;
     ++eventsStarted_;
     ++tally_.events[static_cast<int>(event_->kind)];
-    if (event_->aimed)
+    if (event_->purposeful)
+        ++tally_.purposeful;
+    else if (event_->aimed)
         ++tally_.aimed;
     tally_.setLastEvent(event_->describe());
+    if (config_.trace)
+        out() << "monkey: event " << eventsStarted_ << " scene " << scene_.value_or(-1) << ": " << event_->describe()
+              << std::endl;
 }
 
 bool MonkeyRunner::step(int& exitCode)
@@ -83,6 +93,8 @@ bool MonkeyRunner::step(int& exitCode)
         return false;
     }
     trackScene();
+    if (config_.purposeful)
+        gestures_.observe(engine::Director::getInstance().getRunningScene(), scene_.value_or(-1));
 
     if (!event_ || nextFrame_ >= event_->frames.size()) {
         if (event_ && scene_) {
@@ -103,6 +115,8 @@ bool MonkeyRunner::step(int& exitCode)
         startNextEvent();
     }
     dispatch(event_->frames[nextFrame_++]);
+    if (config_.drawEvery > 1)
+        engine::Director::getInstance().setDrawsFrames(tally_.frames % static_cast<uint64_t>(config_.drawEvery) == 0);
     ++tally_.frames;
     return true;
 }

@@ -14,6 +14,7 @@
 #include "desktop/MonkeyDeadEndDetector.h"
 #include "desktop/MonkeyEvent.h"
 #include "desktop/MonkeyEventSource.h"
+#include "desktop/MonkeyGestureFinder.h"
 #include "engine/base/Size.h"
 
 namespace desktop {
@@ -31,6 +32,17 @@ public:
         engine::Size window{540, 960};
         MonkeyDeadEndDetector::Limits deadEnd;
         std::set<int> finalScenes;
+        // Draw one frame in this many (1: every frame). The software
+        // renderer costs some twenty times the game's own work per frame,
+        // so drawing every frame would make a long run a matter of hours;
+        // one in sixteen still draws every scene and effect many times.
+        int drawEvery = 1;
+        // Whether a share of the events are the gestures the scene asks
+        // for (MonkeyGestureFinder); off, the monkey only taps and drags at
+        // random and at the centres of nodes.
+        bool purposeful = true;
+        // Print every event with its number and scene (to out).
+        bool trace = false;
         // Where findings are printed; null means standard output.
         std::ostream* out = nullptr;
     };
@@ -54,6 +66,7 @@ private:
     MonkeyTally& tally_;
     std::function<void()> beat_;
     MonkeyEventSource source_;
+    MonkeyGestureFinder gestures_;
     MonkeyDeadEndDetector deadEnd_;
     std::optional<MonkeyEvent> event_;
     size_t nextFrame_ = 0;

@@ -1,5 +1,6 @@
 #include "desktop/MonkeySupervisor.h"
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -53,6 +54,9 @@ int64_t clockNanos(clockid_t clock)
     return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// A monkey life draws one frame in this many (see MonkeyRunner::Config).
+constexpr int kDrawEvery = 16;
+
 // Each life gets its own seed, spread out so neighbouring lives differ.
 uint64_t lifeSeed(uint64_t seed, int life)
 {
@@ -78,6 +82,20 @@ void onHangSignal(int)
 #endif
     _exit(MonkeySupervisor::kHangExit);
 }
+
+} // namespace
+
+int MonkeySupervisor::availableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}
+
+namespace {
 
 void nap(double seconds)
 {
@@ -133,6 +151,7 @@ int MonkeySupervisor::run()
         summary.replays.push_back("--monkey " + std::to_string(config_.events) + " --seed " +
                                   std::to_string(config_.seed));
     summary.wallSeconds = toSeconds(steadyNanos() - started);
+    summary.cores = availableCores();
     rusage lives {};
     if (getrusage(RUSAGE_CHILDREN, &lives) == 0)
         summary.cpuSeconds = static_cast<double>(lives.ru_utime.tv_sec + lives.ru_stime.tv_sec) +
@@ -234,6 +253,7 @@ bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
     }
 
     total_.add(tally);
+    total_.countLife(tally);
     if (hung)
         return false;
     if (WIFSIGNALED(status)) {
@@ -267,10 +287,10 @@ bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
 void MonkeySupervisor::printSummary(std::ostream& o, const Summary& summary)
 {
     const MonkeyTally& total = summary.total;
-    char line[240];
+    char line[320];
     o << "monkey: summary\n";
     o << "monkey:   events " << total.totalEvents() << ": " << total.eventsByKind() << " (" << total.aimed
-      << " aimed at nodes)\n";
+      << " aimed at nodes, " << total.purposeful << " gestures the scene asked for)\n";
     std::snprintf(line, sizeof line, "monkey:   frames %llu (%.0f s of game time), wall time %.1f s",
                   static_cast<unsigned long long>(total.frames), static_cast<double>(total.frames) / 60.0,
                   summary.wallSeconds);
@@ -283,17 +303,29 @@ void MonkeySupervisor::printSummary(std::ostream& o, const Summary& summary)
         o << ", " << summary.jobs << " runs side by side";
     o << "\n";
     o << "monkey:   lives " << summary.lives << " (" << summary.livesEndedByGame << " ended by the game)\n";
-    if (total.sceneTracked)
+    for (const std::string& run : summary.runs)
+        o << "monkey:   " << run << "\n";
+    if (total.sceneTracked) {
         o << "monkey:   scenes visited: " << total.scenesVisited() << "\n";
-    else
+        o << "monkey:   lives by the highest scene reached: " << total.livesByReach() << "\n";
+    } else {
         o << "monkey:   scenes: not tracked (the game probe has no current scene), so only crashes and hangs "
              "are detected, no dead ends\n";
+    }
     o << "monkey:   findings: " << (summary.findings.empty() ? "none" : std::to_string(summary.findings.size()))
       << "\n";
     for (const std::string& text : summary.findings)
         o << "monkey:     " << text << "\n";
     for (const std::string& replay : summary.replays)
         o << "monkey: replay with " << replay << "\n";
+    // The figures of the whole run on one line, for notes and scripts.
+    std::snprintf(line, sizeof line,
+                  "monkey: figures: events %llu, frames %llu, lives %d, wall %.1f s, processor %.1f s, "
+                  "%d run%s on %d cores, findings %zu; lives by highest scene: ",
+                  static_cast<unsigned long long>(total.totalEvents()), static_cast<unsigned long long>(total.frames),
+                  summary.lives, summary.wallSeconds, summary.cpuSeconds, summary.jobs, summary.jobs == 1 ? "" : "s",
+                  summary.cores, summary.findings.size());
+    o << line << (total.sceneTracked ? total.livesByReach() : std::string("not tracked")) << "\n";
     o.flush();
 }
 
@@ -302,9 +334,12 @@ int MonkeySupervisor::runDesktop(const Options& options, DesktopApp::Application
     // Without --seed, a seed from the clock, printed so a finding can be replayed.
     const uint64_t seed = options.seed ? *options.seed : static_cast<uint64_t>(steadyNanos());
     const std::string dataDir = options.dataDir.empty() ? DesktopApp::defaultDataDir() : options.dataDir;
+    // Every event on a line of its own, for finding out what a run did.
+    const char* traceSetting = std::getenv("PANFEAST_MONKEY_TRACE");
+    const bool trace = traceSetting && *traceSetting && std::string(traceSetting) != "0";
 
     // One run: lives of the headless app with a MonkeyRunner as its frame hook.
-    auto runOne = [&options, factory](uint64_t events, uint64_t runSeed, const std::string& folder,
+    auto runOne = [&options, factory, trace](uint64_t events, uint64_t runSeed, const std::string& folder,
                                       std::ostream* log, Summary* summary) {
         Config config;
         config.events = events;
@@ -323,6 +358,9 @@ int MonkeySupervisor::runDesktop(const Options& options, DesktopApp::Application
             MonkeyRunner::Config runnerConfig;
             runnerConfig.events = life.events;
             runnerConfig.seed = life.seed;
+            runnerConfig.drawEvery = kDrawEvery;
+            runnerConfig.trace = trace;
+            runnerConfig.out = log;
             runnerConfig.window =
                 engine::Size(static_cast<float>(options.width), static_cast<float>(options.height));
             MonkeyRunner runner(runnerConfig, *life.tally, life.beat);
@@ -338,6 +376,7 @@ int MonkeySupervisor::runDesktop(const Options& options, DesktopApp::Application
             summary->lives = supervisor.lives();
             summary->livesEndedByGame = supervisor.livesEndedByGame();
             summary->findings = supervisor.findings();
+            summary->cores = availableCores();
         }
         return code;
     };

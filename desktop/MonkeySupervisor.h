@@ -79,7 +79,14 @@ public:
         // The processor time of every life, when known (< 0: not known).
         double cpuSeconds = -1;
         int jobs = 1;
+        // The processor cores this process may run on.
+        int cores = 1;
+        // One line per run side by side: its seed, events, lives and the
+        // highest scene it reached.
+        std::vector<std::string> runs;
     };
+    // The processor cores this process may run on.
+    static int availableCores();
     static void printSummary(std::ostream& out, const Summary& summary);
 
     // The desktop program's --monkey mode: lives of the headless app with

@@ -21,15 +21,51 @@ void MonkeyTally::countArrival(int scene)
         ++otherSceneArrivals;
 }
 
+int MonkeyTally::highestScene() const
+{
+    for (int i = kMaxScenes - 1; i >= 0; --i)
+        if (sceneArrivals[i] > 0)
+            return i;
+    return -1;
+}
+
+void MonkeyTally::countLife(const MonkeyTally& life)
+{
+    const int reached = life.highestScene();
+    if (reached >= 0)
+        ++livesReaching[reached];
+    else
+        ++livesReachingNone;
+}
+
+std::string MonkeyTally::livesByReach() const
+{
+    std::string text;
+    for (int i = kMaxScenes - 1; i >= 0; --i) {
+        if (livesReaching[i] == 0)
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(i) + " x" + std::to_string(livesReaching[i]);
+    }
+    if (livesReachingNone > 0)
+        text += std::string(text.empty() ? "" : ", ") + "no scene x" + std::to_string(livesReachingNone);
+    return text.empty() ? "none" : text;
+}
+
 void MonkeyTally::add(const MonkeyTally& other)
 {
     for (int i = 0; i < MonkeyEvent::kKindCount; ++i)
         events[i] += other.events[i];
     aimed += other.aimed;
+    purposeful += other.purposeful;
     frames += other.frames;
     for (int i = 0; i < kMaxScenes; ++i)
         sceneArrivals[i] += other.sceneArrivals[i];
     otherSceneArrivals += other.otherSceneArrivals;
+    for (int i = 0; i < kMaxScenes; ++i)
+        livesReaching[i] += other.livesReaching[i];
+    livesReachingNone += other.livesReachingNone;
     sceneTracked = sceneTracked || other.sceneTracked;
 }
 

@@ -18,10 +18,16 @@ struct MonkeyTally {
     uint64_t events[MonkeyEvent::kKindCount] = {};
     // Events whose start point was a node's centre.
     uint64_t aimed = 0;
+    // Events that were a gesture the scene asked for.
+    uint64_t purposeful = 0;
     uint64_t frames = 0;
     // Arrivals at each scene (the first scene of a life counts as one).
     uint64_t sceneArrivals[kMaxScenes] = {};
     uint64_t otherSceneArrivals = 0;
+    // Lives by the highest scene they arrived at (filled in by whoever
+    // adds the lives up; a life's own tally has none).
+    uint64_t livesReaching[kMaxScenes] = {};
+    uint64_t livesReachingNone = 0;
     // The scene now current, while tracked.
     int32_t currentScene = -1;
     bool sceneTracked = false;
@@ -37,6 +43,12 @@ struct MonkeyTally {
     void countArrival(int scene);
     void setLastEvent(const std::string& text) { copyText(lastEvent, sizeof lastEvent, text); }
     void setFinding(const std::string& text) { copyText(finding, sizeof finding, text); }
+    // The highest scene number arrived at, or -1.
+    int highestScene() const;
+    // Counts one more life that got as far as life.highestScene().
+    void countLife(const MonkeyTally& life);
+    // "10 x14, 9 x3, 4 x1" (highest first) or "none".
+    std::string livesByReach() const;
     // Adds another life's counts (not its flags or texts).
     void add(const MonkeyTally& other);
     // "tap 1350, drag 740, ..."
