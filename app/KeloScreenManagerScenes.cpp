@@ -67,6 +67,7 @@ void KeloScreenManager::changeScene(CURRENTSCENE scene, bool withLoading)
 
     if (KeloEffectLayer* effects = KeloEffectLayer::getInstance())
         effects->addChild(curtain, kCurtainZOrder);
+    prefetchScene(scene);
     curtain->runAction(engine::Sequence::create({
         engine::DelayTime::create(kClearAfter),
         engine::CallFunc::create([] {

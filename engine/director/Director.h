@@ -4,7 +4,8 @@
 // the clock into frames.
 //
 // One frame (mainLoop): the scheduler's update (the action manager first,
-// then update callbacks, then timers), drawing of the running scene when a
+// then update callbacks, then timers), a few pictures decoded ahead uploaded
+// into the texture cache (TextureCache::prefetch), drawing of the running scene when a
 // renderer is attached, then the autorelease pool drains. While the
 // animation is stopped (app in the background) a frame only drains the pool.
 //
