@@ -244,10 +244,22 @@ int main(int argc, char** argv)
     std::printf("exit code of the run: %d\n", code);
     // What the slow frames spent: logic (input, actions, builds, uploads)
     // against SDL's drawing, and the raw replay of the same calls.
-    for (const auto& [scene, f] : slow)
-        std::printf(
-            "over 25 ms: frame %llu scene %d: %.1f ms (logic %.1f, SDL %.1f, raw replay %.1f), %.2f screens%s%s\n",
-            static_cast<unsigned long long>(f.number), scene, f.engineMs, f.logicMs, f.drawMs, f.replayMs, f.screens,
-            f.curtain ? ", curtain" : "", f.built ? ", scene built" : "");
+    int built = 0, curtain = 0, logicBound = 0, replaySlow = 0;
+    for (const auto& [scene, f] : slow) {
+        built += f.built;
+        curtain += f.curtain;
+        logicBound += f.logicMs > f.drawMs;
+        replaySlow += f.replayMs > 25.0;
+    }
+    std::printf("over 25 ms: %zu frames: %d built a scene, %d under the curtain, %d spent more in logic than in SDL, "
+                "%d also over 25 ms replayed raw\n",
+                slow.size(), built, curtain, logicBound, replaySlow);
+    const size_t kListed = 40;
+    for (size_t i = 0; i < slow.size() && i < kListed; ++i) {
+        const auto& [scene, f] = slow[i];
+        std::printf("  frame %llu scene %d: %.1f ms (logic %.1f, SDL %.1f, raw replay %.1f), %.2f screens%s%s\n",
+                    static_cast<unsigned long long>(f.number), scene, f.engineMs, f.logicMs, f.drawMs, f.replayMs,
+                    f.screens, f.curtain ? ", curtain" : "", f.built ? ", scene built" : "");
+    }
     return code;
 }
