@@ -179,6 +179,13 @@ void Director::purgeCachedData()
         return;
     TextureCache& cache = renderer_->getTextureCache();
     cache.dropParkedTextures();
+    // A prefetch request holds what the next scene needs already: the rest
+    // can go now rather than stay beside the new scene's pictures.
+    if (cache.hasPrefetchRequest()) {
+        cache.removeUnusedTextures();
+        parkedFramesLeft_ = 0;
+        return;
+    }
     if (cache.parkUnusedTextures() > 0)
         parkedFramesLeft_ = kParkedFrames;
 }

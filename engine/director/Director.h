@@ -137,7 +137,9 @@ public:
     // Drops cached textures nobody uses; nothing without a renderer. Their
     // memory is given back once the next scene has been built (see
     // noteSceneBuilt) or after a few seconds: pictures that scene uses again
-    // are taken back instead of being decoded twice.
+    // are taken back instead of being decoded twice. While a prefetch
+    // request holds the next scene's pictures (TextureCache::prefetch) the
+    // rest is freed at once.
     void purgeCachedData();
 
     // One frame of dt seconds.

@@ -191,6 +191,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names)
         }
     }
     held_ = std::move(held);
+    prefetchRequested_ = !names.empty();
     if (paths.empty() && !prefetch_)
         return;
     if (!prefetch_)
@@ -208,6 +209,12 @@ size_t TextureCache::uploadPrefetched(int64_t pixelBudget)
     return uploaded;
 }
 
+void TextureCache::waitForPrefetch()
+{
+    if (prefetch_)
+        prefetch_->wait();
+}
+
 size_t TextureCache::finishPrefetch()
 {
     if (!prefetch_)
@@ -221,6 +228,7 @@ void TextureCache::cancelPrefetch()
     if (prefetch_)
         prefetch_->cancel();
     held_.clear();
+    prefetchRequested_ = false;
 }
 
 size_t TextureCache::getPrefetchOutstanding() const

@@ -66,6 +66,9 @@ public:
     // Uploads decoded pictures whose pixels fit the budget (at least one
     // picture when any is ready); returns how many went into the cache.
     size_t uploadPrefetched(int64_t pixelBudget);
+    // Blocks until the workers have decoded every requested picture; nothing
+    // is uploaded (tests that step frames after it).
+    void waitForPrefetch();
     // Waits for every requested picture and uploads them all; returns how
     // many went into the cache (tests drain the prefetch with this).
     size_t finishPrefetch();
@@ -74,6 +77,9 @@ public:
     void cancelPrefetch();
     // Requested and not yet uploaded (or claimed by addImage).
     size_t getPrefetchOutstanding() const;
+    // Whether a prefetch request (not cancelled) names the pictures the next
+    // scene needs: then a purge need not park anything for it.
+    bool hasPrefetchRequest() const { return prefetchRequested_; }
     // Pictures the cache took from the prefetch, decoded off the loop thread.
     uint64_t getPrefetchedCount() const { return prefetched_; }
     // Decoding threads; 2 leaves the other cores to the rasteriser.
@@ -95,6 +101,7 @@ private:
     std::unordered_map<std::string, RefPtr<Texture>> parked_;
     uint64_t decodes_ = 0;
     uint64_t prefetched_ = 0;
+    bool prefetchRequested_ = false;
     // The pictures of the last prefetch request, held through purges.
     std::vector<RefPtr<Texture>> held_;
     // Made on the first prefetch; declared last so its workers stop before
