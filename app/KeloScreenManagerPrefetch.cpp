@@ -10,6 +10,7 @@
 
 #include "app/KeloData.h"
 #include "app/KeloScreenManager.h"
+#include "app/LoadingView.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -73,7 +74,11 @@ void KeloScreenManager::prefetchScene(CURRENTSCENE scene)
     if (!renderer)
         return;
     std::vector<std::string> pictures;
-    std::unordered_set<std::string> seen;
+    // The logo always hands over to home behind the first curtain: the
+    // curtain's own pictures come ahead while the logo shows.
+    if (scene == SCENE_LOGO)
+        pictures = {LoadingView::kBackgroundPicture, LoadingView::kTitlePicture};
+    std::unordered_set<std::string> seen(pictures.begin(), pictures.end());
     for (const std::string& file : getSceneFiles(scene))
         for (std::string& picture : engine::SceneFileReader::listPictures(file))
             if (seen.insert(picture).second)

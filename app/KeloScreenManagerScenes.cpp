@@ -55,6 +55,7 @@ void KeloScreenManager::changeScene(CURRENTSCENE scene, bool withLoading)
         bar->setNextVisible(false);
     clearChildren(KeloEffectLayer::getInstance());
 
+    prefetchScene(scene);
     LoadingView* curtain = withLoading ? LoadingView::create() : nullptr;
     if (withLoading && !curtain)
         engine::log("scene change: no loading curtain, changing to scene %d at once", static_cast<int>(scene));
@@ -67,7 +68,6 @@ void KeloScreenManager::changeScene(CURRENTSCENE scene, bool withLoading)
 
     if (KeloEffectLayer* effects = KeloEffectLayer::getInstance())
         effects->addChild(curtain, kCurtainZOrder);
-    prefetchScene(scene);
     curtain->runAction(engine::Sequence::create({
         engine::DelayTime::create(kClearAfter),
         engine::CallFunc::create([] {

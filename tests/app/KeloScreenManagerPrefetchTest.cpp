@@ -10,6 +10,7 @@
 
 #include "app/KeloData.h"
 #include "app/KeloScreenManager.h"
+#include "app/LoadingView.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/studio/SceneFileReader.h"
@@ -77,6 +78,20 @@ TEST_F(KeloScreenManagerPrefetchTest, AnotherSceneChangeReplacesTheRequest)
     for (const std::string& picture : engine::SceneFileReader::listPictures("3.csb"))
         EXPECT_NE(cache().getTextureForKey(picture), nullptr) << picture;
     advance(2.0);
+}
+
+// The logo hands over to home behind the first curtain: the curtain's own
+// pictures are decoded ahead while the logo shows.
+TEST_F(KeloScreenManagerPrefetchTest, TheFirstCurtainFindsItsPicturesDecodedWhileTheLogoShows)
+{
+    cache().removeAllTextures();
+    screen()->changeScene(SCENE_LOGO, false);
+    cache().finishPrefetch();
+    const uint64_t decodes = cache().getDecodeCount();
+    screen()->changeScene(SCENE_HOME, true);
+    ASSERT_NE(childOf<LoadingView>(effectLayer()), nullptr);
+    EXPECT_EQ(cache().getDecodeCount(), decodes) << "the curtain decoded its pictures in the frame";
+    advance(3.0);
 }
 
 } // namespace
