@@ -7,6 +7,8 @@
 #include "app/KeloScreenManager.h"
 #include "app/MapManager.h"
 #include "engine/singletons/EngineSingletons.h"
+#include "extras/PingFenManager.h"
+#include "extras/PrintScreenManager.h"
 #include "framework/KeloBgLayer.h"
 #include "framework/KeloButtonLayer.h"
 #include "framework/KeloEffectLayer.h"
@@ -30,6 +32,8 @@ void GameSingletons::destroyAll()
     KeloBgLayer::destroyInstance();
     KeloBgLayer::setExitDialogFactory(nullptr);
     KeloHeadManager::destroyInstance();
+    PrintScreenManager::destroyInstance();
+    PingFenManager::destroyInstance();
     KeloEffectManager::destroyInstance();
     KeloSoundManager::destroyInstance();
     KeloScreenManager::destroyInstance();

@@ -13,6 +13,9 @@
 #include "engine/base/Ref.h"
 #include "engine/base/WeakPtr.h"
 #include "engine/events/Touch.h"
+#include "extras/KeFuBtnView.h"
+#include "extras/RateUsView.h"
+#include "framework/KeloButtonLayer.h"
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloSoundManager.h"
@@ -42,8 +45,14 @@ bool HomeView::onRun()
     }
     onEye();
     onAnimate();
-    // The corner widgets (customer service, more games, policy badge,
-    // rating badge) are added here as their views come in.
+    // The corner widgets: customer service (below a notch), more games,
+    // policy badge, rating badge.
+    if (KeFuBtnView* service = KeFuBtnView::create()) {
+        service->setPositionY(service->getPositionY() - KeloButtonLayer::getTopInset());
+        addChild(service);
+    }
+    if (RateUsView* rating = RateUsView::create())
+        addChild(rating);
     if (engine::Node* common = content("common"))
         common->setVisible(false);
     if (engine::Node* start = content("start"))

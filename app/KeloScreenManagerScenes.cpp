@@ -12,6 +12,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "extras/PingFenManager.h"
 #include "framework/KeloBgLayer.h"
 #include "framework/KeloButtonLayer.h"
 #include "framework/KeloEffectLayer.h"
@@ -113,7 +114,7 @@ void KeloScreenManager::loadingCallBack()
         break;
     }
     case SCENE_SELECT_NOODLE:
-        // The rating prompt's check comes first once the prompt exists.
+        PingFenManager::getInstance()->check_add_pingfen();
         KeloSDKManager::showBanner();
         view = SelectNoodleView::create();
         break;

@@ -2,7 +2,7 @@
 # A folder is listed here once it holds code; a listed folder that is missing
 # or has no .cpp file stops the configure rather than leaving its part of the
 # game out of the build unnoticed.
-set(GAME_FOLDERS app framework interaction steps language privacy host)
+set(GAME_FOLDERS app framework interaction steps language privacy host extras)
 set(GAME_SOURCES)
 foreach(folder ${GAME_FOLDERS})
   if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder})

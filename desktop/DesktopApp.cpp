@@ -9,6 +9,7 @@
 #include "desktop/DesktopHost.h"
 #include "desktop/GameProbe.h"
 #include "desktop/InputRouter.h"
+#include "desktop/PicturesFolder.h"
 #include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -85,6 +86,12 @@ bool DesktopApp::setUp()
     DesktopHost::Config host;
     host.window = engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height));
     host.dataDir = engine::FileUtils::getInstance().getWritablePath();
+    // Pictures go to the user's pictures folder, or beside the data of a run
+    // that was given its own data folder.
+    if (options_.dataDir.empty())
+        host.picturesDir = PicturesFolder::userPicturesDir(nullptr);
+    if (const char* mail = std::getenv(DesktopHost::kMailProgramVariable); mail && *mail)
+        host.mailProgram = mail;
     host.appList = options_.appList;
     host.headless = options_.headless;
     host.quit = [this] { requestQuit(); };

@@ -10,7 +10,9 @@
 #include "desktop/BrowserLinkOpener.h"
 #include "desktop/HostPanel.h"
 #include "desktop/LinkOpener.h"
+#include "desktop/MailProgram.h"
 #include "desktop/ParentalGate.h"
+#include "desktop/PicturesFolder.h"
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -57,6 +59,12 @@ DesktopHost::DesktopHost(Config config)
     }
     if (!config_.opener)
         config_.opener = std::make_shared<BrowserLinkOpener>("xdg-open", config_.headless);
+    if (config_.picturesDir.empty() && !config_.dataDir.empty())
+        config_.picturesDir = (std::filesystem::path(config_.dataDir) / "pictures").string();
+    pictures_ = std::make_unique<PicturesFolder>(config_.picturesDir, config_.clock);
+    // A mail program named on purpose is started even headless.
+    mail_ = config_.mailProgram.empty() ? std::make_unique<MailProgram>(MailProgram::kDefaultProgram, config_.headless)
+                                        : std::make_unique<MailProgram>(config_.mailProgram, false);
     buildOverlay();
     registerMethods();
 }
@@ -145,19 +153,12 @@ void DesktopHost::registerMethods()
     r.defineString("getLanguage", [this] { return std::to_string(languageFromEnvironment(config_.environment)); });
     r.defineString("getSDPictures", [this] { return nextPicturePath(); });
     r.defineVoid("savePrintScreen", [this] {
-        std::error_code error;
-        if (lastPicture_.empty())
-            engine::log("desktop: savePrintScreen before any picture was asked for");
-        else if (std::filesystem::exists(lastPicture_, error))
+        if (lastPictureWritten("savePrintScreen"))
             engine::log("desktop: picture kept at %s", lastPicture_.c_str());
-        else
-            engine::log("desktop: savePrintScreen, but %s was not written", lastPicture_.c_str());
     });
     r.defineVoid("sendEmailPrintScreen", [this] {
-        if (lastPicture_.empty())
-            engine::log("desktop: sendEmailPrintScreen before any picture was asked for");
-        else
-            engine::log("desktop: no e-mail on the desktop; would mail %s", lastPicture_.c_str());
+        if (lastPictureWritten("sendEmailPrintScreen"))
+            mailPicture();
     });
 }
 
@@ -440,28 +441,33 @@ bool DesktopHost::filterEvent(const SDL_Event& event)
 
 std::string DesktopHost::nextPicturePath()
 {
-    if (config_.dataDir.empty()) {
-        engine::log("desktop: no data folder to keep pictures in");
-        return "";
+    lastPicture_ = pictures_->reserve();
+    return lastPicture_;
+}
+
+bool DesktopHost::lastPictureWritten(const char* what)
+{
+    if (lastPicture_.empty()) {
+        engine::log("desktop: %s before any picture was asked for", what);
+        return false;
     }
-    std::filesystem::path folder = std::filesystem::path(config_.dataDir) / "pictures";
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        engine::log("desktop: cannot make the pictures folder %s: %s", folder.c_str(), error.message().c_str());
-        return "";
-    }
-    for (int number = 1; number <= 9999; ++number) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "pan-feast-%04d.png", number);
-        std::filesystem::path candidate = folder / name;
-        if (!std::filesystem::exists(candidate, error)) {
-            lastPicture_ = candidate.string();
-            return lastPicture_;
-        }
-    }
-    engine::log("desktop: the pictures folder %s is full", folder.c_str());
-    return "";
+    const auto size = std::filesystem::file_size(lastPicture_, error);
+    if (!error && size > 0)
+        return true;
+    // The empty file reserved for it goes; the name is free again.
+    engine::log("desktop: %s, but %s was not written", what, lastPicture_.c_str());
+    if (!error)
+        std::filesystem::remove(lastPicture_, error);
+    return false;
+}
+
+void DesktopHost::mailPicture()
+{
+    const std::string picture = lastPicture_;
+    // Mailing leaves the game like a link does: a grown-up says yes first.
+    if (openGate("", "sendEmailPrintScreen", [this, picture] { mail_->send(picture); }))
+        engine::log("desktop: sendEmailPrintScreen: asking a grown-up before mailing %s", picture.c_str());
 }
 
 // --- Language ---------------------------------------------------------------------------

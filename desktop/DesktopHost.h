@@ -25,9 +25,13 @@
 //   getLanguage ()String      the language number (1..12) of the locale in
 //                             LC_ALL, LC_MESSAGES or LANG; English (2) when
 //                             none is known
-//   getSDPictures ()String    a new file name in <data dir>/pictures/
+//   getSDPictures ()String    a new, dated file in the pictures folder
+//                             (PicturesFolder), made empty so no later name
+//                             falls on it; "" when the folder cannot be
+//                             written to
 //   savePrintScreen ()V       keeps that file (the game wrote it) and logs it
-//   sendEmailPrintScreen ()V  logs the file that would be mailed
+//   sendEmailPrintScreen ()V  after the grown-up check, the mail program
+//                             with the file attached (MailProgram)
 // Every call is recorded by the registry (getRegistry().getCalls()).
 //
 // The other direction: the game exports its native callbacks with JNI
@@ -48,6 +52,7 @@
 // game time: a fixed-step run sees the banner load on the same frame every
 // time.
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -71,6 +76,8 @@ namespace desktop {
 
 class HostPanel;
 class LinkOpener;
+class MailProgram;
+class PicturesFolder;
 class ParentalGate;
 
 class DesktopHost {
@@ -89,8 +96,14 @@ public:
 
     struct Config {
         engine::Size window{540, 960};
-        // The game's data folder; pictures go to its "pictures" folder.
+        // The game's data folder.
         std::string dataDir;
+        // Where pictures go; empty: <dataDir>/pictures.
+        std::string picturesDir;
+        // The mail program; empty: xdg-email, only logged when headless.
+        std::string mailProgram;
+        // The time pictures are named after; null: the system clock.
+        std::function<std::time_t()> clock;
         // The installed-app list start() hands over.
         std::string appList;
         // The store page; empty: PANFEAST_STORE_LINK, else kDefaultStoreLink.
@@ -113,6 +126,8 @@ public:
     static constexpr float kInterstitialSeconds = 3.0f;
     static constexpr const char* kDefaultStoreLink = "https://play.google.com/store/apps/details?id=org.panfeast.game";
     static constexpr const char* kStoreLinkVariable = "PANFEAST_STORE_LINK";
+    // The mail program the desktop program starts instead of xdg-email.
+    static constexpr const char* kMailProgramVariable = "PANFEAST_MAIL_PROGRAM";
 
     explicit DesktopHost(Config config);
     // Leaves the host bridge (if it is this host's), stops its timers.
@@ -151,6 +166,7 @@ public:
     // The open grown-up check, or null.
     const ParentalGate* getGate() const { return gate_.get(); }
     const std::string& getStoreLink() const { return config_.storeLink; }
+    const MailProgram& getMailProgram() const { return *mail_; }
     // The last file name getSDPictures handed out ("" before).
     const std::string& getLastPicturePath() const { return lastPicture_; }
     engine::Rect getBannerRect() const;
@@ -185,6 +201,9 @@ private:
     bool openGate(const std::string& link, const char* what, std::function<void()> passed);
     void closeGate();
     std::string nextPicturePath();
+    // Whether the game wrote the last picture; logs one line when not.
+    bool lastPictureWritten(const char* what);
+    void mailPicture();
 
     Config config_;
     std::shared_ptr<engine::HostMethodRegistry> registry_;
@@ -207,6 +226,8 @@ private:
     bool backClaimed_ = false;
 
     std::string lastPicture_;
+    std::unique_ptr<PicturesFolder> pictures_;
+    std::unique_ptr<MailProgram> mail_;
 };
 
 } // namespace desktop

@@ -20,9 +20,11 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "extras/PrintScreenView.h"
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloSoundManager.h"
+#include "framework/KeloUiLayer.h"
 #include "host/KeloSDKManager.h"
 
 KeloButtonLayer* KeloButtonLayer::instance_ = nullptr;
@@ -288,8 +290,12 @@ void KeloButtonLayer::onNext(engine::Ref*)
 
 void KeloButtonLayer::onSave(engine::Ref*)
 {
-    // The screenshot panel opens here, over a hidden banner, once it exists.
+    if (KeloUiLayer* overlays = KeloUiLayer::getInstance())
+        overlays->addHideBannerUI(PrintScreenView::create());
     playClick();
+    // From the fit scale, or quick taps would each grow it from the last
+    // pop's peak and leave it big for good.
+    save_->setScale(KeloScreenManager::getInstance()->getScreenSmallScale(680, 1024));
     KeloEffectManager::getInstance()->playToBigToSmall(save_);
 }
 

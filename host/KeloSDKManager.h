@@ -54,7 +54,8 @@ public:
     static void onBannerSuccess();
     static void onBannerClose();
 
-private:
+    // --- Any host method -----------------------------------------------------
+    // For the few calls that belong to one feature (the screenshot's).
     // Looks the method up and calls it; a missing method does nothing and
     // logs nothing. True when the host ran it.
     static bool callHost(const char* name, const char* signature, const std::vector<std::string>& arguments = {});

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "desktop/DesktopHost.h"
+#include "desktop/ParentalGate.h"
+#include "desktop/PicturesFolder.h"
 #include "engine/host/HostBridge.h"
 #include "tests/desktop/DesktopHostTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -210,32 +212,83 @@ TEST_F(DesktopHostTest, TheLanguageComesFromTheLocale)
     }
 }
 
-TEST_F(DesktopHostTest, ScreenshotsGetNumberedFilesInTheDataFoldersPictures)
+TEST_F(DesktopHostTest, ScreenshotsGetDatedFilesThatNeverOverwriteAndAreKeptOnceWritten)
 {
+    clock_ = [] { return std::time_t(1798192800); };
+    makeHost();
     testsupport::LogCapture log;
     call("savePrintScreen");
     EXPECT_TRUE(log.contains("before any picture"));
 
     const fs::path pictures = folder_.path() / "pictures";
-    std::string first = ask("getSDPictures");
-    EXPECT_EQ(first, (pictures / "pan-feast-0001.png").string());
-    EXPECT_TRUE(fs::is_directory(pictures));
+    const std::string first = ask("getSDPictures");
+    EXPECT_EQ(first, (pictures / desktop::PicturesFolder::fileName(1798192800, 1)).string());
+    EXPECT_TRUE(fs::exists(first)) << "reserved at once";
     EXPECT_EQ(host().getLastPicturePath(), first);
 
-    // The game has not written it yet: the host says so and keeps nothing.
+    // The game has not written it: the host says so and frees the name.
     call("savePrintScreen");
     EXPECT_TRUE(log.contains("but " + first + " was not written"));
+    EXPECT_FALSE(fs::exists(first));
 
-    std::ofstream(first) << "png";
+    const std::string again = ask("getSDPictures");
+    EXPECT_EQ(again, first);
+    std::ofstream(again) << "png";
     call("savePrintScreen");
-    EXPECT_TRUE(log.contains("picture kept at " + first));
-    call("sendEmailPrintScreen");
-    EXPECT_TRUE(log.contains("would mail " + first));
-    EXPECT_TRUE(fs::exists(first));
+    EXPECT_TRUE(log.contains("picture kept at " + again));
 
-    // The next picture does not overwrite the first.
-    EXPECT_EQ(ask("getSDPictures"), (pictures / "pan-feast-0002.png").string());
-    EXPECT_EQ(registry().callCount("getSDPictures"), 2u);
+    // The same second again: a second name, the first file untouched.
+    const std::string second = ask("getSDPictures");
+    EXPECT_EQ(second, (pictures / desktop::PicturesFolder::fileName(1798192800, 2)).string());
+    EXPECT_NE(second, first);
+    std::ifstream kept(first);
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "png");
+}
+
+TEST_F(DesktopHostTest, MailingAPictureAsksAGrownUpThenStartsTheMailProgramOrLogsWhyNot)
+{
+    mailProgram_ = "pf-no-such-mail-program";
+    makeHost();
+    testsupport::LogCapture log;
+    call("sendEmailPrintScreen");
+    EXPECT_TRUE(log.contains("sendEmailPrintScreen before any picture"));
+    EXPECT_EQ(host().getGate(), nullptr);
+
+    EXPECT_FALSE(ask("getSDPictures").empty());
+    call("sendEmailPrintScreen");
+    EXPECT_TRUE(log.contains("was not written"));
+    EXPECT_EQ(host().getGate(), nullptr);
+
+    const std::string written = ask("getSDPictures");
+    std::ofstream(written) << "png";
+    call("sendEmailPrintScreen");
+    const desktop::ParentalGate* gate = host().getGate();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FALSE(log.contains("cannot start"));
+    // A wrong answer: nothing starts.
+    for (size_t i = 0; i < gate->getAnswers().size(); ++i) {
+        if (gate->getAnswers()[i] != gate->getCorrectAnswer()) {
+            EXPECT_TRUE(hostTap(gate->getAnswerRect(i).center()));
+            break;
+        }
+    }
+    EXPECT_EQ(host().getGate(), nullptr);
+    EXPECT_FALSE(log.contains("cannot start"));
+
+    call("sendEmailPrintScreen");
+    gate = host().getGate();
+    ASSERT_NE(gate, nullptr);
+    for (size_t i = 0; i < gate->getAnswers().size(); ++i) {
+        if (gate->getAnswers()[i] == gate->getCorrectAnswer()) {
+            EXPECT_TRUE(hostTap(gate->getAnswerRect(i).center()));
+            break;
+        }
+    }
+    EXPECT_EQ(host().getGate(), nullptr);
+    EXPECT_TRUE(log.contains("cannot start pf-no-such-mail-program to mail the picture"));
+    EXPECT_TRUE(fs::exists(written));
 }
 
 TEST_F(DesktopHostTest, WithNowhereToKeepPicturesTheAnswerIsEmpty)

@@ -7,7 +7,9 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +62,8 @@ protected:
         config.opener = opener_;
         config.quit = [this] { ++quits_; };
         config.seed = 77;
+        config.clock = clock_;
+        config.mailProgram = mailProgram_;
         config.environment = [this](const char* name) -> const char* {
             auto found = environment_.find(name);
             return found == environment_.end() ? nullptr : found->second.c_str();
@@ -126,6 +130,9 @@ protected:
     std::shared_ptr<RecordingLinkOpener> opener_;
     std::map<std::string, std::string> environment_;
     std::string appList_;
+    // Null: the system clock. Empty: xdg-email, not started (not headless).
+    std::function<std::time_t()> clock_;
+    std::string mailProgram_;
     std::unique_ptr<desktop::DesktopHost> host_;
     int quits_ = 0;
     int bannerSuccesses_ = 0;

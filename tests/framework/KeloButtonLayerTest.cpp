@@ -6,7 +6,9 @@
 #include "app/KeloData.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
+#include "extras/PrintScreenView.h"
 #include "framework/KeloSoundManager.h"
+#include "framework/KeloUiLayer.h"
 #include "tests/app/FlowTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -198,6 +200,34 @@ TEST_F(KeloButtonLayerTest, CommentAsksTheHost)
     advance(0.5);
     tap(bar()->getCommentButton());
     EXPECT_EQ(hostCalls("showCommon"), 1);
+}
+
+TEST_F(KeloButtonLayerTest, QuickTapsOnSaveOrCommentLeaveThemAtTheFitScaleForGood)
+{
+    const float fit = screen()->getScreenSmallScale(680, 1024);
+    tap(bar()->getGearButton());
+    advance(0.5);
+    // Each tap on save opens the screenshot panel, closed again at once, so
+    // the next tap reaches the bar while the last pop is still running.
+    for (int i = 0; i < 3; ++i) {
+        tap(bar()->getSaveButton());
+        auto* panel = childOf<PrintScreenView>(KeloUiLayer::getInstance());
+        ASSERT_NE(panel, nullptr) << "tap " << i;
+        tap(panel->getPart("close"));
+        tap(bar()->getCommentButton());
+        advance(0.1);
+    }
+    advance(1);
+    EXPECT_FLOAT_EQ(bar()->getSaveButton()->getScale(), fit);
+    EXPECT_FLOAT_EQ(bar()->getCommentButton()->getScale(), fit);
+    EXPECT_FLOAT_EQ(bar()->getHomeButton()->getScale(), fit);
+    // Folded and opened again, still the size of the others.
+    tap(bar()->getCloseButton());
+    advance(1);
+    tap(bar()->getGearButton());
+    advance(1);
+    EXPECT_FLOAT_EQ(bar()->getSaveButton()->getScale(), fit);
+    EXPECT_TRUE(bar()->getSaveButton()->isVisible());
 }
 
 } // namespace

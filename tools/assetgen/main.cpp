@@ -23,6 +23,7 @@
 #include "tools/assetgen/screens/app/HomeScreen.h"
 #include "tools/assetgen/screens/app/LoadingScreen.h"
 #include "tools/assetgen/screens/app/LogoScreen.h"
+#include "tools/assetgen/screens/extras/ExtrasScreens.h"
 #include "tools/assetgen/screens/framework/ButtonBar.h"
 #include "tools/assetgen/screens/framework/DialogBackdrop.h"
 #include "tools/assetgen/screens/framework/Effects.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
         sets.push_back(std::make_unique<MakeSauceCutScreen>());
         sets.push_back(std::make_unique<MakeSauceBurnScreen>());
         sets.push_back(std::make_unique<UseSauceScreen>());
+        sets.push_back(std::make_unique<ExtrasScreens>());
 
         AssetWriter out(outputDir);
         out.setPreviewFolder(preview);
