@@ -19,7 +19,9 @@
 std::vector<std::string> KeloScreenManager::getSceneFiles(CURRENTSCENE scene)
 {
     switch (scene) {
-    case SCENE_HOME: return {"kaichang_bj.csb", "kaichang.csb"};
+    case SCENE_HOME:
+        // With the help and rating buttons over it.
+        return {"kaichang_bj.csb", "kaichang.csb", "kefu/kefu_shu_btn.csb", "rateus/rateus_shu.csb"};
     case SCENE_MAKE_DOUGH:
         return {"1_bj.csb",
                 "1.csb",
