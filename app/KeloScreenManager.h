@@ -8,6 +8,8 @@
 // (current scene, changeScene, the curtain's call-back) have a section of
 // their own below.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -98,6 +100,14 @@ public:
     // Adapts the button bar and builds the view of currentScene into the
     // main layer; run by changeScene, directly or from the curtain.
     void loadingCallBack();
+
+    // The scene files the view of scene loads: its background and panel,
+    // and the animations it plays that are known before it is built. Empty
+    // for scenes that load none.
+    static std::vector<std::string> getSceneFiles(CURRENTSCENE scene);
+    // Has the engine decode, on its workers, the pictures those files name
+    // (read from the files themselves), while the curtain is up.
+    static void prefetchScene(CURRENTSCENE scene);
 
     // The scene on show, or being built behind the curtain; 0 until the
     // first change. Read directly by the bar and the host bridge.

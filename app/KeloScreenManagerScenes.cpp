@@ -64,6 +64,7 @@ void KeloScreenManager::changeScene(CURRENTSCENE scene, bool withLoading)
         bar->setNextVisible(false);
     clearChildren(KeloEffectLayer::getInstance());
 
+    prefetchScene(scene);
     LoadingView* curtain = withLoading ? LoadingView::create() : nullptr;
     if (withLoading && !curtain)
         engine::log("scene change: no loading curtain, changing to scene %d at once", static_cast<int>(scene));

@@ -35,7 +35,7 @@ void LoadingView::build()
     engine::Size win = engine::Director::getInstance().getWinSize();
     const engine::Vec2 centre{win.width * 0.5f, win.height * 0.5f};
 
-    if (engine::Sprite* background = engine::Sprite::create("logo_bj.png")) {
+    if (engine::Sprite* background = engine::Sprite::create(kBackgroundPicture)) {
         background->setAnchorPoint({0.5f, 0.5f});
         background->setPosition(centre);
         background->setScaleX(screen->getScreenFullScaleX(680));
@@ -45,7 +45,7 @@ void LoadingView::build()
         addChild(background);
         background->runAction(engine::FadeTo::create(kFadeInSeconds, 255));
     }
-    if (engine::Sprite* title = engine::Sprite::create("logo_cn.png")) {
+    if (engine::Sprite* title = engine::Sprite::create(kTitlePicture)) {
         title->setAnchorPoint({0.5f, 0.5f});
         title->setPosition(centre);
         title->setScale(screen->getScreenSmallScale(680, 1024));

@@ -19,6 +19,9 @@ public:
     static constexpr float kFadeInSeconds = 0.5f;
     static constexpr float kDissolveSeconds = 1.5f;
     static constexpr int kDissolveTiles = 8;
+    // Its two pictures: the full-screen background and the title.
+    static constexpr const char* kBackgroundPicture = "logo_bj.png";
+    static constexpr const char* kTitlePicture = "logo_cn.png";
 
 private:
     void build();

@@ -11,7 +11,9 @@
 // show that the replay really is the same work.
 //
 //   pf_frame_bench [--size WxH] [--frame-stats FILE]
-// Run it pinned, e.g. taskset -c 0-3, on a quiet machine.
+// Run it pinned, e.g. taskset -c 0-3, on a quiet machine. The statistics
+// file is written by the benchmark itself, with the frames as it timed them;
+// the frames over 25 ms are listed after the table, with what they spent.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
+#include "engine/director/FrameStatsFile.h"
 #include "engine/render/FrameRecording.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -48,6 +51,10 @@ double msSince(Clock::time_point from)
 }
 
 struct Frame {
+    uint64_t number = 0;
+    double logicMs = 0;
+    double drawMs = 0;
+    bool built = false;
     double engineMs = 0;
     double replayMs = 0;
     double screens = 0;
@@ -94,10 +101,20 @@ int main(int argc, char** argv)
 {
     const Clock::time_point processStart = Clock::now();
     std::vector<std::string> arguments = {"--headless", "--autoplay", "--size", "1080x1920", "--seed", "7"};
-    for (int i = 1; i < argc; ++i)
+    std::string statsPath;
+    for (int i = 1; i < argc; ++i) {
+        // The program's own --frame-stats would take the frame observer.
+        if (std::string(argv[i]) == "--frame-stats" && i + 1 < argc) {
+            statsPath = argv[++i];
+            continue;
+        }
         arguments.emplace_back(argv[i]);
-    std::string dataDir = (std::filesystem::temp_directory_path() / ("pf-frame-bench-" + std::to_string(::getpid())))
-                              .string();
+    }
+    engine::FrameStatsFile statsFile;
+    if (!statsPath.empty() && !statsFile.open(statsPath))
+        return 2;
+    std::string dataDir =
+        (std::filesystem::temp_directory_path() / ("pf-frame-bench-" + std::to_string(::getpid()))).string();
     arguments.insert(arguments.end(), {"--data-dir", dataDir});
     desktop::ParseResult parsed = desktop::parseCommandLine(arguments);
     if (!parsed.error.empty()) {
@@ -128,6 +145,10 @@ int main(int argc, char** argv)
         Clock::time_point finishStart = Clock::now();
         renderer->finishFrames();
         Frame frame;
+        frame.number = report.frame;
+        frame.logicMs = report.logicMs;
+        frame.drawMs = report.drawMs;
+        frame.built = report.sceneBuilt;
         frame.engineMs = report.totalMs + msSince(finishStart);
         frame.screens = report.screensFilled;
         if (startupMs < 0)
@@ -159,6 +180,11 @@ int main(int argc, char** argv)
 
         const desktop::GameProbe& probe = desktop::GameProbe::current();
         int scene = probe.currentScene ? probe.currentScene() : -1;
+        if (statsFile.isOpen()) {
+            engine::Director::FrameReport timed = report;
+            timed.totalMs = frame.engineMs;
+            statsFile.write(timed, std::to_string(scene));
+        }
         if (!scenes.contains(scene))
             sceneOrder.push_back(scene);
         SceneFigures& figures = scenes[scene];
@@ -168,20 +194,27 @@ int main(int argc, char** argv)
     });
 
     int code = app.run();
+    statsFile.close();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
 
-    std::printf("%-6s %6s | %8s %8s %8s | %8s %8s %8s | %6s %6s | %8s\n", "scene", "frames", "median", "p99",
-                "worst", "raw med", "raw p99", "raw max", "ratio", "screens", "build");
+    std::printf("%-6s %6s | %8s %8s %8s | %8s %8s %8s | %6s %6s | %8s | %5s %5s\n", "scene", "frames", "median", "p99",
+                "worst", "raw med", "raw p99", "raw max", "ratio", "screens", "build", ">16", ">25");
     int over16 = 0, over25 = 0, measured = 0;
+    std::vector<std::pair<int, Frame>> slow;
     double maxScreens = 0, maxCurtainScreens = 0;
     for (int scene : sceneOrder) {
         const SceneFigures& figures = scenes[scene];
         std::vector<double> engineMs, replayMs;
         double engineSum = 0, replaySum = 0, screens = 0;
+        int sceneOver16 = 0, sceneOver25 = 0;
         for (const Frame& f : figures.frames) {
+            sceneOver16 += f.engineMs > 16.0;
+            sceneOver25 += f.engineMs > 25.0;
+            if (f.engineMs > 25.0)
+                slow.emplace_back(scene, f);
             (f.curtain ? maxCurtainScreens : maxScreens) =
                 std::max(f.curtain ? maxCurtainScreens : maxScreens, f.screens);
             screens = std::max(screens, f.screens);
@@ -196,11 +229,11 @@ int main(int argc, char** argv)
             engineSum += f.engineMs;
             replaySum += f.replayMs;
         }
-        std::printf("%-6d %6zu | %8.2f %8.2f %8.2f | %8.2f %8.2f %8.2f | %6.3f %6.2f | %8.2f\n", scene,
+        std::printf("%-6d %6zu | %8.2f %8.2f %8.2f | %8.2f %8.2f %8.2f | %6.3f %6.2f | %8.2f | %5d %5d\n", scene,
                     figures.frames.size(), percentile(engineMs, 0.5), percentile(engineMs, 0.99),
                     percentile(engineMs, 1.0), percentile(replayMs, 0.5), percentile(replayMs, 0.99),
-                    percentile(replayMs, 1.0), replaySum > 0 ? engineSum / replaySum : 0.0, screens,
-                    figures.buildMs);
+                    percentile(replayMs, 1.0), replaySum > 0 ? engineSum / replaySum : 0.0, screens, figures.buildMs,
+                    sceneOver16, sceneOver25);
     }
     std::printf("frames %d: over 16 ms %d (%.2f %%), over 25 ms %d\n", measured, over16,
                 measured ? 100.0 * over16 / measured : 0.0, over25);
@@ -209,5 +242,24 @@ int main(int argc, char** argv)
     std::printf("peak memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::printf("replay compared on %d frames: at most %ld pixels differ\n", compares, worstDifference);
     std::printf("exit code of the run: %d\n", code);
+    // What the slow frames spent: logic (input, actions, builds, uploads)
+    // against SDL's drawing, and the raw replay of the same calls.
+    int built = 0, curtain = 0, logicBound = 0, replaySlow = 0;
+    for (const auto& [scene, f] : slow) {
+        built += f.built;
+        curtain += f.curtain;
+        logicBound += f.logicMs > f.drawMs;
+        replaySlow += f.replayMs > 25.0;
+    }
+    std::printf("over 25 ms: %zu frames: %d built a scene, %d under the curtain, %d spent more in logic than in SDL, "
+                "%d also over 25 ms replayed raw\n",
+                slow.size(), built, curtain, logicBound, replaySlow);
+    const size_t kListed = 40;
+    for (size_t i = 0; i < slow.size() && i < kListed; ++i) {
+        const auto& [scene, f] = slow[i];
+        std::printf("  frame %llu scene %d: %.1f ms (logic %.1f, SDL %.1f, raw replay %.1f), %.2f screens%s%s\n",
+                    static_cast<unsigned long long>(f.number), scene, f.engineMs, f.logicMs, f.drawMs, f.replayMs,
+                    f.screens, f.curtain ? ", curtain" : "", f.built ? ", scene built" : "");
+    }
     return code;
 }

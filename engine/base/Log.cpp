@@ -13,6 +13,8 @@ LogSink& currentSink()
     static LogSink sink;
     return sink;
 }
+
+thread_local std::string* captureText = nullptr;
 } // namespace
 
 void log(const char* format, ...)
@@ -33,6 +35,12 @@ void log(const char* format, ...)
     while (!line.empty() && line.back() == '\n')
         line.pop_back();
 
+    if (captureText) {
+        if (!captureText->empty())
+            captureText->append("; ");
+        captureText->append(line);
+        return;
+    }
     // Worker threads log too (the audio device opening in the background).
     static std::mutex mutex;
     std::lock_guard<std::mutex> lock(mutex);
@@ -45,6 +53,16 @@ void log(const char* format, ...)
 void setLogSink(LogSink sink)
 {
     currentSink() = std::move(sink);
+}
+
+ThreadLogCapture::ThreadLogCapture()
+{
+    captureText = &text_;
+}
+
+ThreadLogCapture::~ThreadLogCapture()
+{
+    captureText = nullptr;
 }
 
 } // namespace engine

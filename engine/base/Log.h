@@ -14,4 +14,20 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Replaces the sink; an empty function restores the default (stderr).
 void setLogSink(LogSink sink);
 
+// While one lives, the lines this thread logs are kept here instead of
+// going to the sink, so a worker can fold a decoder's complaint into one
+// line of its own. Captures do not nest.
+class ThreadLogCapture {
+public:
+    ThreadLogCapture();
+    ~ThreadLogCapture();
+    ThreadLogCapture(const ThreadLogCapture&) = delete;
+    ThreadLogCapture& operator=(const ThreadLogCapture&) = delete;
+    // The captured lines joined with "; ".
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 } // namespace engine

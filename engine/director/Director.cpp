@@ -29,6 +29,10 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to)
 // them back, unless the game says sooner that it has built it.
 constexpr int kParkedFrames = 300;
 
+// Pictures decoded ahead are uploaded up to this many pixels a frame (a
+// full-window background at 1080 x 1920 is 2.07 million); at least one.
+constexpr int64_t kPrefetchPixelsPerFrame = 1'200'000;
+
 // The statistics corner shows the mean of this many frames.
 constexpr int kStatsFrames = 15;
 } // namespace
@@ -175,6 +179,13 @@ void Director::purgeCachedData()
         return;
     TextureCache& cache = renderer_->getTextureCache();
     cache.dropParkedTextures();
+    // A prefetch request holds what the next scene needs already: the rest
+    // can go now rather than stay beside the new scene's pictures.
+    if (cache.hasPrefetchRequest()) {
+        cache.removeUnusedTextures();
+        parkedFramesLeft_ = 0;
+        return;
+    }
     if (cache.parkUnusedTextures() > 0)
         parkedFramesLeft_ = kParkedFrames;
 }
@@ -198,6 +209,8 @@ void Director::mainLoop(float dt)
         ++totalFrames_;
         deltaTime_ = dt;
         scheduler_.update(dt);
+        if (renderer_)
+            renderer_->getTextureCache().uploadPrefetched(kPrefetchPixelsPerFrame);
         Clock::time_point logicDone = Clock::now();
         if (drawsFrames_ && renderer_) {
             drawScene();
@@ -253,7 +266,7 @@ void Director::drawScene()
     Node* roots[] = {runningScene_.get(), overlayNode_.get()};
     DrawCuller culler;
     culler.find(roots, Rect{0, 0, window.width, window.height});
-    culler.activate();
+    culler.activate(renderer_);
     for (Node* root : roots)
         if (root)
             root->visit(*renderer_, AffineTransform::identity());

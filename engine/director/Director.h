@@ -4,7 +4,8 @@
 // the clock into frames.
 //
 // One frame (mainLoop): the scheduler's update (the action manager first,
-// then update callbacks, then timers), drawing of the running scene when a
+// then update callbacks, then timers), a few pictures decoded ahead uploaded
+// into the texture cache (TextureCache::prefetch), drawing of the running scene when a
 // renderer is attached, then the autorelease pool drains. While the
 // animation is stopped (app in the background) a frame only drains the pool.
 //
@@ -136,7 +137,9 @@ public:
     // Drops cached textures nobody uses; nothing without a renderer. Their
     // memory is given back once the next scene has been built (see
     // noteSceneBuilt) or after a few seconds: pictures that scene uses again
-    // are taken back instead of being decoded twice.
+    // are taken back instead of being decoded twice. While a prefetch
+    // request holds the next scene's pictures (TextureCache::prefetch) the
+    // rest is freed at once.
     void purgeCachedData();
 
     // One frame of dt seconds.

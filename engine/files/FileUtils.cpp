@@ -206,6 +206,13 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const
     return data;
 }
 
+std::vector<uint8_t> FileUtils::readFileAtPath(const std::string& fullPath)
+{
+    std::vector<uint8_t> data;
+    readWholeFile(fullPath, data);
+    return data;
+}
+
 std::string FileUtils::getStringFromFile(const std::string& name) const
 {
     std::vector<uint8_t> data = getDataFromFile(name);

@@ -57,6 +57,10 @@ public:
 
     // Creates a folder and its missing parents; true when it exists after.
     static bool createDirectory(const std::string& path);
+    // The bytes of the file at a full path, read without the search paths
+    // or any other state, so any thread may call it; empty (logged) when it
+    // cannot be read.
+    static std::vector<uint8_t> readFileAtPath(const std::string& fullPath);
     static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
     // True for a name read out of a content file (a picture of a scene, an
     // emitter's texture, a font's page) that would reach outside the search

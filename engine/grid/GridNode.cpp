@@ -1,9 +1,11 @@
 #include "engine/grid/GridNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawCuller.h"
 
 namespace engine {
 
@@ -135,6 +137,53 @@ uint64_t GridNode::subtreeStamp(const AffineTransform& toPicture) const
     return stamp.value();
 }
 
+bool GridNode::coversOpaquelyOutside(const AffineTransform& nodeToWorld, const Rect& area, Rect& hole) const
+{
+    if (!isGridActive() || getDisplayedOpacity() != 255)
+        return false;
+    // The tiles lie in the output's own coordinates, not the node's; with no
+    // area set they are the whole output, which the culler's area is.
+    Rect grid = gridRect_;
+    if (grid.size.width > 0 && grid.size.height > 0) {
+        if (grid.getMinX() > area.getMinX() || grid.getMinY() > area.getMinY() || grid.getMaxX() < area.getMaxX() ||
+            grid.getMaxY() < area.getMaxY())
+            return false;
+    } else {
+        grid = area;
+    }
+    // The picture must be opaque where the tiles are; its children are
+    // drawn into it as they would be onto the output.
+    if (!DrawCuller::childrenCover(*this, nodeToWorld, grid))
+        return false;
+    float tileW = grid.size.width / static_cast<float>(columns_);
+    float tileH = grid.size.height / static_cast<float>(rows_);
+    int minColumn = columns_, minRow = rows_, maxColumn = -1, maxRow = -1;
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            if (getTileOpacity(column, row) == 255)
+                continue;
+            minColumn = std::min(minColumn, column);
+            maxColumn = std::max(maxColumn, column);
+            minRow = std::min(minRow, row);
+            maxRow = std::max(maxRow, row);
+        }
+    }
+    hole = Rect{};
+    if (maxColumn >= 0) {
+        float x0 = std::floor(grid.origin.x + minColumn * tileW), y0 = std::floor(grid.origin.y + minRow * tileH);
+        float x1 = std::ceil(grid.origin.x + (maxColumn + 1) * tileW);
+        float y1 = std::ceil(grid.origin.y + (maxRow + 1) * tileH);
+        x0 = std::max(x0, area.getMinX());
+        y0 = std::max(y0, area.getMinY());
+        x1 = std::min(x1, area.getMaxX());
+        y1 = std::min(y1, area.getMaxY());
+        if (x1 <= x0 || y1 <= y0)
+            return false;
+        hole = Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    return true;
+}
+
 void GridNode::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
     if (!isVisible() || isHiddenUnderCover())
@@ -151,6 +200,10 @@ void GridNode::visit(Renderer& renderer, const AffineTransform& parentToWorld)
     if (width <= 0 || height <= 0)
         return;
 
+    // As the cover, the node ends the culler's skipping before it draws its
+    // own children into the picture.
+    if (DrawCuller* culler = DrawCuller::active())
+        culler->skipsDraw(this);
     Texture* target = targetFor(renderer, width, height);
     // The area's bottom-left corner becomes the picture's origin.
     AffineTransform toPicture = parentToWorld.then(AffineTransform::translation(-area.origin.x, -area.origin.y));

@@ -62,6 +62,10 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
     // While cut up, the children are drawn into the offscreen picture.
     bool drawsChildrenDirectly() const override { return !isGridActive(); }
+    // Cut up over an opaque picture, the node hides what is under its
+    // fully opaque tiles: the hole is the box around the others (the corner
+    // a dissolve has reached), so what lies below is drawn only there.
+    bool coversOpaquelyOutside(const AffineTransform& nodeToWorld, const Rect& area, Rect& hole) const override;
 
     GridNode() = default;
 

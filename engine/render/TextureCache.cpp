@@ -1,7 +1,10 @@
 #include "engine/render/TextureCache.h"
 
+#include <cstdint>
+
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -45,6 +48,14 @@ Texture* TextureCache::addImage(const std::string& name)
         textures_[path] = std::move(parked->second);
         parked_.erase(parked);
         return texture;
+    }
+    if (prefetch_) {
+        RefPtr<Image> decoded;
+        if (prefetch_->claim(path, decoded) == PicturePrefetch::Claim::Decoded) {
+            if (Texture* texture = insertPrefetched(path, decoded.get()))
+                return texture;
+        }
+        // Not asked for, not started, or failed: load it here as ever.
     }
     Image image;
     ++decodes_;
@@ -139,8 +150,90 @@ size_t TextureCache::dropParkedTextures()
 
 void TextureCache::removeAllTextures()
 {
+    cancelPrefetch(); // and its hold
     textures_.clear();
     parked_.clear();
+}
+
+Texture* TextureCache::insertPrefetched(const std::string& path, const Image* image)
+{
+    if (!image || textures_.count(path))
+        return nullptr;
+    Texture* texture = insert(path, *image);
+    if (!texture) {
+        log("texture cache: cannot upload %s", path.c_str());
+        return nullptr;
+    }
+    ++prefetched_;
+    held_.emplace_back(texture);
+    return texture;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names)
+{
+    std::vector<std::string> paths;
+    std::vector<RefPtr<Texture>> held;
+    paths.reserve(names.size());
+    for (const std::string& name : names) {
+        std::string path = resolve(name, true);
+        if (path.empty()) {
+            log("picture prefetch: %s not found", name.c_str());
+            continue;
+        }
+        if (auto found = textures_.find(path); found != textures_.end()) {
+            held.push_back(found->second);
+        } else if (auto parked = parked_.find(path); parked != parked_.end()) {
+            held.push_back(parked->second);
+            textures_[path] = std::move(parked->second);
+            parked_.erase(parked);
+        } else {
+            paths.push_back(std::move(path));
+        }
+    }
+    held_ = std::move(held);
+    prefetchRequested_ = !names.empty();
+    if (paths.empty() && !prefetch_)
+        return;
+    if (!prefetch_)
+        prefetch_ = std::make_unique<PicturePrefetch>(kPrefetchWorkers);
+    prefetch_->request(paths);
+}
+
+size_t TextureCache::uploadPrefetched(int64_t pixelBudget)
+{
+    if (!prefetch_)
+        return 0;
+    size_t uploaded = 0;
+    for (PicturePrefetch::Decoded& decoded : prefetch_->takeDecoded(pixelBudget))
+        uploaded += insertPrefetched(decoded.path, decoded.image.get()) != nullptr;
+    return uploaded;
+}
+
+void TextureCache::waitForPrefetch()
+{
+    if (prefetch_)
+        prefetch_->wait();
+}
+
+size_t TextureCache::finishPrefetch()
+{
+    if (!prefetch_)
+        return 0;
+    prefetch_->wait();
+    return uploadPrefetched(INT64_MAX);
+}
+
+void TextureCache::cancelPrefetch()
+{
+    if (prefetch_)
+        prefetch_->cancel();
+    held_.clear();
+    prefetchRequested_ = false;
+}
+
+size_t TextureCache::getPrefetchOutstanding() const
+{
+    return prefetch_ ? prefetch_->getOutstandingCount() : 0;
 }
 
 } // namespace engine

@@ -4,8 +4,10 @@
 // full path. The cache holds one reference to each texture; the director
 // purges the ones nobody else holds (between scenes, on low memory).
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
@@ -13,6 +15,7 @@
 
 namespace engine {
 
+class PicturePrefetch;
 class Renderer;
 
 class TextureCache {
@@ -45,8 +48,42 @@ public:
     // Frees the parked textures nobody took back; returns how many.
     size_t dropParkedTextures();
     size_t getParkedCount() const { return parked_.size(); }
-    // Pictures decoded from files since the cache was made.
+    // Pictures decoded from files on the calling (loop) thread since the
+    // cache was made: what a frame paid for itself.
     uint64_t getDecodeCount() const { return decodes_; }
+
+    // --- Decoding ahead ------------------------------------------------------
+    // Starts decoding these picture files on worker threads; uploadPrefetched
+    // then moves them into the cache a few a frame. A name the cache lists
+    // or has parked is not decoded again but taken back; a missing one is
+    // one log line. The cache holds every picture of the request, so that
+    // a purge before the scene that needs them is built (or plays them
+    // later) keeps them, until the next request. That replaces this one:
+    // what it left unuploaded is dropped, what it held is let go. addImage() of a picture still on its way
+    // waits for the worker that has it, uploads one already decoded, and
+    // loads it in the frame when no worker has started it or it failed.
+    void prefetch(const std::vector<std::string>& names);
+    // Uploads decoded pictures whose pixels fit the budget (at least one
+    // picture when any is ready); returns how many went into the cache.
+    size_t uploadPrefetched(int64_t pixelBudget);
+    // Blocks until the workers have decoded every requested picture; nothing
+    // is uploaded (tests that step frames after it).
+    void waitForPrefetch();
+    // Waits for every requested picture and uploads them all; returns how
+    // many went into the cache (tests drain the prefetch with this).
+    size_t finishPrefetch();
+    // Drops every requested picture not yet uploaded and lets go of the
+    // pictures the last request held.
+    void cancelPrefetch();
+    // Requested and not yet uploaded (or claimed by addImage).
+    size_t getPrefetchOutstanding() const;
+    // Whether a prefetch request (not cancelled) names the pictures the next
+    // scene needs: then a purge need not park anything for it.
+    bool hasPrefetchRequest() const { return prefetchRequested_; }
+    // Pictures the cache took from the prefetch, decoded off the loop thread.
+    uint64_t getPrefetchedCount() const { return prefetched_; }
+    // Decoding threads; 2 leaves the other cores to the rasteriser.
+    static constexpr int kPrefetchWorkers = 2;
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
@@ -55,11 +92,21 @@ private:
     // unless quiet).
     std::string resolve(const std::string& name, bool quiet) const;
     Texture* insert(const std::string& key, const Image& image);
+    // Uploads what the prefetch decoded; null when it failed or the cache
+    // has the picture already.
+    Texture* insertPrefetched(const std::string& path, const Image* image);
 
     Renderer& renderer_;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unordered_map<std::string, RefPtr<Texture>> parked_;
     uint64_t decodes_ = 0;
+    uint64_t prefetched_ = 0;
+    bool prefetchRequested_ = false;
+    // The pictures of the last prefetch request, held through purges.
+    std::vector<RefPtr<Texture>> held_;
+    // Made on the first prefetch; declared last so its workers stop before
+    // the textures go.
+    std::unique_ptr<PicturePrefetch> prefetch_;
 };
 
 } // namespace engine

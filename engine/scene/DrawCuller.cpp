@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 void DrawCuller::find(std::span<Node* const> roots, const Rect& area)
 {
     cover_ = nullptr;
+    hole_ = Rect{};
     path_.clear();
     stack_.clear();
     skipped_ = 0;
@@ -40,6 +42,46 @@ bool DrawCuller::rectangleHolds(const AffineTransform& toWorld, const Size& size
     return true;
 }
 
+bool DrawCuller::childrenCover(const Node& node, const AffineTransform& nodeToWorld, const Rect& area)
+{
+    for (const Node* child : node.getChildren()) {
+        if (!child->isVisible())
+            continue;
+        AffineTransform toWorld = child->getNodeToParentTransform().then(nodeToWorld);
+        if (child->coversOpaquely(toWorld, area))
+            return true;
+        if (child->drawsChildrenDirectly() && childrenCover(*child, toWorld, area))
+            return true;
+    }
+    return false;
+}
+
+void DrawCuller::activate(Renderer* renderer)
+{
+    active_ = this;
+    renderer_ = renderer;
+    clipping_ = false;
+    if (!reached_ && holed() && renderer_) {
+        renderer_->pushClipRect(hole_);
+        clipping_ = true;
+    }
+}
+
+void DrawCuller::deactivate()
+{
+    if (active_)
+        active_->reach();
+    active_ = nullptr;
+}
+
+void DrawCuller::reach()
+{
+    reached_ = true;
+    if (clipping_ && renderer_)
+        renderer_->popClipRect();
+    clipping_ = false;
+}
+
 void DrawCuller::search(Node* node, const AffineTransform& parentToWorld, const Rect& area)
 {
     if (!node->isVisible())
@@ -52,8 +94,14 @@ void DrawCuller::search(Node* node, const AffineTransform& parentToWorld, const 
     if (descend)
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
             search(children[i], toWorld, area);
+    Rect hole;
     if (node->coversOpaquely(toWorld, area)) {
         cover_ = node;
+        hole_ = Rect{};
+        path_ = stack_;
+    } else if (node->coversOpaquelyOutside(toWorld, area, hole)) {
+        cover_ = node;
+        hole_ = hole;
         path_ = stack_;
     }
     if (descend)

@@ -6,6 +6,10 @@
 // drawn wholly before the cover and the own drawing of the cover's
 // ancestors that comes before it; from the cover on everything draws.
 //
+// A cover may leave a hole (coversOpaquelyOutside: a curtain melting tile by
+// tile): then what comes before it is not skipped but drawn clipped to the
+// hole, and the clip ends where the cover is reached.
+//
 // Only drawing is skipped: the nodes stay where they are, run their actions
 // and take touches as before. Subtrees drawn into a picture of their own or
 // clipped (nodes whose drawsChildrenDirectly() is false) are never searched
@@ -20,6 +24,7 @@
 namespace engine {
 
 class Node;
+class Renderer;
 
 class DrawCuller {
 public:
@@ -28,40 +33,52 @@ public:
     void find(std::span<Node* const> roots, const Rect& area);
     // The cover found, or null.
     const Node* getCover() const { return cover_; }
+    // The see-through rectangle the cover leaves; empty for a whole cover.
+    const Rect& getHole() const { return hole_; }
     // How many node draws and subtrees were skipped since find().
     int getSkipped() const { return skipped_; }
 
     // Whether the rectangle (0, 0, size) of a node, taken to world space by
     // toWorld, holds every point of area: the test a cover makes.
     static bool rectangleHolds(const AffineTransform& toWorld, const Size& size, const Rect& area);
+    // Whether some node below node (not node itself), drawn directly into
+    // the same output, covers area: what a node drawing its children into
+    // a picture of its own asks to know that the picture is opaque.
+    static bool childrenCover(const Node& node, const AffineTransform& nodeToWorld, const Rect& area);
 
-    // While a culler is active, visit() asks it; one at a time.
+    // While a culler is active, visit() asks it; one at a time. The
+    // renderer (may be null) clips to a cover's hole until the cover.
     static DrawCuller* active() { return active_; }
-    void activate() { active_ = this; }
-    static void deactivate() { active_ = nullptr; }
+    void activate(Renderer* renderer = nullptr);
+    static void deactivate();
 
     // Whether node's whole subtree is drawn before the cover and hidden.
     bool skipsSubtree(const Node* node)
     {
-        if (reached_ || onPath(node))
+        if (reached_ || onPath(node) || holed())
             return false;
         ++skipped_;
         return true;
     }
-    // Whether node's own drawing is hidden; reaching the cover ends skipping.
+    // Whether node's own drawing is hidden; reaching the cover ends skipping
+    // (and the clip to its hole).
     bool skipsDraw(const Node* node)
     {
         if (reached_)
             return false;
         if (node == cover_) {
-            reached_ = true;
+            reach();
             return false;
         }
+        if (holed())
+            return false;
         ++skipped_;
         return true;
     }
 
 private:
+    bool holed() const { return hole_.size.width > 0 && hole_.size.height > 0; }
+    void reach();
     void search(Node* node, const AffineTransform& parentToWorld, const Rect& area);
     bool onPath(const Node* node) const
     {
@@ -76,6 +93,9 @@ private:
     // The cover and its ancestors up to its root.
     std::vector<const Node*> path_;
     std::vector<const Node*> stack_;
+    Rect hole_;
+    Renderer* renderer_ = nullptr;
+    bool clipping_ = false;
     bool reached_ = true;
     int skipped_ = 0;
 };

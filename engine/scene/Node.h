@@ -202,6 +202,14 @@ public:
     // space) fully opaque; drawing then skips what comes before it. Only
     // nodes that know their picture say yes.
     virtual bool coversOpaquely(const AffineTransform& nodeToWorld, const Rect& area) const { return false; }
+    // Like coversOpaquely, but for a node opaque over area except inside
+    // one rectangle (world space, within area) that it may leave see-through:
+    // what comes before it is then drawn clipped to that rectangle. An
+    // empty hole is a whole cover. A node dissolving tile by tile says so.
+    virtual bool coversOpaquelyOutside(const AffineTransform& nodeToWorld, const Rect& area, Rect& hole) const
+    {
+        return false;
+    }
     // False for nodes that draw their children into a picture of their own
     // or through a clip: nothing among those children covers the screen.
     virtual bool drawsChildrenDirectly() const { return true; }

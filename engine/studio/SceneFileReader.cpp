@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -28,8 +29,8 @@ Node* makeSprite(const SceneNodeData& data, const std::string& file)
     if (!sprite) {
         // A missing "image" member was reported by the parser.
         if (!data.file.empty())
-            log("scene file %s: node \"%s\": picture \"%s\" could not be loaded; the sprite stays empty",
-                file.c_str(), data.name.c_str(), data.file.c_str());
+            log("scene file %s: node \"%s\": picture \"%s\" could not be loaded; the sprite stays empty", file.c_str(),
+                data.name.c_str(), data.file.c_str());
         sprite = Sprite::create();
     }
     return sprite;
@@ -90,8 +91,8 @@ Node* makeParticle(const SceneNodeData& data, const std::string& file)
     ParticleSystem* particles = data.file.empty() ? nullptr : ParticleSystem::create(data.file);
     if (!particles) {
         if (!data.file.empty())
-            log("scene file %s: node \"%s\": emitter \"%s\" could not be loaded; a plain node stands in",
-                file.c_str(), data.name.c_str(), data.file.c_str());
+            log("scene file %s: node \"%s\": emitter \"%s\" could not be loaded; a plain node stands in", file.c_str(),
+                data.name.c_str(), data.file.c_str());
         return Node::create();
     }
     if (!data.autoStart)
@@ -103,16 +104,11 @@ Node* makeParticle(const SceneNodeData& data, const std::string& file)
 Node* makeNode(const SceneNodeData& data, const std::string& file)
 {
     switch (data.type) {
-    case Type::Node:
-        break;
-    case Type::Sprite:
-        return makeSprite(data, file);
-    case Type::Text:
-        return makeText(data, file);
-    case Type::BitmapText:
-        return makeBitmapText(data, file);
-    case Type::Particle:
-        return makeParticle(data, file);
+    case Type::Node: break;
+    case Type::Sprite: return makeSprite(data, file);
+    case Type::Text: return makeText(data, file);
+    case Type::BitmapText: return makeBitmapText(data, file);
+    case Type::Particle: return makeParticle(data, file);
     }
     Node* node = Node::create();
     if (node)
@@ -191,6 +187,36 @@ Node* SceneFileReader::createNodeFromData(const SceneFileData& data, const std::
     if (!root)
         log("scene file %s: the root node could not be made", fileName.c_str());
     return root;
+}
+
+namespace {
+void collectPictures(const SceneNodeData& node, std::vector<std::string>& out, std::unordered_set<std::string>& seen)
+{
+    if (node.type == SceneNodeData::Type::Sprite && !node.file.empty() && seen.insert(node.file).second)
+        out.push_back(node.file);
+    for (const SceneNodeData& child : node.children)
+        collectPictures(child, out, seen);
+}
+} // namespace
+
+std::vector<std::string> SceneFileReader::listPictures(const SceneFileData& data)
+{
+    std::vector<std::string> pictures;
+    std::unordered_set<std::string> seen;
+    collectPictures(data.root, pictures, seen);
+    if (data.timeline)
+        for (const TimelineTrackData& track : data.timeline->tracks)
+            if (track.property == TimelineTrackData::Property::Image)
+                for (const TimelineTrackData::Keyframe& key : track.keyframes)
+                    if (!key.image.empty() && seen.insert(key.image).second)
+                        pictures.push_back(key.image);
+    return pictures;
+}
+
+std::vector<std::string> SceneFileReader::listPictures(const std::string& file)
+{
+    std::unique_ptr<SceneFileData> data = readFile(file);
+    return data ? listPictures(*data) : std::vector<std::string>{};
 }
 
 SceneTimeline* SceneFileReader::createTimeline(const std::string& file)

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/studio/SceneFileData.h"
 
@@ -37,6 +38,13 @@ public:
     // empty timeline (no frames). Null when the file cannot be loaded.
     static SceneTimeline* createTimeline(const std::string& file);
     static SceneTimeline* createTimelineFromText(std::string_view text, const std::string& fileName);
+
+    // The pictures the file's sprites and its timeline's picture keys name,
+    // each once, in the file's order: what createNode() and the timeline
+    // would load, found without building a node or loading a picture.
+    // Empty (logged) when the file cannot be loaded.
+    static std::vector<std::string> listPictures(const std::string& file);
+    static std::vector<std::string> listPictures(const SceneFileData& data);
 
     // Reads and parses a file; null (logged) when it cannot be loaded.
     static std::unique_ptr<SceneFileData> readFile(const std::string& file);

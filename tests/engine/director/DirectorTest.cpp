@@ -16,6 +16,7 @@
 #include "tests/support/EngineTestFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProbeAction.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -285,6 +286,43 @@ TEST_F(DirectorTest, DrawsTheRunningSceneEachAnimatedFrameAndPurgesUnusedTexture
     used.reset();
     director().setRenderer(nullptr);
     director().purgeCachedData(); // without a renderer: nothing to do
+}
+
+// Pictures decoded ahead go into the cache a budget a frame (here one
+// picture of a million pixels a frame); a purge while a request holds the
+// next scene's pictures frees the rest at once instead of parking it.
+TEST_F(DirectorTest, PrefetchedPicturesAreUploadedAFewAFrameAndThePurgeKeepsThem)
+{
+    testsupport::TempFolder folder{"pf-director-prefetch"};
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        engine::RefPtr<engine::Image> picture(engine::Image::createWithRawData(1000, 1000, nullptr));
+        ASSERT_TRUE(picture);
+        names.push_back(folder.file("big" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(picture->saveToPNG(names.back()));
+    }
+    auto renderer = engine::Renderer::createHeadless(static_cast<int>(kWinWidth), static_cast<int>(kWinHeight));
+    ASSERT_NE(renderer, nullptr) << "no headless renderer on this machine";
+    director().setRenderer(renderer.get());
+    engine::TextureCache& cache = renderer->getTextureCache();
+    engine::RefPtr<engine::Image> small(engine::Image::createWithRawData(2, 2, nullptr));
+    cache.addImage(*small, "old scene");
+
+    cache.prefetch(names);
+    cache.waitForPrefetch();
+    for (uint64_t frame = 1; frame <= 3; ++frame) {
+        advanceFrames(1);
+        EXPECT_EQ(cache.getPrefetchedCount(), frame);
+    }
+    EXPECT_EQ(cache.getPrefetchOutstanding(), 0u);
+
+    director().purgeCachedData();
+    EXPECT_EQ(cache.getParkedCount(), 0u);
+    EXPECT_EQ(cache.getTextureForKey("old scene"), nullptr) << "freed at once";
+    for (const std::string& name : names)
+        EXPECT_NE(cache.getTextureForKey(name), nullptr) << name;
+    EXPECT_EQ(cache.getDecodeCount(), 0u);
+    director().setRenderer(nullptr);
 }
 
 } // namespace

@@ -203,6 +203,48 @@ TEST_F(GridNodeTest, ACoverInsideACutUpGridHidesNothingOnScreen)
     director().setRenderer(nullptr);
 }
 
+// A cut-up curtain over an opaque picture hides what is under its opaque
+// tiles: the scene below is drawn only inside the box around the tiles
+// that are not (what "screens filled" counts), and shows there.
+TEST_F(GridNodeTest, TheSceneBelowACurtainIsDrawnOnlyWhereTilesLetItThrough)
+{
+    scene()->addChild(PatchNode::create(Rect(0, 0, kSize, kSize), kRed), -1);
+    RefPtr<Image> opaque = Image::createWithRawData(kSize, kSize, nullptr);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            opaque->setPixel(x, y, kBlue);
+    auto* cover = engine::Sprite::createWithTexture(engine::Texture::create(*renderer, *opaque));
+    ASSERT_TRUE(cover);
+    cover->setAnchorPoint({0, 0});
+    cover->setPosition(-8, -8);
+    grid->addChild(cover);
+    ASSERT_TRUE(grid->setGridSize(2, 2));
+    director().setRenderer(renderer.get());
+    auto screens = [&] {
+        director().drawScene();
+        return renderer->getFrameStats().screensFilled;
+    };
+    screens(); // the picture is drawn once; the frames below only draw tiles
+
+    const double whole = screens();
+    grid->setTileOpacity(0, 0, 128);
+    renderer->requestFrameCapture();
+    const double corner = screens();
+    RefPtr<Image> frame = renderer->takeCapturedFrame();
+    grid->setTileOpacity(1, 1, 128);
+    const double box = screens();
+    EXPECT_NEAR(corner - whole, 0.25, 1e-6) << "one tile of four lets the scene through";
+    EXPECT_NEAR(box - whole, 1.0, 1e-6) << "the box around two opposite tiles is the whole window";
+
+    ASSERT_TRUE(frame);
+    Color4B through = at(*frame, 10, 10);
+    EXPECT_GT(through.r, 100) << testsupport::toString(through);
+    EXPECT_GT(through.b, 100) << testsupport::toString(through);
+    EXPECT_EQ(at(*frame, 40, 10), kBlue);
+    EXPECT_EQ(at(*frame, 50, 50), kBlue);
+    director().setRenderer(nullptr);
+}
+
 TEST_F(GridNodeTest, RefusesAGridFinerThanItsLimit)
 {
     ASSERT_TRUE(grid->setGridSize(3, 2));

@@ -435,3 +435,31 @@ TEST_F(SceneFileReaderTest, GeneratedHomeScreenHoldsTheNamesTheGameNeeds)
 }
 
 } // namespace
+
+namespace {
+
+// What a file's sprites and picture keys name, nested or not, each once, in
+// the file's order, without building a node or decoding a picture.
+TEST_F(SceneFileReaderTest, ThePicturesAFileNamesAreListedWithoutLoadingThem)
+{
+    content.writeScene("list.csb",
+                       R"({"type": "Sprite", "name": "bowl", "image": "pics/bowl.png",
+                           "children": [{"type": "Sprite", "name": "soup", "image": "pics/soup.png"},
+                                        {"type": "Node", "name": "plain"}]},
+                          {"type": "Sprite", "name": "again", "image": "pics/bowl.png"},
+                          {"type": "Sprite", "name": "blank"},
+                          {"type": "Particle", "name": "steam", "file": "steam.plist"})",
+                       R"({"duration": 10, "tracks": [
+                           {"target": "bowl", "property": "image", "keyframes": [
+                             {"frame": 0, "value": "pics/bowl.png"}, {"frame": 5, "value": "pics/empty.png"}]}]})");
+    // No renderer is attached and none of the pictures exists: listing
+    // loads nothing.
+    EXPECT_EQ(SceneFileReader::listPictures("list.csb"),
+              (std::vector<std::string>{"pics/bowl.png", "pics/soup.png", "pics/empty.png"}));
+    EXPECT_FALSE(logs.contains("could not be loaded"));
+
+    EXPECT_TRUE(SceneFileReader::listPictures("none.csb").empty());
+    EXPECT_TRUE(logs.contains("scene file none.csb: not found"));
+}
+
+} // namespace

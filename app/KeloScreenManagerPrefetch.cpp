@@ -1,0 +1,90 @@
+// The pictures of the next scene, decoded while the loading curtain is up.
+// The list is read from the very scene files the view will load, so it
+// follows the content as the generator changes it; only which files a
+// scene loads is written here, next to nothing else. A file missing from
+// this table costs nothing but time: its pictures load in the frame that
+// builds the scene, as they did before.
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/KeloData.h"
+#include "app/KeloScreenManager.h"
+#include "app/LoadingView.h"
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/studio/SceneFileReader.h"
+
+std::vector<std::string> KeloScreenManager::getSceneFiles(CURRENTSCENE scene)
+{
+    switch (scene) {
+    case SCENE_HOME:
+        // With the help and rating buttons over it.
+        return {"kaichang_bj.csb", "kaichang.csb", "kefu/kefu_shu_btn.csb", "rateus/rateus_shu.csb"};
+    case SCENE_MAKE_DOUGH:
+        return {"1_bj.csb",
+                "1.csb",
+                "1_mianfen_animate.csb",
+                "1_suda_animate.csb",
+                "1_jidan_animate.csb",
+                "1_niunai_animate.csb",
+                "1_shui_animate.csb",
+                "1_jiaoban_animate.csb"};
+    case SCENE_SELECT_NOODLE: return {"2_select_bj.csb", "2_select.csb"};
+    case SCENE_MAKE_NOODLE: {
+        int kind = KeloData::getInstance()->getSelectNoodle();
+        if (kind == 5 || kind == 6)
+            return {"2_56_bj.csb", "2_56.csb"};
+        return {"2_bj.csb", "2.csb", "2_" + std::to_string(kind) + "_animate.csb"};
+    }
+    case SCENE_TAKE_MATERIAL: return {"3_bj.csb", "3.csb"};
+    case SCENE_COOK_NOODLE:
+        return {"4_bj.csb",
+                "4.csb",
+                "4_ui.csb",
+                "4_ui2.csb",
+                "4_shui_animate.csb",
+                "4_mian_animate.csb",
+                "4_shaozi_animate.csb",
+                "4_you_animate.csb",
+                "4_yan_animate.csb"};
+    case SCENE_MAKE_SAUCE:
+        return {"5_qie_bj.csb",
+                "5_qie.csb",
+                "5_shao_bj.csb",
+                "5_shao.csb",
+                "5_shao_ui.csb",
+                "5_shao_you_animate.csb",
+                "5_shao_yan_animate.csb",
+                "5_shao_jiangyou_animate.csb",
+                "5_shao_shaozi_animate.csb"};
+    case SCENE_USE_SAUCE: {
+        std::vector<std::string> files = {"6_bj.csb", "6.csb", "6_ui.csb", "6_tang_animate.csb"};
+        // The seasoning chosen while cooking; none yet, no animation of it.
+        if (int seasoning = KeloData::getInstance()->getNoodleTiaoLiao(); seasoning > 0)
+            files.push_back("6_tiaoliao_animate" + std::to_string(seasoning) + ".csb");
+        return files;
+    }
+    default: return {};
+    }
+}
+
+void KeloScreenManager::prefetchScene(CURRENTSCENE scene)
+{
+    engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
+    if (!renderer)
+        return;
+    std::vector<std::string> pictures;
+    // The logo always hands over to home behind the first curtain: the
+    // curtain's own pictures come ahead while the logo shows.
+    if (scene == SCENE_LOGO)
+        pictures = {LoadingView::kBackgroundPicture, LoadingView::kTitlePicture};
+    std::unordered_set<std::string> seen(pictures.begin(), pictures.end());
+    for (const std::string& file : getSceneFiles(scene))
+        for (std::string& picture : engine::SceneFileReader::listPictures(file))
+            if (seen.insert(picture).second)
+                pictures.push_back(std::move(picture));
+    // Also when empty: what the last request left is not needed any more.
+    renderer->getTextureCache().prefetch(pictures);
+}
