@@ -105,6 +105,8 @@ public:
     // and the animations it plays that are known before it is built. Empty
     // for scenes that load none.
     static std::vector<std::string> getSceneFiles(CURRENTSCENE scene);
+    // Pictures the views of scene load by name, outside those files.
+    static std::vector<std::string> getLoosePictures(CURRENTSCENE scene);
     // Has the engine decode, on its workers, the pictures those files name
     // (read from the files themselves), while the curtain is up.
     static void prefetchScene(CURRENTSCENE scene);

@@ -15,13 +15,22 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/studio/SceneFileReader.h"
+#include "framework/KeloHeadManager.h"
+#include "promotion/MoreGamesView.h"
+#include "promotion/PromoViewKit.h"
 
 std::vector<std::string> KeloScreenManager::getSceneFiles(CURRENTSCENE scene)
 {
     switch (scene) {
     case SCENE_HOME:
-        // With the help and rating buttons over it.
-        return {"kaichang_bj.csb", "kaichang.csb", "kefu/kefu_shu_btn.csb", "rateus/rateus_shu.csb"};
+        // With the help, rating, policy and more-games buttons over it.
+        return {"kaichang_bj.csb",
+                "kaichang.csb",
+                "kefu/kefu_shu_btn.csb",
+                "rateus/rateus_shu.csb",
+                "yinsizhengce/yinsizhengce_shuping.csb",
+                "moregames/moregames.csb",
+                "apps/add_more_anim_node.csb"};
     case SCENE_MAKE_DOUGH:
         return {"1_bj.csb",
                 "1.csb",
@@ -66,8 +75,23 @@ std::vector<std::string> KeloScreenManager::getSceneFiles(CURRENTSCENE scene)
             files.push_back("6_tiaoliao_animate" + std::to_string(seasoning) + ".csb");
         return files;
     }
+    case SCENE_MAKE_DESSERT: return {"7_bj.csb", "7.csb"};
+    case SCENE_DRESS_UP: return {"8_bj.csb", "8.csb"};
+    case SCENE_SHOW: return {"9_bj.csb", "9.csb", "9_chan_animate.csb"};
     default: return {};
     }
+}
+
+std::vector<std::string> KeloScreenManager::getLoosePictures(CURRENTSCENE scene)
+{
+    // The guide hands of every step, and the more-games button's icons.
+    std::vector<std::string> pictures = KeloHeadManager::getPictures();
+    for (int number = 1; number <= MoreGamesView::kIconCount; ++number)
+        pictures.push_back(MoreGamesView::getIconPicture(number));
+    // Home's bubbles wait for their apps under a spinner.
+    if (scene == SCENE_HOME)
+        pictures.push_back(PromoViewKit::kSpinnerImage);
+    return pictures;
 }
 
 void KeloScreenManager::prefetchScene(CURRENTSCENE scene)
@@ -80,6 +104,8 @@ void KeloScreenManager::prefetchScene(CURRENTSCENE scene)
     // curtain's own pictures come ahead while the logo shows.
     if (scene == SCENE_LOGO)
         pictures = {LoadingView::kBackgroundPicture, LoadingView::kTitlePicture};
+    for (std::string& picture : getLoosePictures(scene))
+        pictures.push_back(std::move(picture));
     std::unordered_set<std::string> seen(pictures.begin(), pictures.end());
     for (const std::string& file : getSceneFiles(scene))
         for (std::string& picture : engine::SceneFileReader::listPictures(file))

@@ -1,6 +1,8 @@
 #include "desktop/MonkeyGestureFinder.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "engine/base/Rect.h"
 #include "engine/scene/MenuItem.h"
@@ -108,7 +110,29 @@ struct Walk {
     std::vector<Pressable> spots;
     engine::Node* next = nullptr;
     engine::Node* closePanel = nullptr;
+    // The close button of an overlay over the game (the exit dialog, the
+    // app wall, the recommendation panel): a life that stays in one of
+    // them, or quits through the exit dialog, plays no cooking.
+    engine::Node* closeOverlay = nullptr;
 };
+
+// The first shown node named name below node, depth first.
+engine::Node* findShown(engine::Node* node, const std::string& name)
+{
+    for (engine::Node* child : node->getChildren()) {
+        if (!child->isVisible())
+            continue;
+        if (child->getName() == name)
+            return child;
+        if (engine::Node* found = findShown(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Overlays by name, with the name of their close button.
+constexpr std::pair<const char*, const char*> kOverlays[] = {
+    {"tuichu_view", "close"}, {"app_view", "close"}, {"cai_view", "btn_close"}};
 
 // A line of checkpoints, shown or not.
 bool isLineShape(engine::Node* node)
@@ -156,6 +180,10 @@ void walk(engine::Node* node, const engine::Size& window, Walk& out, bool onLine
             (!gear || (!gear->isVisible() && gear->getNumberOfRunningActions() == 0)))
             out.closePanel = close;
     }
+    for (const auto& [overlay, button] : kOverlays)
+        if (node->getName() == overlay)
+            if (engine::Node* close = findShown(node, button))
+                out.closeOverlay = close;
     if (node->getName() == kNextName) {
         auto* item = dynamic_cast<engine::MenuItem*>(node);
         if (!item || item->isEnabled())
@@ -410,6 +438,11 @@ std::vector<MonkeyGestureFinder::Gesture> MonkeyGestureFinder::find(engine::Node
         const engine::Vec2 at = centreOf(worldBox(seen.closePanel));
         if (inside(at, window))
             out.push_back(tap(at, 24, "fold the panel"));
+    }
+    if (seen.closeOverlay) {
+        const engine::Vec2 at = centreOf(worldBox(seen.closeOverlay));
+        if (inside(at, window))
+            out.push_back(tap(at, 24, "close the overlay"));
     }
     addNamesakes(seen, out);
     for (KeloToolView* shelf : seen.shelves)

@@ -38,6 +38,11 @@ engine::Vec2 worldPosition(engine::Node* node)
 
 } // namespace
 
+std::vector<std::string> KeloHeadManager::getPictures()
+{
+    return {kClickImage1, kClickImage2, kMoveImage};
+}
+
 KeloHeadManager* KeloHeadManager::getInstance()
 {
     KeloHeadManager*& instance = instanceSlot();

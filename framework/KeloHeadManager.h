@@ -6,6 +6,8 @@
 // layer, found there by name, so they outlive view changes until a step
 // removes them or the scene changes.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/base/Vec2.h"
 
@@ -31,6 +33,8 @@ class KeloHeadManager {
 public:
     static constexpr const char* kClickHeadName = "click_head";
     static constexpr const char* kMoveHeadName = "move_head";
+    // The pictures the hands are drawn with.
+    static std::vector<std::string> getPictures();
     static constexpr int kHeadZOrder = 101;
     // Seconds per picture of the tapping hand, and of one glide.
     static constexpr float kClickFrameTime = 0.3f;

@@ -11,6 +11,8 @@
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "framework/KeloSoundManager.h"
@@ -19,12 +21,12 @@
 
 namespace {
 int iconCounter = 1;
+} // namespace
 
-std::string iconPicture(int number)
+std::string MoreGamesView::getIconPicture(int number)
 {
     return "moregames/" + std::to_string(number) + ".png";
 }
-} // namespace
 
 int MoreGamesView::getIconCounter()
 {
@@ -71,8 +73,14 @@ void MoreGamesView::addAction()
     if (!button)
         return;
     button->setTexture("moregames/mainbtn_more_zh.png");
+    if (engine::Renderer* renderer = engine::Director::getInstance().getRenderer()) {
+        icons_.clear();
+        for (int number = 1; number <= kIconCount; ++number)
+            if (engine::Texture* texture = renderer->getTextureCache().addImage(getIconPicture(number)))
+                icons_.emplace_back(texture);
+    }
     const engine::Size box = button->getContentSize();
-    engine::Sprite* icon = engine::Sprite::create(iconPicture(1));
+    engine::Sprite* icon = engine::Sprite::create(getIconPicture(1));
     if (!icon)
         icon = engine::Sprite::create();
     icon->setName("icon");
@@ -84,7 +92,7 @@ void MoreGamesView::addAction()
         engine::Sequence::create(engine::DelayTime::create(kIconSeconds), engine::CallFunc::create([button] {
                                      const int number = advanceIconCounter();
                                      if (auto* shown = dynamic_cast<engine::Sprite*>(button->getChildByTag(0)))
-                                         shown->setTexture(iconPicture(number));
+                                         shown->setTexture(getIconPicture(number));
                                  }))));
 
     if (engine::ParticleSystem* sparkle = engine::ParticleSystem::create("moregames/anniu_gen.plist")) {

@@ -4,6 +4,11 @@
 // edge, and the three app bubbles behind it. Hidden for its first second, it
 // slides in from the left and lets the bubbles come out. A tap opens the app
 // wall. MoreGamesBtnView is the button bar's half-size form of it.
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Texture.h"
 #include "framework/KeloBaseView.h"
 
 class MoreGamesView : public KeloBaseView {
@@ -26,9 +31,16 @@ public:
     static void setIconCounter(int counter);
     // counter + 1 below 7, else 1.
     static int advanceIconCounter();
+    // The picture of icon number (1 to kIconCount).
+    static std::string getIconPicture(int number);
 
 protected:
     ~MoreGamesView() override = default;
     // The bar's button has no bubbles and no entrance.
     virtual bool isBarButton() const { return false; }
+
+private:
+    // The seven pictures stay loaded while the button shows them in turn,
+    // so a scene change's purge does not make each turn decode one again.
+    std::vector<engine::RefPtr<engine::Texture>> icons_;
 };

@@ -698,7 +698,8 @@ void strip(SceneDocument& doc, double y)
 
 // The preview: one container per part, all on the same middle.
 constexpr double kPreviewX = 340, kPreviewY = 650;
-const double kShelfRows[4] = {870, 740, 610, 480};
+// The top row stays clear of the button bar's more-games button below the gear.
+const double kShelfRows[4] = {790, 665, 540, 415};
 
 void dessertScene(SceneDocument& doc)
 {
@@ -772,8 +773,10 @@ void tableScene(SceneDocument& doc)
     dessertGroups(root, 562, 640, 1.0);
     root.sprite("re", "7/2/re.png").at(kPlateX, kPlateY + 250).opacity(0);
     // Below the button bar's Next in the top corner.
-    root.sprite("last", "7/2/last.png").at(62, 860);
-    root.sprite("next", "7/2/next.png").at(618, 860);
+    // Low on the cloth, between the laid table and the strips: the top
+    // corners belong to the button bar and its more-games button.
+    root.sprite("last", "7/2/last.png").at(62, 355);
+    root.sprite("next", "7/2/next.png").at(618, 355);
 
     // Steam rises from the noodles now and then.
     SceneTimeline& tl = doc.timeline(60, 180);
