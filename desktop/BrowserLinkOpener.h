@@ -9,9 +9,8 @@
 // while the game runs. A dry-run opener only logs what it would open
 // (headless runs, which must not start a browser).
 #include <string>
-#include <sys/types.h>
-#include <vector>
 
+#include "desktop/ChildProcesses.h"
 #include "desktop/LinkOpener.h"
 
 namespace desktop {
@@ -28,11 +27,9 @@ public:
     int waitForAll();
 
 private:
-    void collectFinished();
-
     std::string program_;
     bool dryRun_;
-    std::vector<pid_t> children_;
+    ChildProcesses children_;
 };
 
 } // namespace desktop

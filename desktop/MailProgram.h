@@ -8,8 +8,8 @@
 // Started programs are not waited for; finished ones are collected at the
 // next send() and when the MailProgram goes.
 #include <string>
-#include <sys/types.h>
-#include <vector>
+
+#include "desktop/ChildProcesses.h"
 
 namespace desktop {
 
@@ -32,11 +32,9 @@ public:
     const std::string& getProgram() const { return program_; }
 
 private:
-    void collectFinished();
-
     std::string program_;
     bool dryRun_;
-    std::vector<pid_t> children_;
+    ChildProcesses children_;
 };
 
 } // namespace desktop
