@@ -24,5 +24,6 @@ target_include_directories(pf_game SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
 # not), so the check is off in the files that parse.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set_source_files_properties(${PROJECT_SOURCE_DIR}/privacy/YinSiZhengCeManager.cpp
+    ${PROJECT_SOURCE_DIR}/promotion/AppManager.cpp
     PROPERTIES COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
 endif()

@@ -224,8 +224,11 @@ bool AppManager::parseAppList(const char* body, std::size_t size, std::vector<AP
         error = "app list reply is not an object";
         return false;
     }
-    auto data = doc.FindMember("data");
-    if (data == doc.MemberEnd() || !data->value.IsObject()) {
+    // Looked up through a const view: clang finds the non-const iterators'
+    // comparison ambiguous in C++20.
+    const rapidjson::Value& root = doc;
+    auto data = root.FindMember("data");
+    if (data == root.MemberEnd() || !data->value.IsObject()) {
         error = "app list reply has no \"data\" object";
         return false;
     }
