@@ -16,7 +16,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/studio/SceneFileReader.h"
 #include "framework/KeloHeadManager.h"
-#include "promotion/MoreGamesView.h"
 #include "promotion/PromoViewKit.h"
 
 std::vector<std::string> KeloScreenManager::getSceneFiles(CURRENTSCENE scene)
@@ -84,10 +83,9 @@ std::vector<std::string> KeloScreenManager::getSceneFiles(CURRENTSCENE scene)
 
 std::vector<std::string> KeloScreenManager::getLoosePictures(CURRENTSCENE scene)
 {
-    // The guide hands of every step, and the more-games button's icons.
+    // The guide hands of every step. (The more-games button holds its own
+    // icons, so the purge never drops them.)
     std::vector<std::string> pictures = KeloHeadManager::getPictures();
-    for (int number = 1; number <= MoreGamesView::kIconCount; ++number)
-        pictures.push_back(MoreGamesView::getIconPicture(number));
     // Home's bubbles wait for their apps under a spinner.
     if (scene == SCENE_HOME)
         pictures.push_back(PromoViewKit::kSpinnerImage);
