@@ -17,6 +17,12 @@
 #include "engine/studio/SceneFileReader.h"
 #include "framework/KeloHeadManager.h"
 #include "promotion/PromoViewKit.h"
+#include "steps/dessert/ChoiceStrip.h"
+#include "steps/dessert/DressUpList1View.h"
+#include "steps/dessert/DressUpList2View.h"
+#include "steps/dessert/MakeDessertList1View.h"
+#include "steps/dessert/MakeDessertList2View.h"
+#include "steps/dessert/SaveFaceView.h"
 
 std::vector<std::string> KeloScreenManager::getSceneFiles(CURRENTSCENE scene)
 {
@@ -74,21 +80,52 @@ std::vector<std::string> KeloScreenManager::getSceneFiles(CURRENTSCENE scene)
             files.push_back("6_tiaoliao_animate" + std::to_string(seasoning) + ".csb");
         return files;
     }
-    case SCENE_MAKE_DESSERT: return {"7_bj.csb", "7.csb"};
-    case SCENE_DRESS_UP: return {"8_bj.csb", "8.csb"};
+    case SCENE_MAKE_DESSERT:
+        return {"7_bj.csb", "7.csb", MakeDessertList1View::kSceneFile, MakeDessertList2View::kSceneFile};
+    case SCENE_DRESS_UP: return {"8_bj.csb", "8.csb", DressUpList1View::kSceneFile, DressUpList2View::kSceneFile};
     case SCENE_SHOW: return {"9_bj.csb", "9.csb", "9_chan_animate.csb"};
     default: return {};
     }
 }
+
+namespace {
+
+// The icons of a choice strip.
+void addStripIcons(std::vector<std::string>& pictures, const std::string& prefix)
+{
+    for (int n = 1; n <= choicestrip::kIconCount; ++n)
+        pictures.push_back(prefix + std::to_string(n) + ".png");
+}
+
+} // namespace
 
 std::vector<std::string> KeloScreenManager::getLoosePictures(CURRENTSCENE scene)
 {
     // The guide hands of every step. (The more-games button holds its own
     // icons, so the purge never drops them.)
     std::vector<std::string> pictures = KeloHeadManager::getPictures();
-    // Home's bubbles wait for their apps under a spinner.
-    if (scene == SCENE_HOME)
+    switch (scene) {
+    case SCENE_HOME:
+        // Home's bubbles wait for their apps under a spinner.
         pictures.push_back(PromoViewKit::kSpinnerImage);
+        break;
+    case SCENE_MAKE_DESSERT:
+        // The dessert starts empty: only the strips show pictures.
+        addStripIcons(pictures, MakeDessertList1View::kIconPrefix);
+        addStripIcons(pictures, MakeDessertList2View::kIconPrefix);
+        break;
+    case SCENE_DRESS_UP:
+        addStripIcons(pictures, DressUpList1View::kIconPrefix);
+        addStripIcons(pictures, DressUpList2View::kIconPrefix);
+        for (std::string& picture : SaveFaceView::getPictures())
+            pictures.push_back(std::move(picture));
+        break;
+    case SCENE_SHOW:
+        for (std::string& picture : SaveFaceView::getPictures())
+            pictures.push_back(std::move(picture));
+        break;
+    default: break;
+    }
     return pictures;
 }
 

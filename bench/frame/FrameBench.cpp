@@ -10,10 +10,12 @@
 // it. A few frames are read back both ways and compared pixel for pixel, to
 // show that the replay really is the same work.
 //
-//   pf_frame_bench [--size WxH] [--frame-stats FILE]
+//   pf_frame_bench [--size WxH] [--frame-stats FILE] [--overdraw FILE]
 // Run it pinned, e.g. taskset -c 0-3, on a quiet machine. The statistics
 // file is written by the benchmark itself, with the frames as it timed them;
 // the frames over 25 ms are listed after the table, with what they spent.
+// The overdraw file lists, for the frame of each scene that filled the most
+// screens (one under the curtain, one outside it), what every node drew.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,6 +98,40 @@ long differingPixels(const engine::Image& a, const engine::Image& b)
     return count;
 }
 
+// "home/ui/btn": the names from the root down, "?" for the unnamed.
+std::string nodePath(const engine::Node* node)
+{
+    std::string path;
+    for (; node; node = node->getParent()) {
+        const std::string& name = node->getName();
+        path = (name.empty() ? std::string("?") : name) + (path.empty() ? "" : "/") + path;
+    }
+    return path;
+}
+
+// What each node of one frame drew, most first.
+struct Overdraw {
+    uint64_t frame = 0;
+    double screens = -1;
+    std::vector<std::pair<std::string, double>> nodes;
+};
+
+void noteOverdraw(Overdraw& best, uint64_t frame, double screens, const engine::Renderer::AreaLedger& ledger)
+{
+    if (screens <= best.screens)
+        return;
+    std::map<const void*, double> byNode;
+    for (const auto& [tag, area] : ledger)
+        byNode[tag] += area;
+    best.frame = frame;
+    best.screens = screens;
+    best.nodes.clear();
+    for (const auto& [tag, area] : byNode)
+        best.nodes.emplace_back(tag ? nodePath(static_cast<const engine::Node*>(tag)) : "(outside the scene graph)",
+                                area);
+    std::sort(best.nodes.begin(), best.nodes.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,10 +139,15 @@ int main(int argc, char** argv)
     const Clock::time_point processStart = Clock::now();
     std::vector<std::string> arguments = {"--headless", "--autoplay", "--size", "1080x1920", "--seed", "7"};
     std::string statsPath;
+    std::string overdrawPath;
     for (int i = 1; i < argc; ++i) {
         // The program's own --frame-stats would take the frame observer.
         if (std::string(argv[i]) == "--frame-stats" && i + 1 < argc) {
             statsPath = argv[++i];
+            continue;
+        }
+        if (std::string(argv[i]) == "--overdraw" && i + 1 < argc) {
+            overdrawPath = argv[++i];
             continue;
         }
         arguments.emplace_back(argv[i]);
@@ -135,6 +177,9 @@ int main(int argc, char** argv)
     uint64_t frameCount = 0;
     bool recordingOn = false;
     bool captureNext = false;
+    engine::Renderer::AreaLedger ledger;
+    // Per scene: outside the curtain, under it.
+    std::map<int, std::pair<Overdraw, Overdraw>> overdraw;
 
     auto& director = engine::Director::getInstance();
     director.setFrameObserver([&](const engine::Director::FrameReport& report) {
@@ -180,6 +225,13 @@ int main(int argc, char** argv)
 
         const desktop::GameProbe& probe = desktop::GameProbe::current();
         int scene = probe.currentScene ? probe.currentScene() : -1;
+        if (!overdrawPath.empty()) {
+            // The ledger of this frame names live nodes: read it now.
+            auto& [outside, under] = overdraw[scene];
+            noteOverdraw(frame.curtain ? under : outside, frame.number, frame.screens, ledger);
+            ledger.clear();
+            renderer->setAreaLedger(&ledger);
+        }
         if (statsFile.isOpen()) {
             engine::Director::FrameReport timed = report;
             timed.totalMs = frame.engineMs;
@@ -194,7 +246,23 @@ int main(int argc, char** argv)
     });
 
     int code = app.run();
+    if (engine::Renderer* renderer = director.getRenderer())
+        renderer->setAreaLedger(nullptr);
     statsFile.close();
+    if (!overdrawPath.empty()) {
+        std::ofstream out(overdrawPath);
+        for (const auto& [scene, pair] : overdraw) {
+            for (const Overdraw* o : {&pair.first, &pair.second}) {
+                if (o->screens < 0)
+                    continue;
+                out << "scene " << scene << (o == &pair.second ? " under the curtain" : "") << ", frame " << o->frame
+                    << ": " << o->screens << " screens\n";
+                for (const auto& [path, area] : o->nodes)
+                    if (area >= 0.005)
+                        out << "  " << area << "  " << path << "\n";
+            }
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::error_code ignored;

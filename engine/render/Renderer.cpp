@@ -322,6 +322,11 @@ bool Renderer::worthDrawing(const SDL_Vertex* vertices, size_t count, double are
     double boxArea = double(maxX - minX) * double(maxY - minY);
     double shown = boxArea > 0 ? area * (double(visibleW) * double(visibleH)) / boxArea : 0;
     stats_.screensFilled += shown / windowArea_;
+    if (areaLedger_) {
+        if (areaLedger_->empty() || areaLedger_->back().first != areaTag_)
+            areaLedger_->emplace_back(areaTag_, 0.0);
+        areaLedger_->back().second += shown / windowArea_;
+    }
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Color4B.h"
@@ -103,6 +104,16 @@ public:
     void endFrame();
     const FrameStats& getFrameStats() const { return stats_; }
 
+    // --- Overdraw ledger -------------------------------------------------
+    // With a ledger set, every drawing that counts towards screensFilled
+    // also adds its share to the entry of the tag set last (the scene graph
+    // sets each node before it draws), to see who fills the screen. The
+    // ledger is the caller's, not cleared here; null stops.
+    using AreaLedger = std::vector<std::pair<const void*, double>>;
+    void setAreaLedger(AreaLedger* ledger) { areaLedger_ = ledger; }
+    bool hasAreaLedger() const { return areaLedger_ != nullptr; }
+    void setAreaTag(const void* tag) { areaTag_ = tag; }
+
     // --- Render targets --------------------------------------------------
     // Draws into the target until endTarget(); keeps what it holds, or
     // clears it to the colour. Targets nest: endTarget() returns to the
@@ -186,6 +197,9 @@ private:
     float outputHeight_ = 0;
     float outputWidth_ = 0;
     double windowArea_ = 1;
+
+    AreaLedger* areaLedger_ = nullptr;
+    const void* areaTag_ = nullptr;
 
     std::unique_ptr<TextureCache> textureCache_;
     std::unordered_set<Texture*> liveTextures_;

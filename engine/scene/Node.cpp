@@ -10,6 +10,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/DrawCuller.h"
 
 namespace engine {
@@ -605,8 +606,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
         children_[i]->visit(renderer, toWorld);
-    if (!culler || !culler->skipsDraw(this))
+    if (!culler || !culler->skipsDraw(this)) {
+        if (renderer.hasAreaLedger())
+            renderer.setAreaTag(this);
         draw(renderer, toWorld);
+    }
     for (; i < children_.size(); ++i)
         children_[i]->visit(renderer, toWorld);
 }

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/BitmapFont.h"
 #include "engine/scene/BitmapLabel.h"
 #include "engine/scene/FontCache.h"
 #include "engine/scene/Label.h"
@@ -194,6 +195,12 @@ void collectPictures(const SceneNodeData& node, std::vector<std::string>& out, s
 {
     if (node.type == SceneNodeData::Type::Sprite && !node.file.empty() && seen.insert(node.file).second)
         out.push_back(node.file);
+    // A bitmap text draws with its font's page pictures.
+    if (node.type == SceneNodeData::Type::BitmapText && !node.file.empty())
+        if (BitmapFont* font = BitmapFont::getOrLoad(node.file))
+            for (const std::string& page : font->getPageFiles())
+                if (seen.insert(page).second)
+                    out.push_back(page);
     for (const SceneNodeData& child : node.children)
         collectPictures(child, out, seen);
 }

@@ -39,7 +39,8 @@ public:
     static SceneTimeline* createTimeline(const std::string& file);
     static SceneTimeline* createTimelineFromText(std::string_view text, const std::string& fileName);
 
-    // The pictures the file's sprites and its timeline's picture keys name,
+    // The pictures the file's sprites, its bitmap texts' fonts (their
+    // pages) and its timeline's picture keys name,
     // each once, in the file's order: what createNode() and the timeline
     // would load, found without building a node or loading a picture.
     // Empty (logged) when the file cannot be loaded.

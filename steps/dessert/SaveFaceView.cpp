@@ -20,6 +20,32 @@
 
 namespace {
 
+// The pictures of the containers: prefix + choice + ".png". (The plate's
+// picture is spelled "pangzi".)
+constexpr const char* kZhuoZi = "7/1/zhuozi";
+constexpr const char* kPanZi = "7/1/pangzi";
+constexpr const char* kDaoCha = "7/1/daocha";
+constexpr const char* kCai = "5/peicai";
+constexpr const char* kTiaoLiao = "5/tiao";
+constexpr const char* kGuoZhi = "6/1/yinliao";
+constexpr const char* kBingJiLing = "6/1/bingjiling";
+constexpr const char* kGuoZhiShuiGuo1 = "6/1/zhuangshi2_";
+constexpr const char* kGuoZhiShuiGuo2 = "6/1/zhuangshi2_xia";
+constexpr const char* kBingJiLingShuiGuo1 = "6/1/zhuangshi1_qian";
+constexpr const char* kBingJiLingShuiGuo2 = "6/1/zhuangshi1_hou";
+constexpr const char* kGuoZhiXiGuan = "6/1/xiguan1_";
+constexpr const char* kBingJiLingXiGuan = "6/1/xiguan2_";
+
+std::string choicePicture(const char* prefix, int choice)
+{
+    return prefix + std::to_string(choice) + ".png";
+}
+
+std::string noodlePicture(int kind, int flavour)
+{
+    return "5/mian" + std::to_string(kind) + "_" + std::to_string(flavour) + ".png";
+}
+
 KeloData* data()
 {
     return KeloData::getInstance();
@@ -55,16 +81,16 @@ engine::Node* SaveFaceView::findDishNode(const std::string& path)
     return node;
 }
 
-bool SaveFaceView::fillContainer(engine::Node* container, int choice, const std::string& prefix)
+bool SaveFaceView::fillContainer(engine::Node* container, int choice, const char* prefix)
 {
     if (!container)
         return false;
     container->removeAllChildren();
     if (choice < 1)
         return false;
-    engine::Sprite* picture = engine::Sprite::create(prefix + std::to_string(choice) + ".png");
+    engine::Sprite* picture = engine::Sprite::create(choicePicture(prefix, choice));
     if (!picture) {
-        engine::log("dish: no picture %s%d.png", prefix.c_str(), choice);
+        engine::log("dish: no picture %s%d.png", prefix, choice);
         return false;
     }
     engine::Size size = container->getContentSize();
@@ -73,12 +99,40 @@ bool SaveFaceView::fillContainer(engine::Node* container, int choice, const std:
     return true;
 }
 
+std::vector<std::string> SaveFaceView::getPictures()
+{
+    const KeloData* state = data();
+    const std::pair<const char*, int> choices[] = {
+        {kZhuoZi, state->getDressZhuoZi()},
+        {kPanZi, state->getDressPanZi()},
+        {kDaoCha, state->getDressDaoCha()},
+        {kCai, state->getNoodleCai()},
+        {kTiaoLiao, state->getNoodleTiaoLiao()},
+        // Both cups are filled; the one not chosen is hidden.
+        {kGuoZhi, state->getDressGuoZhi()},
+        {kBingJiLing, state->getDressBingJiLing()},
+        {kGuoZhiShuiGuo1, state->getDressShuiGuo()},
+        {kGuoZhiShuiGuo2, state->getDressShuiGuo()},
+        {kBingJiLingShuiGuo1, state->getDressShuiGuo()},
+        {kBingJiLingShuiGuo2, state->getDressShuiGuo()},
+        {kGuoZhiXiGuan, state->getDressXiGuan()},
+        {kBingJiLingXiGuan, state->getDressXiGuan()},
+    };
+    std::vector<std::string> pictures;
+    for (const auto& [prefix, choice] : choices)
+        if (choice >= 1)
+            pictures.push_back(choicePicture(prefix, choice));
+    if (state->getSelectNoodle() >= 1)
+        pictures.push_back(noodlePicture(state->getSelectNoodle(), state->getNoodleKouWei()));
+    return pictures;
+}
+
 // --- The table -------------------------------------------------------------------------------
 
 void SaveFaceView::addZhuoZi(bool withSparkle)
 {
     engine::Node* container = findDishNode("zhuozi");
-    fillContainer(container, data()->getDressZhuoZi(), "7/1/zhuozi");
+    fillContainer(container, data()->getDressZhuoZi(), kZhuoZi);
     if (withSparkle && container)
         KeloEffectManager::getInstance()->addDressUpPar(container);
 }
@@ -90,8 +144,7 @@ void SaveFaceView::addPanZi(bool withSparkle, KeloListIconView* icon, const engi
         addListIcon(container, icon, from, "panzi");
         return;
     }
-    // The plate's picture is spelled "pangzi".
-    fillContainer(container, data()->getDressPanZi(), "7/1/pangzi");
+    fillContainer(container, data()->getDressPanZi(), kPanZi);
     if (withSparkle && container)
         KeloEffectManager::getInstance()->addDressUpPar(container);
 }
@@ -103,7 +156,7 @@ void SaveFaceView::addDaoCha(bool withSparkle, KeloListIconView* icon, const eng
         addListIcon(container, icon, from, "daocha");
         return;
     }
-    fillContainer(container, data()->getDressDaoCha(), "7/1/daocha");
+    fillContainer(container, data()->getDressDaoCha(), kDaoCha);
     if (withSparkle && container)
         KeloEffectManager::getInstance()->addDressUpPar(container);
 }
@@ -151,7 +204,7 @@ void SaveFaceView::addListIcon(engine::Node* container, KeloListIconView* icon, 
 void SaveFaceView::addNoodleCai(bool withSparkle)
 {
     engine::Node* container = findDishNode("panzi/cai");
-    fillContainer(container, data()->getNoodleCai(), "5/peicai");
+    fillContainer(container, data()->getNoodleCai(), kCai);
     if (withSparkle && container)
         KeloEffectManager::getInstance()->addDressUpPar(container);
 }
@@ -159,7 +212,7 @@ void SaveFaceView::addNoodleCai(bool withSparkle)
 void SaveFaceView::addNoodleTiaoLiao(bool withSparkle)
 {
     engine::Node* container = findDishNode("panzi/tiaoliao");
-    fillContainer(container, data()->getNoodleTiaoLiao(), "5/tiao");
+    fillContainer(container, data()->getNoodleTiaoLiao(), kTiaoLiao);
     if (withSparkle && container)
         KeloEffectManager::getInstance()->addDressUpPar(container);
 }
@@ -173,43 +226,43 @@ void SaveFaceView::addMian()
     int kind = data()->getSelectNoodle();
     if (kind < 1)
         return;
-    noodles->setTexture("5/mian" + std::to_string(kind) + "_" + std::to_string(data()->getNoodleKouWei()) + ".png");
+    noodles->setTexture(noodlePicture(kind, data()->getNoodleKouWei()));
 }
 
 // --- The dessert -------------------------------------------------------------------------------
 
 void SaveFaceView::addGuoZhi()
 {
-    fillContainer(findDishNode("guozhi/guozhi"), data()->getDressGuoZhi(), "6/1/yinliao");
+    fillContainer(findDishNode("guozhi/guozhi"), data()->getDressGuoZhi(), kGuoZhi);
 }
 
 void SaveFaceView::addBingJiLing()
 {
-    fillContainer(findDishNode("bingjiling/bingjiling"), data()->getDressBingJiLing(), "6/1/bingjiling");
+    fillContainer(findDishNode("bingjiling/bingjiling"), data()->getDressBingJiLing(), kBingJiLing);
 }
 
 void SaveFaceView::addGuoZhiShuiGuo()
 {
     int fruit = data()->getDressShuiGuo();
-    fillContainer(findDishNode("guozhi/shuiguo1"), fruit, "6/1/zhuangshi2_");
-    fillContainer(findDishNode("guozhi/shuiguo2"), fruit, "6/1/zhuangshi2_xia");
+    fillContainer(findDishNode("guozhi/shuiguo1"), fruit, kGuoZhiShuiGuo1);
+    fillContainer(findDishNode("guozhi/shuiguo2"), fruit, kGuoZhiShuiGuo2);
 }
 
 void SaveFaceView::addBingJiLingShuiGuo()
 {
     int fruit = data()->getDressShuiGuo();
-    fillContainer(findDishNode("bingjiling/shuiguo1"), fruit, "6/1/zhuangshi1_qian");
-    fillContainer(findDishNode("bingjiling/shuiguo2"), fruit, "6/1/zhuangshi1_hou");
+    fillContainer(findDishNode("bingjiling/shuiguo1"), fruit, kBingJiLingShuiGuo1);
+    fillContainer(findDishNode("bingjiling/shuiguo2"), fruit, kBingJiLingShuiGuo2);
 }
 
 void SaveFaceView::addGuoZhiXiGuan()
 {
-    fillContainer(findDishNode("guozhi/xiguan"), data()->getDressXiGuan(), "6/1/xiguan1_");
+    fillContainer(findDishNode("guozhi/xiguan"), data()->getDressXiGuan(), kGuoZhiXiGuan);
 }
 
 void SaveFaceView::addBingJiLingXiGuan()
 {
-    fillContainer(findDishNode("bingjiling/xiguan"), data()->getDressXiGuan(), "6/1/xiguan2_");
+    fillContainer(findDishNode("bingjiling/xiguan"), data()->getDressXiGuan(), kBingJiLingXiGuan);
 }
 
 void SaveFaceView::addDessert()

@@ -11,6 +11,7 @@
 // A choice of 0 means nothing chosen: its container is emptied. The view
 // keeps no state of its own; every call reads the game state afresh.
 #include <string>
+#include <vector>
 
 #include "engine/base/Vec2.h"
 #include "interaction/KeloDropView.h"
@@ -23,6 +24,10 @@ public:
     static constexpr float kIconFlightTime = 0.6f;
 
     static SaveFaceView* create();
+
+    // The pictures the dish shows for the choices in KeloData now, besides
+    // what the scene files name: what a scene laying the dish loads.
+    static std::vector<std::string> getPictures();
 
     // --- The table ---------------------------------------------------------------------
     void addZhuoZi(bool withSparkle);
@@ -70,5 +75,5 @@ protected:
     engine::Node* findDishNode(const std::string& path);
     // Empties the container and, for a choice of at least 1, puts the
     // picture prefix + choice + ".png" in its middle; true when it did.
-    bool fillContainer(engine::Node* container, int choice, const std::string& prefix);
+    bool fillContainer(engine::Node* container, int choice, const char* prefix);
 };

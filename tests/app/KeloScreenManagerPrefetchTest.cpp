@@ -40,6 +40,7 @@ TEST_F(KeloScreenManagerPrefetchTest, TheBuildBehindTheCurtainDecodesNothingItsS
         {SCENE_HOME, 1},        {SCENE_MAKE_DOUGH, 1},  {SCENE_SELECT_NOODLE, 1},
         {SCENE_MAKE_NOODLE, 2}, {SCENE_MAKE_NOODLE, 5}, {SCENE_TAKE_MATERIAL, 1},
         {SCENE_COOK_NOODLE, 1}, {SCENE_MAKE_SAUCE, 1},  {SCENE_USE_SAUCE, 1},
+        {SCENE_MAKE_DESSERT, 1}, {SCENE_DRESS_UP, 3},   {SCENE_SHOW, 6},
     };
     for (const PrefetchCase& c : cases) {
         SCOPED_TRACE("scene " + std::to_string(c.scene) + ", noodle " + std::to_string(c.noodle));

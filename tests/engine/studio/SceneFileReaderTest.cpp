@@ -438,24 +438,35 @@ TEST_F(SceneFileReaderTest, GeneratedHomeScreenHoldsTheNamesTheGameNeeds)
 
 namespace {
 
-// What a file's sprites and picture keys name, nested or not, each once, in
-// the file's order, without building a node or decoding a picture.
+// What a file's sprites, bitmap texts (their font's page) and picture keys
+// name, nested or not, each once, in the file's order, without building a
+// node or decoding a picture.
 TEST_F(SceneFileReaderTest, ThePicturesAFileNamesAreListedWithoutLoadingThem)
 {
+    write("fonts/digits.fnt", "info face=\"Digits\" size=16\n"
+                              "common lineHeight=18 base=14 scaleW=32 scaleH=32 pages=1\n"
+                              "page id=0 file=\"digits.png\"\n"
+                              "chars count=1\n"
+                              "char id=48 x=0 y=0 width=8 height=10 xoffset=0 yoffset=2 xadvance=10 page=0 chnl=15\n");
     content.writeScene("list.csb",
                        R"({"type": "Sprite", "name": "bowl", "image": "pics/bowl.png",
                            "children": [{"type": "Sprite", "name": "soup", "image": "pics/soup.png"},
                                         {"type": "Node", "name": "plain"}]},
                           {"type": "Sprite", "name": "again", "image": "pics/bowl.png"},
                           {"type": "Sprite", "name": "blank"},
+                          {"type": "BitmapText", "name": "time", "text": "0", "font": "fonts/digits.fnt"},
+                          {"type": "BitmapText", "name": "again", "text": "00", "font": "fonts/digits.fnt"},
                           {"type": "Particle", "name": "steam", "file": "steam.plist"})",
                        R"({"duration": 10, "tracks": [
                            {"target": "bowl", "property": "image", "keyframes": [
                              {"frame": 0, "value": "pics/bowl.png"}, {"frame": 5, "value": "pics/empty.png"}]}]})");
+    // The page by the path the label will load it by.
+    const std::string font = engine::FileUtils::getInstance().fullPathForFilename("fonts/digits.fnt");
+    const std::string page = font.substr(0, font.rfind('/')) + "/digits.png";
     // No renderer is attached and none of the pictures exists: listing
     // loads nothing.
     EXPECT_EQ(SceneFileReader::listPictures("list.csb"),
-              (std::vector<std::string>{"pics/bowl.png", "pics/soup.png", "pics/empty.png"}));
+              (std::vector<std::string>{"pics/bowl.png", "pics/soup.png", page, "pics/empty.png"}));
     EXPECT_FALSE(logs.contains("could not be loaded"));
 
     EXPECT_TRUE(SceneFileReader::listPictures("none.csb").empty());
