@@ -54,6 +54,8 @@ void LoadingView::build()
         addChild(title);
         title->runAction(engine::FadeTo::create(kFadeInSeconds, 255));
     }
+    // The dissolve's picture is made while the curtain fades in.
+    prepareTarget();
 }
 
 void LoadingView::onClear()

@@ -59,11 +59,19 @@ Texture* GridNode::targetFor(Renderer& renderer, int width, int height)
         target_->getPixelsHigh() == height)
         return target_.get();
     target_ = Texture::createRenderTarget(renderer, width, height);
+    ++targetAllocations_;
     pictureStale_ = true;
     if (target_)
         // Tiles copy the picture point for point; no smoothing across pixels.
         target_->setFilter(Texture::Filter::Nearest);
     return target_.get();
+}
+
+Rect GridNode::areaIn(const Renderer& renderer) const
+{
+    if (gridRect_.size.width > 0 && gridRect_.size.height > 0)
+        return gridRect_;
+    return Rect{Vec2{}, renderer.getOutputSize()};
 }
 
 namespace {
@@ -189,12 +197,21 @@ void GridNode::visit(Renderer& renderer, const AffineTransform& parentToWorld)
     if (!isVisible() || isHiddenUnderCover())
         return;
     if (!isGridActive()) {
+        if (targetAhead_) {
+            targetAhead_ = false;
+            Rect area = areaIn(renderer);
+            int width = static_cast<int>(std::ceil(area.size.width));
+            int height = static_cast<int>(std::ceil(area.size.height));
+            // Drawing into it once makes the driver give it its memory.
+            if (width > 0 && height > 0)
+                if (Texture* target = targetFor(renderer, width, height);
+                    target && renderer.beginTarget(target, Color4B{0, 0, 0, 0}))
+                    renderer.endTarget();
+        }
         Node::visit(renderer, parentToWorld);
         return;
     }
-    Rect area = gridRect_;
-    if (area.size.width <= 0 || area.size.height <= 0)
-        area = Rect{Vec2{}, renderer.getOutputSize()};
+    Rect area = areaIn(renderer);
     int width = static_cast<int>(std::ceil(area.size.width));
     int height = static_cast<int>(std::ceil(area.size.height));
     if (width <= 0 || height <= 0)

@@ -56,6 +56,13 @@ public:
     // (for a change the node cannot see, like a sprite given another texture
     // from outside any action).
     void refreshPicture() { pictureStale_ = true; }
+    // Makes the offscreen picture ready while the node still draws whole,
+    // so that the frame that cuts it up does not also pay for a full-output
+    // render target (tens of milliseconds on a software rasteriser): the
+    // next frame drawn allocates and clears it.
+    void prepareTarget() { targetAhead_ = true; }
+    // How many offscreen pictures the node has allocated.
+    uint64_t getTargetAllocationCount() const { return targetAllocations_; }
     // How many times the subtree has been drawn into the offscreen picture.
     uint64_t getPictureDrawCount() const { return pictureDraws_; }
 
@@ -75,6 +82,8 @@ protected:
 private:
     // The offscreen picture, reallocated when the area's size changes.
     Texture* targetFor(Renderer& renderer, int width, int height);
+    // The grid area in output coordinates: the set rectangle or the output.
+    Rect areaIn(const Renderer& renderer) const;
     // A fingerprint of everything about the subtree that shows in its
     // picture and can change without a redraw request; 0 never occurs for a
     // subtree whose nodes run actions (those are always drawn again).
@@ -86,9 +95,11 @@ private:
     Rect gridRect_;
     RefPtr<Texture> target_;
     bool warnedNoTarget_ = false;
+    bool targetAhead_ = false;
     bool pictureStale_ = true;
     uint64_t pictureStamp_ = 0;
     uint64_t pictureDraws_ = 0;
+    uint64_t targetAllocations_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -176,6 +176,27 @@ TEST_F(GridNodeTest, DissolveDrawsTheStillPictureOnceAndShowsWhereItMoved)
     EXPECT_EQ(at(*moved, 12, 20), kClear);
 }
 
+// The curtain asks for its picture while it still draws whole: the frame
+// that cuts it up then finds it made.
+TEST_F(GridNodeTest, APreparedPictureIsMadeBeforeTheGridIsCutUp)
+{
+    RefPtr<Image> plain = drawScene();
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(grid->getTargetAllocationCount(), 0u) << "no picture until one is needed";
+
+    grid->prepareTarget();
+    RefPtr<Image> whole = drawScene();
+    ASSERT_TRUE(whole);
+    expectPicture(*whole);
+    EXPECT_EQ(grid->getTargetAllocationCount(), 1u);
+
+    ASSERT_TRUE(grid->setGridSize(4, 4));
+    RefPtr<Image> cut = drawScene();
+    ASSERT_TRUE(cut);
+    expectPicture(*cut);
+    EXPECT_EQ(grid->getTargetAllocationCount(), 1u) << "the frame that cut it up made another picture";
+}
+
 // An opaque picture inside a cut-up grid node covers only the grid's own
 // picture: through a faded tile the scene below still shows.
 TEST_F(GridNodeTest, ACoverInsideACutUpGridHidesNothingOnScreen)
