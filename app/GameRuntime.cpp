@@ -1,6 +1,8 @@
 #include "app/GameRuntime.h"
 
 #include <chrono>
+#include <future>
+#include <optional>
 
 #include "app/AppLauncher.h"
 #include "app/GameSingletons.h"
@@ -15,6 +17,32 @@
 #include "engine/render/Renderer.h"
 #include "engine/settings/Settings.h"
 #include "engine/singletons/EngineSingletons.h"
+
+namespace {
+
+// The content check runs on a worker from the moment the engine opens, while
+// the window and the renderer come up (the longest part of start-up); the
+// game's creation waits for its answer.
+struct EarlyCheck {
+    std::string folder;
+    std::future<engine::ContentCheck::Result> result;
+};
+
+EarlyCheck& earlyCheck()
+{
+    static EarlyCheck check;
+    return check;
+}
+
+void dropEarlyCheck()
+{
+    EarlyCheck& early = earlyCheck();
+    if (early.result.valid())
+        early.result.wait();
+    early = EarlyCheck{};
+}
+
+} // namespace
 
 GameRuntime::GameRuntime() = default;
 
@@ -34,6 +62,12 @@ bool GameRuntime::openEngine(const Config& config)
         config.seed ? *config.seed
                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    auto& files = engine::FileUtils::getInstance();
+    files.setResourceRoot(config.contentDir);
+    dropEarlyCheck();
+    earlyCheck().folder = files.getResourceRoot();
+    earlyCheck().result = std::async(std::launch::async, engine::ContentCheck::verify, files.getResourceRoot());
+
     renderer_ = config.headless ? engine::Renderer::createHeadless(config.width, config.height)
                                 : engine::Renderer::createWindowed(config.title, config.width, config.height);
     if (!renderer_) {
@@ -41,8 +75,6 @@ bool GameRuntime::openEngine(const Config& config)
         return false;
     }
 
-    auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(config.contentDir);
     if (!files.setWritablePath(config.dataDir)) {
         engine::log("start-up: cannot use the data folder %s", config.dataDir.c_str());
         return false;
@@ -61,7 +93,13 @@ std::unique_ptr<engine::Application> GameRuntime::createGame()
     // A damaged or incomplete installation would show screens with pieces
     // missing (no start button, no Next): refuse to start instead.
     const std::string& content = engine::FileUtils::getInstance().getResourceRoot();
-    engine::ContentCheck::Result check = engine::ContentCheck::verify(content);
+    std::optional<engine::ContentCheck::Result> ahead;
+    if (EarlyCheck& early = earlyCheck(); early.result.valid()) {
+        engine::ContentCheck::Result result = early.result.get();
+        if (early.folder == content)
+            ahead = std::move(result);
+    }
+    engine::ContentCheck::Result check = ahead ? std::move(*ahead) : engine::ContentCheck::verify(content);
     if (!check.ok()) {
         engine::log("pan-feast: cannot start: in %s, %s; rebuild the game or reinstall its content", content.c_str(),
                     check.summary().c_str());
@@ -124,6 +162,7 @@ void GameRuntime::closeEngine()
     if (!engineOpen_)
         return;
     engineOpen_ = false;
+    dropEarlyCheck();
     engine::EngineSingletons::destroyAll();
     // Last: the director's scene held textures of it.
     renderer_.reset();

@@ -11,7 +11,9 @@
 //     runtime.close();                             // game, then engine
 //
 // Everything runs on the thread that calls it, which becomes the game-loop
-// thread: the host's callbacks must come on it as well.
+// thread: the host's callbacks must come on it as well. Only the content
+// check runs on a worker, from openEngine() on, alongside the window's
+// opening; createGame() waits for its answer.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -56,6 +56,8 @@ void KeloLocalManager::onReadLocal()
 void KeloLocalManager::onWriteLocal()
 {
     engine::Settings& store = engine::Settings::getInstance();
+    // A first run sets every key: one write, not one per key.
+    engine::Settings::Batch batch(store);
     store.setIntegerForKey(kAchievementKey, AchievementManager::getInstance()->getAchievementNum());
     store.setIntegerForKey(kLanguageKey, LanguageManager::getInstance()->getCurrentLanguage());
     for (const MAP_TYPE& marker : MapManager::getInstance()->getMapList())

@@ -159,8 +159,20 @@ void Settings::removeLeftoverTemporaries() const
     ::closedir(dir);
 }
 
+Settings::Batch::~Batch()
+{
+    if (--settings_.batchDepth_ > 0 || !settings_.batchChanged_)
+        return;
+    settings_.batchChanged_ = false;
+    settings_.save();
+}
+
 bool Settings::save()
 {
+    if (batchDepth_ > 0) {
+        batchChanged_ = true;
+        return true;
+    }
     if (path_.empty())
         return true;
     if (writeBlocked_) {

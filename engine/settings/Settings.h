@@ -53,6 +53,22 @@ public:
     // Removes the key and writes the file; true when it was there.
     bool removeKey(const std::string& key);
 
+    // While a Batch lives, changes stay in memory; when the last batch ends,
+    // whatever changed is written in one write. For code that sets many keys
+    // at once (each write is an atomic replace with two syncs). A crash
+    // before the end loses the batch's changes together: every key is still
+    // at its old or its new value.
+    class Batch {
+    public:
+        explicit Batch(Settings& settings) : settings_(settings) { ++settings_.batchDepth_; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Settings& settings_;
+    };
+
     // Tests play interrupted and failing reads through this; null is read(2).
     void setReadFunctionForTesting(BoundedFileReader::ReadFunction readFunction);
 
@@ -73,6 +89,9 @@ private:
     bool writeBlocked_ = false;
     // The last write failed: the memory is ahead of the file.
     bool unsaved_ = false;
+    // Open batches, and whether a change waits for the last one to end.
+    int batchDepth_ = 0;
+    bool batchChanged_ = false;
 };
 
 } // namespace engine

@@ -170,6 +170,42 @@ TEST_F(SettingsTest, RemovedKeysStayRemovedAndAnUnchangedSetDoesNotRewrite)
     EXPECT_EQ(loaded.getIntegerForKey("achievementNum"), 4);
 }
 
+// Many keys set together are written once, when the outermost batch ends;
+// until then the file is as it was, and a batch that changed nothing
+// writes nothing.
+TEST_F(SettingsTest, ABatchWritesItsChangesOnceWhenTheLastBatchEnds)
+{
+    ASSERT_TRUE(store().open(file_));
+    store().setIntegerForKey("achievementNum", 1);
+    const ino_t before = inodeOf(file_);
+    {
+        Settings::Batch outer(store());
+        EXPECT_TRUE(store().setIntegerForKey("language", 5));
+        {
+            Settings::Batch inner(store());
+            EXPECT_TRUE(store().setBoolForKey("collection7_open", true));
+            EXPECT_TRUE(store().removeKey("achievementNum"));
+        }
+        EXPECT_EQ(inodeOf(file_), before) << "written before the outer batch ended";
+        const std::string onDisk = contentOf(file_);
+        EXPECT_NE(onDisk.find("achievementNum"), std::string::npos);
+        EXPECT_EQ(onDisk.find("collection7_open"), std::string::npos);
+        EXPECT_TRUE(store().getBoolForKey("collection7_open")) << "the memory has the change";
+    }
+    EXPECT_NE(inodeOf(file_), before);
+    const ino_t after = inodeOf(file_);
+    {
+        Settings::Batch unchanged(store());
+        store().setIntegerForKey("language", 5);
+    }
+    EXPECT_EQ(inodeOf(file_), after) << "a batch that changed nothing wrote";
+
+    Settings& loaded = reopen(file_);
+    EXPECT_EQ(loaded.getIntegerForKey("language"), 5);
+    EXPECT_TRUE(loaded.getBoolForKey("collection7_open"));
+    EXPECT_FALSE(loaded.hasKey("achievementNum"));
+}
+
 TEST_F(SettingsTest, ValuesSetBeforeOpenStayInMemoryThenJoinTheFile)
 {
     {
