@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/GameRuntime.h"
 #include "desktop/DesktopHost.h"
@@ -29,6 +32,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // A headless run with nothing to do still shows something, then stops.
 constexpr int64_t kDefaultHeadlessFrames = 600;
 constexpr int kMouseFinger = 0;
+// Blocks from this size up get their own mapping (see setUp).
+constexpr int kMmapThresholdBytes = 256 * 1024;
 
 std::string executableDir()
 {
@@ -98,6 +103,14 @@ void DesktopApp::setUpPromotion()
 
 bool DesktopApp::setUp()
 {
+#if defined(__GLIBC__)
+    // Pictures, photographs and the software rasteriser's textures are
+    // megabytes each and come and go with every scene. glibc's default
+    // raises its mmap threshold each time such a block is freed, after
+    // which they are carved from the heap, which then stays as large as
+    // its busiest moment: fixing the threshold gives them back on free.
+    mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+#endif
     setUpPromotion();
 
     GameRuntime::Config config;

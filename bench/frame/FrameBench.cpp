@@ -68,7 +68,20 @@ struct Frame {
 struct SceneFigures {
     std::vector<Frame> frames;
     double buildMs = -1;
+    double residentMiB = 0;
 };
+
+// The resident set now, in MiB (the peak alone does not say when).
+double residentMiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 double percentile(std::vector<double> values, double p)
 {
@@ -177,6 +190,9 @@ int main(int argc, char** argv)
     uint64_t frameCount = 0;
     bool recordingOn = false;
     bool captureNext = false;
+    double mostResident = 0;
+    uint64_t mostResidentFrame = 0;
+    int mostResidentScene = -1;
     engine::Renderer::AreaLedger ledger;
     // Per scene: outside the curtain, under it.
     std::map<int, std::pair<Overdraw, Overdraw>> overdraw;
@@ -242,6 +258,13 @@ int main(int argc, char** argv)
         SceneFigures& figures = scenes[scene];
         if (report.sceneBuilt)
             figures.buildMs = std::max(figures.buildMs, report.totalMs);
+        const double resident = residentMiB();
+        figures.residentMiB = std::max(figures.residentMiB, resident);
+        if (resident > mostResident) {
+            mostResident = resident;
+            mostResidentFrame = report.frame;
+            mostResidentScene = scene;
+        }
         figures.frames.push_back(frame);
     });
 
@@ -308,6 +331,11 @@ int main(int argc, char** argv)
     std::printf("most screens filled: %.2f outside the curtain, %.2f during it\n", maxScreens, maxCurtainScreens);
     std::printf("start-up to the first finished frame: %.1f ms\n", startupMs);
     std::printf("peak memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf("resident at the end of a frame: most %.1f MiB, frame %llu (scene %d); by scene:", mostResident,
+                static_cast<unsigned long long>(mostResidentFrame), mostResidentScene);
+    for (int scene : sceneOrder)
+        std::printf(" %d:%.0f", scene, scenes[scene].residentMiB);
+    std::printf("\n");
     std::printf("replay compared on %d frames: at most %ld pixels differ\n", compares, worstDifference);
     std::printf("exit code of the run: %d\n", code);
     // What the slow frames spent: logic (input, actions, builds, uploads)

@@ -1,6 +1,8 @@
 #include "steps/dessert/ShowView.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/KeloData.h"
 #include "app/KeloReaderManager.h"
@@ -189,7 +191,8 @@ void ShowView::addMian()
         takeOwnPhotograph();
     }
     engine::RenderTexture* photo = data()->getSaveFace();
-    engine::Image* image = newPicture();
+    engine::Image* whole = newPicture();
+    engine::Image* image = whole ? cropToNoodles(*whole) : nullptr;
     engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
     engine::Texture* texture = image && renderer ? engine::Texture::create(*renderer, *image) : nullptr;
     engine::Sprite* picture = texture ? engine::Sprite::createWithTexture(texture) : nullptr;
@@ -198,7 +201,7 @@ void ShowView::addMian()
         return;
     }
     picture->setName(kPictureName);
-    fitPicture(picture, *image);
+    fitPicture(picture, *whole);
     engine::Size box = noodles->getContentSize();
     engine::Size shot = photo->getContentSize();
     noodles->addChild(picture);
@@ -211,18 +214,32 @@ void ShowView::addMian()
     eat->setSprite(picture);
 }
 
-void ShowView::fitPicture(engine::Sprite* picture, const engine::Image& image) const
+engine::Image* ShowView::cropToNoodles(const engine::Image& photo)
 {
-    engine::RenderTexture* photo = data()->getSaveFace();
-    engine::Vec2 anchor = photo && photo->getSprite() ? photo->getSprite()->getAnchorPoint() : engine::Vec2(0.5f, 0.5f);
-    // The photograph is the size of the window and mostly see-through: the
-    // sprite shows only the noodles, and its anchor moves so that the point
-    // of the picture under the photograph's anchor stays where it was.
-    const BiteRegion area = KeloEatManager::visibleArea(image);
-    const float width = static_cast<float>(image.getWidth()), height = static_cast<float>(image.getHeight());
+    // The photograph is the size of the window and mostly see-through; the
+    // scene keeps (and bites) only the part that is not.
+    const BiteRegion area = KeloEatManager::visibleArea(photo);
+    const size_t rowBytes = static_cast<size_t>(area.width) * 4;
+    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(area.height));
+    for (int row = 0; row < area.height; ++row)
+        std::memcpy(pixels.data() + static_cast<size_t>(row) * rowBytes,
+                    photo.getData() + (static_cast<size_t>(area.top + row) * static_cast<size_t>(photo.getWidth()) +
+                                       static_cast<size_t>(area.left)) *
+                                          4,
+                    rowBytes);
+    return engine::Image::createWithRawData(area.width, area.height, pixels.data());
+}
+
+void ShowView::fitPicture(engine::Sprite* picture, const engine::Image& photo) const
+{
+    engine::RenderTexture* shot = data()->getSaveFace();
+    engine::Vec2 anchor = shot && shot->getSprite() ? shot->getSprite()->getAnchorPoint() : engine::Vec2(0.5f, 0.5f);
+    // The picture is the part of the photograph that is not see-through:
+    // its anchor moves so that the point under the photograph's anchor
+    // stays where it was.
+    const BiteRegion area = KeloEatManager::visibleArea(photo);
+    const float width = static_cast<float>(photo.getWidth()), height = static_cast<float>(photo.getHeight());
     const float bottom = height - static_cast<float>(area.top + area.height);
-    picture->setTextureRect(engine::Rect(static_cast<float>(area.left), static_cast<float>(area.top),
-                                         static_cast<float>(area.width), static_cast<float>(area.height)));
     picture->setAnchorPoint({(anchor.x * width - static_cast<float>(area.left)) / static_cast<float>(area.width),
                              (anchor.y * height - bottom) / static_cast<float>(area.height)});
 }
@@ -263,13 +280,16 @@ void ShowView::onAgain()
     setTimeText(kStartTime);
     engine::Node* noodles = content("mian");
     setShown(noodles, true);
-    engine::Image* image = newPicture();
+    engine::Image* whole = newPicture();
+    engine::Image* image = whole ? cropToNoodles(*whole) : nullptr;
     auto* picture = noodles ? dynamic_cast<engine::Sprite*>(noodles->getChildByName(kPictureName)) : nullptr;
     engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
     if (image && picture && renderer) {
         if (engine::Texture* texture = engine::Texture::create(*renderer, *image)) {
             picture->setTexture(texture);
-            fitPicture(picture, *image);
+            picture->setTextureRect(engine::Rect(0, 0, static_cast<float>(image->getWidth()),
+                                                 static_cast<float>(image->getHeight())));
+            fitPicture(picture, *whole);
         }
         KeloEatManager* eat = KeloEatManager::getInstance();
         eat->setImage(image);

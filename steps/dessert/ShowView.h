@@ -70,9 +70,12 @@ private:
     // Without a photograph from the dress-up scene, the plate of this
     // scene is photographed with the chosen noodles on it.
     void takeOwnPhotograph();
-    // Shows on picture only the part of image that is not see-through,
-    // placed as the whole photograph would be.
-    void fitPicture(engine::Sprite* picture, const engine::Image& image) const;
+    // The part of the photograph that is not see-through, as a picture of
+    // its own (autoreleased): a few hundred pixels a side, not the window.
+    static engine::Image* cropToNoodles(const engine::Image& photo);
+    // Anchors picture, the cropped photograph, so that it lies where the
+    // whole photograph would.
+    void fitPicture(engine::Sprite* picture, const engine::Image& photo) const;
     void setTimeText(int value);
     void onBite(engine::Touch* touch);
 

@@ -119,13 +119,17 @@ protected:
             count += loop.name == ShowGirlView::kChewLoop ? 1 : 0;
         return count;
     }
-    // The alpha of the picture of the noodles under a window point. The
-    // scene photographs its own plate where it stands, at one pixel per
-    // window pixel, so picture and window line up exactly.
+    // The alpha of the picture of the noodles under a window point, 0 off
+    // it. The scene photographs its own plate where it stands, at one pixel
+    // per window pixel, and keeps the part that is not see-through.
     static int pictureAlphaAt(const engine::Vec2& at)
     {
         engine::Image* image = KeloEatManager::getInstance()->getImage();
-        return image->getPixel(static_cast<int>(at.x), image->getHeight() - static_cast<int>(at.y)).a;
+        engine::Vec2 p = KeloEatManager::getInstance()->getSprite()->convertToNodeSpace(at);
+        const int x = static_cast<int>(p.x), y = image->getHeight() - static_cast<int>(p.y);
+        if (p.x < 0 || p.y < 0 || x >= image->getWidth() || y < 0 || y >= image->getHeight())
+            return 0;
+        return image->getPixel(x, y).a;
     }
     static int pictureAlphaAt(engine::Node* target) { return pictureAlphaAt(worldCentre(target)); }
     // A point of the target's box where the picture shows, or none.
@@ -161,8 +165,12 @@ TEST_F(ShowViewTest, TheTableIsLaidAndTheGirlWaitsForATapOnHerMouth)
     engine::Node* picture = view->content("mian")->getChildByName("RenderTexture");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture, KeloEatManager::getInstance()->getSprite());
-    ASSERT_NE(KeloEatManager::getInstance()->getImage(), nullptr);
-    EXPECT_EQ(KeloEatManager::getInstance()->getImage()->getWidth(), static_cast<int>(kWinWidth));
+    engine::Image* kept = KeloEatManager::getInstance()->getImage();
+    ASSERT_NE(kept, nullptr);
+    // Only the noodles of the window-sized photograph are kept and bitten.
+    EXPECT_LT(kept->getWidth() * kept->getHeight(), kWinWidth * kWinHeight / 4);
+    EXPECT_EQ(static_cast<engine::Sprite*>(picture)->getTextureRect().size,
+              engine::Size(static_cast<float>(kept->getWidth()), static_cast<float>(kept->getHeight())));
     for (engine::Node* t : targets(view))
         EXPECT_TRUE(dishUnder(t)) << t->getName() << ": every bite target lies over the dish";
     // The window-sized photograph is drawn only where the noodles are.
@@ -441,10 +449,10 @@ TEST_F(ShowViewTest, WithoutAPhotographTheServingSceneTakesItsOwn)
     ASSERT_EQ(KeloData::getInstance()->getSaveFace(), nullptr);
     ShowView* view = open();
     ASSERT_NE(KeloData::getInstance()->getSaveFace(), nullptr);
-    engine::Image* image = KeloEatManager::getInstance()->getImage();
     // The noodles are in the picture where "mian" is, and nothing is round it.
     EXPECT_EQ(pictureAlphaAt(view->content("mian")), 255);
-    EXPECT_EQ(image->getPixel(2, 2).a, 0);
+    EXPECT_EQ(pictureAlphaAt(engine::Vec2(2, 2)), 0);
+    EXPECT_LT(KeloEatManager::getInstance()->getImage()->getWidth(), static_cast<int>(kWinWidth));
 }
 
 } // namespace
