@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/AutoreleasePool.h"
@@ -184,10 +187,14 @@ void Director::purgeCachedData()
     if (cache.hasPrefetchRequest()) {
         cache.removeUnusedTextures();
         parkedFramesLeft_ = 0;
-        return;
-    }
-    if (cache.parkUnusedTextures() > 0)
+    } else if (cache.parkUnusedTextures() > 0) {
         parkedFramesLeft_ = kParkedFrames;
+    }
+#if defined(__GLIBC__)
+    // The last scene's pictures and buffers leave holes all over the heap
+    // that glibc keeps for later: hand the free pages back to the system.
+    malloc_trim(0);
+#endif
 }
 
 void Director::noteFrameStart()
