@@ -40,6 +40,9 @@ bool AppDelegate::applicationDidFinishLaunching()
         KeloScreenManager::getInstance()->changeScene(SCENE_LOGO, false);
     } else if (KeloMainLayer* main = KeloMainLayer::getInstance()) {
         main->addUINode(YinSiView::create());
+        // The logo follows the consent: its picture is decoded while the
+        // dialog is read.
+        KeloScreenManager::prefetchScene(SCENE_LOGO);
     }
     return true;
 }

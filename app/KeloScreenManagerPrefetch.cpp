@@ -11,6 +11,7 @@
 #include "app/KeloData.h"
 #include "app/KeloScreenManager.h"
 #include "app/LoadingView.h"
+#include "app/LogoView.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -105,6 +106,7 @@ std::vector<std::string> KeloScreenManager::getLoosePictures(CURRENTSCENE scene)
     // icons, so the purge never drops them.)
     std::vector<std::string> pictures = KeloHeadManager::getPictures();
     switch (scene) {
+    case SCENE_LOGO: pictures.push_back(LogoView::kPicture); break;
     case SCENE_HOME:
         // Home's bubbles wait for their apps under a spinner.
         pictures.push_back(PromoViewKit::kSpinnerImage);

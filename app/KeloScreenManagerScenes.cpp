@@ -42,6 +42,9 @@ constexpr float kClearAfter = 0.3f;   // old view goes
 constexpr float kPurgeAfter = 0.3f;   // caches freed at 0.6 s
 constexpr float kBuildAfter = 0.3f;   // new view at 0.9 s
 constexpr float kDissolveAfter = 0.2f; // curtain melts from 1.1 s
+// Halfway there the dissolve's picture is made: after the build and its
+// read-backs have let go of their memory, before the melting frame.
+constexpr float kPrepareDissolveAfter = 0.1f;
 
 void clearChildren(engine::Node* layer)
 {
@@ -91,7 +94,9 @@ void KeloScreenManager::changeScene(CURRENTSCENE scene, bool withLoading)
         engine::CallFunc::create([] { engine::Director::getInstance().purgeCachedData(); }),
         engine::DelayTime::create(kBuildAfter),
         engine::CallFunc::create([] { KeloScreenManager::getInstance()->loadingCallBack(); }),
-        engine::DelayTime::create(kDissolveAfter),
+        engine::DelayTime::create(kPrepareDissolveAfter),
+        engine::CallFunc::create([curtain] { curtain->prepareTarget(); }),
+        engine::DelayTime::create(kDissolveAfter - kPrepareDissolveAfter),
         engine::CallFunc::create([curtain] { curtain->onClear(); }),
     }));
 }

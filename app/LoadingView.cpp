@@ -54,8 +54,6 @@ void LoadingView::build()
         addChild(title);
         title->runAction(engine::FadeTo::create(kFadeInSeconds, 255));
     }
-    // The dissolve's picture is made while the curtain fades in.
-    prepareTarget();
 }
 
 void LoadingView::onClear()

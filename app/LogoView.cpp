@@ -17,7 +17,7 @@ bool LogoView::onRun()
 {
     KeloScreenManager* screen = KeloScreenManager::getInstance();
     engine::Size win = engine::Director::getInstance().getWinSize();
-    if (engine::Sprite* logo = engine::Sprite::create("logo.png")) {
+    if (engine::Sprite* logo = engine::Sprite::create(kPicture)) {
         logo->setScale(screen->getScreenBigScale(680, 1024));
         logo->setPosition(win.width * 0.5f, win.height * 0.5f);
         logo->setAnchorPoint({0.5f, 0.5f});

@@ -10,6 +10,8 @@ public:
     // Adds the logo, cover-scaled at the window centre, and times the move on.
     bool onRun() override;
 
+    // The logo's picture.
+    static constexpr const char* kPicture = "logo.png";
     // How long the logo stays before the home scene is asked for.
     static constexpr float kShowSeconds = 0.5f;
 };

@@ -11,6 +11,7 @@
 #include "app/KeloData.h"
 #include "app/KeloScreenManager.h"
 #include "app/LoadingView.h"
+#include "app/LogoView.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/studio/SceneFileReader.h"
@@ -93,6 +94,30 @@ TEST_F(KeloScreenManagerPrefetchTest, TheFirstCurtainFindsItsPicturesDecodedWhil
     ASSERT_NE(childOf<LoadingView>(effectLayer()), nullptr);
     EXPECT_EQ(cache().getDecodeCount(), decodes) << "the curtain decoded its pictures in the frame";
     advance(3.0);
+}
+
+// A first run shows the consent dialog before the logo: the logo's picture
+// and the curtain's are decoded while the child reads it, and the logo,
+// built in the frame of the agreement, decodes none.
+class FirstRunPrefetchTest : public flowtest::FlowFixture {
+protected:
+    void SetUp() override
+    {
+        FlowFixture::SetUp();
+        ASSERT_TRUE(attachRenderer());
+        launch(false);
+    }
+};
+
+TEST_F(FirstRunPrefetchTest, TheLogoFindsItsPictureDecodedWhileTheConsentShows)
+{
+    engine::TextureCache& cache = director().getRenderer()->getTextureCache();
+    cache.finishPrefetch();
+    const uint64_t decodes = cache.getDecodeCount();
+    screen()->changeScene(SCENE_LOGO, false);
+    ASSERT_NE(mainLayer()->getUINode(), nullptr);
+    EXPECT_EQ(cache.getDecodeCount(), decodes) << "the logo decoded its picture in the frame";
+    EXPECT_NE(cache.getTextureForKey(LogoView::kPicture), nullptr);
 }
 
 } // namespace

@@ -71,6 +71,28 @@ TEST_F(KeloScreenManagerScenesTest, CurtainClearsAtPointThreeBuildsAtPointNineDi
     EXPECT_EQ(childOf<LoadingView>(effectLayer()), nullptr);
 }
 
+// The dissolve's full-screen picture is made between the build and the
+// melt: neither beside the old scene and the build's memory nor in the
+// frame that starts melting.
+TEST_F(KeloScreenManagerScenesTest, TheDissolvePictureIsMadeAfterTheBuildAndBeforeTheMelt)
+{
+    ASSERT_TRUE(attachRenderer());
+    screen()->changeScene(SCENE_HOME, true);
+    LoadingView* curtain = childOf<LoadingView>(effectLayer());
+    ASSERT_NE(curtain, nullptr);
+    advance(0.9);
+    ASSERT_NE(dynamic_cast<HomeView*>(mainLayer()->getUINode()), nullptr);
+    EXPECT_EQ(curtain->getTargetAllocationCount(), 0u) << "made before the new scene was built";
+
+    advance(0.2 - kFrame);
+    EXPECT_FALSE(curtain->isGridActive());
+    EXPECT_EQ(curtain->getTargetAllocationCount(), 1u);
+    advanceFrames(2);
+    ASSERT_TRUE(curtain->isGridActive());
+    EXPECT_EQ(curtain->getTargetAllocationCount(), 1u) << "the melting frame made a picture of its own";
+    advance(1.5);
+}
+
 TEST_F(KeloScreenManagerScenesTest, CurtainPurgesUnusedTexturesAtPointSix)
 {
     ASSERT_TRUE(attachRenderer());
