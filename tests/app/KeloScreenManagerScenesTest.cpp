@@ -77,6 +77,7 @@ TEST_F(KeloScreenManagerScenesTest, CurtainClearsAtPointThreeBuildsAtPointNineDi
 TEST_F(KeloScreenManagerScenesTest, TheDissolvePictureIsMadeAfterTheBuildAndBeforeTheMelt)
 {
     ASSERT_TRUE(attachRenderer());
+    director().setDrawsFrames(true);
     screen()->changeScene(SCENE_HOME, true);
     LoadingView* curtain = childOf<LoadingView>(effectLayer());
     ASSERT_NE(curtain, nullptr);
