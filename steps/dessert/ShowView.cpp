@@ -1,5 +1,6 @@
 #include "steps/dessert/ShowView.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -214,32 +215,50 @@ void ShowView::addMian()
     eat->setSprite(picture);
 }
 
+namespace {
+
+// The part of the photograph kept: what is not see-through, and one
+// see-through pixel round it where the photograph has one, so that the
+// picture's edges blend into nothing as the whole photograph's did.
+BiteRegion keptBox(const BiteRegion& area, const engine::Image& photo)
+{
+    const int left = std::max(area.left - 1, 0), top = std::max(area.top - 1, 0);
+    const int right = std::min(area.left + area.width + 1, photo.getWidth());
+    const int bottom = std::min(area.top + area.height + 1, photo.getHeight());
+    return {left, top, right - left, bottom - top};
+}
+
+} // namespace
+
 engine::Image* ShowView::cropToNoodles(const engine::Image& photo)
 {
     // The photograph is the size of the window and mostly see-through; the
-    // scene keeps (and bites) only the part that is not.
-    const BiteRegion area = KeloEatManager::visibleArea(photo);
-    const size_t rowBytes = static_cast<size_t>(area.width) * 4;
-    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(area.height));
-    for (int row = 0; row < area.height; ++row)
+    // scene keeps (and bites) only the part round the noodles.
+    const BiteRegion box = keptBox(KeloEatManager::visibleArea(photo), photo);
+    const size_t rowBytes = static_cast<size_t>(box.width) * 4;
+    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(box.height));
+    for (int row = 0; row < box.height; ++row)
         std::memcpy(pixels.data() + static_cast<size_t>(row) * rowBytes,
-                    photo.getData() + (static_cast<size_t>(area.top + row) * static_cast<size_t>(photo.getWidth()) +
-                                       static_cast<size_t>(area.left)) *
+                    photo.getData() + (static_cast<size_t>(box.top + row) * static_cast<size_t>(photo.getWidth()) +
+                                       static_cast<size_t>(box.left)) *
                                           4,
                     rowBytes);
-    return engine::Image::createWithRawData(area.width, area.height, pixels.data());
+    return engine::Image::createWithRawData(box.width, box.height, pixels.data());
 }
 
 void ShowView::fitPicture(engine::Sprite* picture, const engine::Image& photo) const
 {
     engine::RenderTexture* shot = data()->getSaveFace();
     engine::Vec2 anchor = shot && shot->getSprite() ? shot->getSprite()->getAnchorPoint() : engine::Vec2(0.5f, 0.5f);
-    // The picture is the part of the photograph that is not see-through:
-    // its anchor moves so that the point under the photograph's anchor
-    // stays where it was.
+    // The sprite shows only the noodles of the kept part, and its anchor
+    // moves so that the point under the photograph's anchor stays where it
+    // was.
     const BiteRegion area = KeloEatManager::visibleArea(photo);
+    const BiteRegion box = keptBox(area, photo);
     const float width = static_cast<float>(photo.getWidth()), height = static_cast<float>(photo.getHeight());
     const float bottom = height - static_cast<float>(area.top + area.height);
+    picture->setTextureRect(engine::Rect(static_cast<float>(area.left - box.left), static_cast<float>(area.top - box.top),
+                                         static_cast<float>(area.width), static_cast<float>(area.height)));
     picture->setAnchorPoint({(anchor.x * width - static_cast<float>(area.left)) / static_cast<float>(area.width),
                              (anchor.y * height - bottom) / static_cast<float>(area.height)});
 }
@@ -287,8 +306,6 @@ void ShowView::onAgain()
     if (image && picture && renderer) {
         if (engine::Texture* texture = engine::Texture::create(*renderer, *image)) {
             picture->setTexture(texture);
-            picture->setTextureRect(engine::Rect(0, 0, static_cast<float>(image->getWidth()),
-                                                 static_cast<float>(image->getHeight())));
             fitPicture(picture, *whole);
         }
         KeloEatManager* eat = KeloEatManager::getInstance();

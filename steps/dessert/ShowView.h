@@ -70,11 +70,11 @@ private:
     // Without a photograph from the dress-up scene, the plate of this
     // scene is photographed with the chosen noodles on it.
     void takeOwnPhotograph();
-    // The part of the photograph that is not see-through, as a picture of
-    // its own (autoreleased): a few hundred pixels a side, not the window.
+    // The part of the photograph round the noodles, as a picture of its own
+    // (autoreleased): a few hundred pixels a side, not the window.
     static engine::Image* cropToNoodles(const engine::Image& photo);
-    // Anchors picture, the cropped photograph, so that it lies where the
-    // whole photograph would.
+    // Shows on picture, the cropped photograph, only the noodles, placed
+    // where the whole photograph would show them.
     void fitPicture(engine::Sprite* picture, const engine::Image& photo) const;
     void setTimeText(int value);
     void onBite(engine::Touch* touch);

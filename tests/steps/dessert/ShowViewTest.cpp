@@ -125,7 +125,12 @@ protected:
     static int pictureAlphaAt(const engine::Vec2& at)
     {
         engine::Image* image = KeloEatManager::getInstance()->getImage();
-        engine::Vec2 p = KeloEatManager::getInstance()->getSprite()->convertToNodeSpace(at);
+        engine::Sprite* sprite = KeloEatManager::getInstance()->getSprite();
+        // The sprite's own space starts at the corner of the rectangle it shows.
+        const engine::Rect& shown = sprite->getTextureRect();
+        engine::Vec2 p = sprite->convertToNodeSpace(at);
+        p.x += shown.origin.x;
+        p.y += static_cast<float>(image->getHeight()) - (shown.origin.y + shown.size.height);
         const int x = static_cast<int>(p.x), y = image->getHeight() - static_cast<int>(p.y);
         if (p.x < 0 || p.y < 0 || x >= image->getWidth() || y < 0 || y >= image->getHeight())
             return 0;
@@ -169,8 +174,11 @@ TEST_F(ShowViewTest, TheTableIsLaidAndTheGirlWaitsForATapOnHerMouth)
     ASSERT_NE(kept, nullptr);
     // Only the noodles of the window-sized photograph are kept and bitten.
     EXPECT_LT(kept->getWidth() * kept->getHeight(), kWinWidth * kWinHeight / 4);
-    EXPECT_EQ(static_cast<engine::Sprite*>(picture)->getTextureRect().size,
-              engine::Size(static_cast<float>(kept->getWidth()), static_cast<float>(kept->getHeight())));
+    // With a see-through pixel round the noodles, as the photograph had.
+    const engine::Rect& shownRect = static_cast<engine::Sprite*>(picture)->getTextureRect();
+    EXPECT_EQ(shownRect.origin, engine::Vec2(1, 1));
+    EXPECT_EQ(shownRect.size,
+              engine::Size(static_cast<float>(kept->getWidth() - 2), static_cast<float>(kept->getHeight() - 2)));
     for (engine::Node* t : targets(view))
         EXPECT_TRUE(dishUnder(t)) << t->getName() << ": every bite target lies over the dish";
     // The window-sized photograph is drawn only where the noodles are.
