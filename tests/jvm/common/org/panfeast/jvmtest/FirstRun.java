@@ -58,6 +58,9 @@ public final class FirstRun {
         "\u0e17\u0e33\u0e2d\u0e32\u0e2b\u0e32\u0e23", "Ramen \ud83c\udf5c Bar",
     };
 
+    // Where the button bar's gear stands in make dough on the first run.
+    private static float[] barGear = null;
+
     private static int passed = 0;
     private static int failed = 0;
 
@@ -121,6 +124,8 @@ public final class FirstRun {
         // the banner's height.
         GameThread.runSeconds(2);
         check("the loaded banner shows its strip", PanFeast.nodeCentre("banner_bg") != null);
+        barGear = PanFeast.nodeCentre("bar_gear");
+        check("the button bar's gear is there to tap", barGear != null);
         expectCalls("arrival and banner loaded", full ? List.of("showBanner", "showInterstitial", "getBannerHeight")
                                                        : List.of("showBanner", "showInterstitial"));
         // The interstitial loads and closes by itself.
@@ -167,15 +172,34 @@ public final class FirstRun {
 
     // The host re-creates its activity: the game starts again in the same
     // process on the same data folder, where consent is stored now.
+    // The host's reports may come while no game runs, as an app list handed
+    // over before the activity starts the game: they wait for its first frame.
     private static void startAgain(String content, String data, boolean full) {
         GameThread.reset();
+        APPListManager.setAppList(NAMES[NAMES.length - 1] + "," + NAMES[0] + ",");
+        ADBannerManager.onBannerClose();
         check("the game starts again after stop", PanFeast.start(content, data, WIDTH, HEIGHT, true));
         check("a second start while it runs is refused", !PanFeast.start(content, data, WIDTH, HEIGHT, true));
+        check("reports from before the start wait for its first frame", PanFeast.installedApps().length == 0);
         GameThread.run(1);
         check("with consent stored the logo comes at once", PanFeast.currentScene() == 1
             && PanFeast.nodeCentre("di/agree") == null);
+        check("the app list from before the start is kept",
+            Arrays.equals(PanFeast.installedApps(), new String[] {NAMES[NAMES.length - 1], NAMES[0]}));
         expectCalls("the second start", full ? List.of("getBannerHeight", "showSplash", "hideBanner", "onAllInit")
                                               : List.of("hideBanner"));
+
+        GameThread.runSeconds(6);
+        tap("start");
+        runUntilScene(4, 5);
+        GameThread.runSeconds(2);
+        check("the second game reaches make dough", PanFeast.currentScene() == 4);
+        float[] gear = PanFeast.nodeCentre("bar_gear");
+        check("the button bar is laid out as in the first game",
+            gear != null && barGear != null && Math.abs(gear[0] - barGear[0]) < 0.5f
+                && Math.abs(gear[1] - barGear[1]) < 0.5f);
+        // The banner closed before the start holds the banner back there.
+        expectCalls("make dough in the second game", List.of("hideBanner", "hideBanner", "showInterstitial"));
         PanFeast.stop();
     }
 
