@@ -9,7 +9,6 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/base/Random.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Sprite.h"
 #include "engine/studio/SceneFileReader.h"
@@ -121,7 +120,7 @@ void AddMoreView::addIcon()
         std::vector<APP_TYPE>& xin = apps->getXinApps();
         if (xin.empty())
             return;
-        currentIndex_ = engine::Random::getInstance().randomInt(0, 0x7fffffff) % static_cast<int>(xin.size());
+        currentIndex_ = apps->randomNumber() % static_cast<int>(xin.size());
         app = &xin[currentIndex_];
     } else if (number <= 2) {
         currentIndex_ = getSuiJiShu();

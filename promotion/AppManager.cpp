@@ -39,11 +39,6 @@ const ListInfo kLists[3] = {
     {AppManager::kHuoBaoTag, "/port/api/appList?type=5&source_id=4", "huobao_", "huobao_app"},
 };
 
-int rawRand()
-{
-    return engine::Random::getInstance().randomInt(0, 0x7fffffff);
-}
-
 bool isWebLink(const std::string& link)
 {
     auto startsWith = [&](const char* prefix) {
@@ -94,7 +89,13 @@ void AppManager::destroyInstance()
 
 AppManager::AppManager()
 {
-    newBadgeLayout_ = rawRand() % 6;
+    random_.seed(static_cast<uint64_t>(engine::Random::getInstance().randomInt(0, 0x7fffffff)));
+    newBadgeLayout_ = randomNumber() % 6;
+}
+
+int AppManager::randomNumber()
+{
+    return random_.randomInt(0, 0x7fffffff);
 }
 
 AppManager::~AppManager()
@@ -312,16 +313,16 @@ void AppManager::startPump()
 void AppManager::drawBottomNew()
 {
     const int n = static_cast<int>(apps_[2].size());
-    bottomNew_[0] = rawRand() % 4;
+    bottomNew_[0] = randomNumber() % 4;
     for (int k = 1; k < 6; ++k)
-        bottomNew_[k] = n > 0 ? rawRand() % n : rawRand();
+        bottomNew_[k] = n > 0 ? randomNumber() % n : randomNumber();
     if (n <= 14)
         return;
     for (;;) {
         const int bad = getNotGoodIndex();
         if (bad == kNoBadTwins)
             break;
-        bottomNew_[bad] = rawRand() % n;
+        bottomNew_[bad] = randomNumber() % n;
         engine::log("AppList : while (true)");
     }
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
 
@@ -104,6 +105,12 @@ public:
     // kNoBadTwins when every two are at least 2 apart.
     int getNotGoodIndex();
     int getNewBadgeLayout() const { return newBadgeLayout_; }
+    // A number in [0, 2^31) for the promotion's own random choices (badges,
+    // which app a slot shows). They come from a stream of their own, seeded
+    // from the game's when this manager is made, because replies arrive by
+    // the wall clock: drawing from the game's source then would make every
+    // later random choice of the game depend on the network's timing.
+    int randomNumber();
     const std::array<int, 6>& getBottomNew() const { return bottomNew_; }
     void setBottomNew(const std::array<int, 6>& positions) { bottomNew_ = positions; }
 
@@ -149,6 +156,7 @@ private:
     engine::Node* timerNode();
 
     std::array<bool, 3> received_{};
+    engine::Random random_;
     int newBadgeLayout_ = 0;
     std::array<int, 6> bottomNew_{1, 6, 10, 20, 30, 40};
     std::array<std::vector<APP_TYPE>, 3> apps_;

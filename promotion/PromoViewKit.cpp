@@ -4,7 +4,6 @@
 
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
-#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -69,7 +68,7 @@ int PromoViewKit::drawFromPool(std::vector<int>& pool, std::vector<int>& used)
 {
     if (pool.empty())
         return -1;
-    const int at = engine::Random::getInstance().randomInt(0, 0x7fffffff) % static_cast<int>(pool.size());
+    const int at = AppManager::getInstance()->randomNumber() % static_cast<int>(pool.size());
     const int value = pool[at];
     pool.erase(pool.begin() + at);
     used.push_back(value);

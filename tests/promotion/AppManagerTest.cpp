@@ -10,6 +10,7 @@
 
 #include "app/KeloData.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/http/HttpClient.h"
 #include "engine/render/Image.h"
@@ -17,6 +18,7 @@
 #include "host/PromotionAddress.h"
 #include "promotion-server/PromotionServer.h"
 #include "promotion/AppManager.h"
+#include "promotion/PromoViewKit.h"
 #include "tests/promotion/PromotionTestServer.h"
 #include "tests/support/GameTestFixture.h"
 #include "tests/support/LogCapture.h"
@@ -114,6 +116,28 @@ TEST_F(AppManagerTest, ListRepliesAreFilteredDeduplicatedAndTakenOnce)
     runUntil([] { return false; }, 0.5);
     EXPECT_EQ(server_.getRequestCount(PromotionServer::Route::List), sent);
     EXPECT_EQ(apps().getTuiChuApps().size(), 2u);
+}
+
+// Replies come by the wall clock. What they bring (the badge places, the
+// apps drawn for slots) must not take numbers from the game's own source, or
+// every later random choice of the game would depend on the network.
+TEST_F(AppManagerTest, RepliesAndSlotDrawsLeaveTheGamesRandomSourceAlone)
+{
+    apps(); // made, and seeded from the game's source, before the mark
+    engine::Random::getInstance().seed(42);
+    const int expected = [] {
+        engine::Random copy;
+        copy.seed(42);
+        return copy.randomInt(0, 1 << 30);
+    }();
+    engine::Random::getInstance().seed(42);
+    requestAll();
+    ASSERT_TRUE(runUntil(allReceived, 5));
+    std::vector<int> pool = PromoViewKit::makePool(5);
+    std::vector<int> used;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_GE(PromoViewKit::drawFromPool(pool, used), 0);
+    EXPECT_EQ(engine::Random::getInstance().randomInt(0, 1 << 30), expected);
 }
 
 TEST_F(AppManagerTest, AnEmptyListLeavesItsFlagClearAndStartsNoPump)
