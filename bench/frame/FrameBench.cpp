@@ -46,8 +46,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The sauce scene's number; while its board is up, the board view
-// "cut_view" is in the scene, and the pan follows it.
+// The sauce scene's number. Its board view is "cut_view"; the pan that
+// follows it holds the stirred sauce "jiaoban1" (the stove before it has a
+// pot "guo" too). Frames before the board is built count as the board's,
+// as the curtain frames of every scene count as that scene's.
 constexpr int kSauceScene = 9;
 
 double msSince(Clock::time_point from)
@@ -192,8 +194,10 @@ int main(int argc, char** argv)
         }
         // The sauce scene is two views in turn, each with its own figures.
         std::string row = std::to_string(scene);
-        if (scene == kSauceScene && running)
-            row += running->findDescendantByName("cut_view") ? " cut" : " pan";
+        if (scene == kSauceScene && running) {
+            const bool pan = !running->findDescendantByName("cut_view") && running->findDescendantByName("jiaoban1");
+            row += pan ? " pan" : " cut";
+        }
         if (!scenes.contains(row))
             sceneOrder.push_back(row);
         SceneFigures& figures = scenes[row];
