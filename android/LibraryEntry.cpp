@@ -129,7 +129,11 @@ void LibraryEntry::runOnGameThread(std::function<void()> callback)
 {
     {
         std::lock_guard<std::mutex> hold(queueLock_);
-        if (running_ && std::this_thread::get_id() != gameThread_) {
+        // With no game running (before start, after stop) a report waits for
+        // the first frame of the next game: run now, it would build the
+        // game's managers, the button bar among them, with no engine under
+        // them, and the game would start with those.
+        if (!running_ || std::this_thread::get_id() != gameThread_) {
             queue_.push_back(std::move(callback));
             return;
         }

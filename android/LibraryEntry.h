@@ -14,7 +14,9 @@
 // (ADBannerManager and friends) change the game directly and belong there
 // too: a host that owns the loop posts them to it; one that calls from
 // another thread (SDL's activity runs the loop on a thread of its own) has
-// them queued here and run at the start of the next frame.
+// them queued here and run at the start of the next frame. A report that
+// comes while no game runs (an app list handed over before start) waits
+// for the first frame after the next start.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -69,8 +71,9 @@ public:
     static void pause();
     static void resume();
 
-    // Runs the callback now when the caller is on the game-loop thread or
-    // no game runs; otherwise queues it for the start of the next frame.
+    // Runs the callback now when the caller is on the game-loop thread of a
+    // running game; otherwise queues it for the start of the next frame,
+    // the first one after start() when no game runs.
     static void runOnGameThread(std::function<void()> callback);
 
     // --- For the host's UI tests -------------------------------------------

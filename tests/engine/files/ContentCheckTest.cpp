@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/files/ContentListFormat.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::ContentCheck;
@@ -22,14 +23,6 @@ void writeFile(const fs::path& folder, const std::string& name, const std::strin
 
 class ContentCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "pf-content-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     void write(const std::string& name, const std::string& bytes) const { writeFile(folder_, name, bytes); }
 
     // The content a generator run leaves: three files and their list.
@@ -45,7 +38,8 @@ protected:
         write(engine::contentlist::kFileName, list);
     }
 
-    fs::path folder_;
+    testsupport::TempFolder content_{"pf-content"};
+    const fs::path& folder_ = content_.path();
     const std::vector<std::pair<std::string, std::string>> files_ = {
         {"kaichang.csb", "{\"root\": {}}"},
         {"common/mainbtn_next.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, 'x')},

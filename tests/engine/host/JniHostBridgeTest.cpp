@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -224,6 +225,87 @@ TEST_F(JniHostBridgeTest, NonAsciiTextArrivesIntactBothWays)
 
     const std::string expected = std::string("\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9 \xF0\x9F\x8D\x9C") + '\0' + "!";
     EXPECT_EQ(answer("answerNonAscii"), expected);
+    EXPECT_EQ(output.finish(), "");
+}
+
+// A name in each of the game's twelve languages, and one with a character
+// past U+FFFF. Both spellings come from the compiler, so neither side of the
+// check is our own conversion.
+struct LanguageText {
+    const char* language;
+    std::u8string_view utf8;
+    std::u32string_view codePoints;
+};
+
+const LanguageText kLanguageTexts[] = {
+    {"zhongwen", u8"\u4e2d\u6587\u83dc\u8c31", U"\u4e2d\u6587\u83dc\u8c31"},
+    {"yingyu", u8"Noodle Chef", U"Noodle Chef"},
+    {"alaboyu", u8"\u0637\u0628\u0627\u062e", U"\u0637\u0628\u0627\u062e"},
+    {"putaoyayu", u8"Cozinha F\u00e1cil", U"Cozinha F\u00e1cil"},
+    {"xibanyayu", u8"Cocina Peque\u00f1a", U"Cocina Peque\u00f1a"},
+    {"yuenanyu", u8"N\u1ea5u \u0102n Vi\u1ec7t", U"N\u1ea5u \u0102n Vi\u1ec7t"},
+    {"yinniyu", u8"Masak Mie", U"Masak Mie"},
+    {"eyu", u8"\u041a\u0443\u0445\u043d\u044f", U"\u041a\u0443\u0445\u043d\u044f"},
+    {"fayu", u8"Cr\u00e8me Br\u00fbl\u00e9e", U"Cr\u00e8me Br\u00fbl\u00e9e"},
+    {"hanyu", u8"\uc694\ub9ac \uac8c\uc784", U"\uc694\ub9ac \uac8c\uc784"},
+    {"riyu", u8"\u6599\u7406\u30b2\u30fc\u30e0", U"\u6599\u7406\u30b2\u30fc\u30e0"},
+    {"taiyu", u8"\u0e17\u0e33\u0e2d\u0e32\u0e2b\u0e32\u0e23", U"\u0e17\u0e33\u0e2d\u0e32\u0e2b\u0e32\u0e23"},
+    {"emoji", u8"Ramen \U0001F35C Bar", U"Ramen \U0001F35C Bar"},
+};
+
+std::string bytesOf(std::u8string_view text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// "U+0052 U+1F35C ...", as the helper lists what Java holds.
+std::string listed(std::u32string_view codePoints)
+{
+    std::string out;
+    for (char32_t point : codePoints) {
+        char one[16];
+        std::snprintf(one, sizeof one, "%sU+%04X", out.empty() ? "" : " ", static_cast<unsigned>(point));
+        out += one;
+    }
+    return out;
+}
+
+// The same text as Java's UTF-16 units.
+std::vector<jchar> utf16Of(std::u32string_view codePoints)
+{
+    std::vector<jchar> units;
+    for (char32_t point : codePoints) {
+        if (point < 0x10000) {
+            units.push_back(static_cast<jchar>(point));
+        } else {
+            units.push_back(static_cast<jchar>(0xD800 + ((point - 0x10000) >> 10)));
+            units.push_back(static_cast<jchar>(0xDC00 + ((point - 0x10000) & 0x3FF)));
+        }
+    }
+    return units;
+}
+
+TEST_F(JniHostBridgeTest, TextInEveryLanguageCrossesBothWays)
+{
+    JNIEnv* env = testEnv();
+    OutputCapture output;
+    for (const LanguageText& text : kLanguageTexts) {
+        SCOPED_TRACE(text.language);
+        // Game to host: an argument.
+        ASSERT_EQ(bridge_->callStaticVoid("onApp", HostBridge::kTakesString, {bytesOf(text.utf8)}),
+                  HostCallStatus::Called);
+        EXPECT_EQ(answer("lastArgumentCodePoints"), listed(text.codePoints));
+        // Host to game: an answer, and the string a native callback receives.
+        EXPECT_EQ(bridge_->callStaticString("textOfCodePoints", "(Ljava/lang/String;)Ljava/lang/String;",
+                                            {listed(text.codePoints)}),
+                  bytesOf(text.utf8));
+        const std::vector<jchar> units = utf16Of(text.codePoints);
+        jstring received = env->NewString(units.data(), static_cast<jsize>(units.size()));
+        ASSERT_NE(received, nullptr);
+        EXPECT_EQ(JniHostBridge::readString(env, received), bytesOf(text.utf8));
+        env->DeleteLocalRef(received);
+    }
+    helperCalls();
     EXPECT_EQ(output.finish(), "");
 }
 

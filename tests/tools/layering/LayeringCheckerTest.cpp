@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "tools/layering/LayerManifest.h"
 #include "tools/layering/LayeringChecker.h"
 
@@ -188,9 +186,6 @@ class LayeringTreeTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "pf-layering-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
         write("engine/base/Vec2.h", "#pragma once\n#include <cmath>\n");
         // Quoted includes are looked up next to the file first: this one is
         // ours, not SDL's.
@@ -211,15 +206,10 @@ protected:
         write("tools/gen/Gen.cpp", "#include \"engine/studio/SceneFileFormat.h\"\n");
     }
 
-    void TearDown() override { fs::remove_all(root_); }
+    void write(const std::string& path, const std::string& text) const { tree_.write(path, text); }
 
-    void write(const std::string& path, const std::string& text)
-    {
-        fs::create_directories((root_ / path).parent_path());
-        std::ofstream(root_ / path) << text;
-    }
-
-    fs::path root_;
+    testsupport::TempFolder tree_{"pf-layering"};
+    const fs::path& root_ = tree_.path();
 };
 
 TEST_F(LayeringTreeTest, CleanTreePassesAndEveryFolderIsRead)

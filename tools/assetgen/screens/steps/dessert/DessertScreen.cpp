@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "tools/assetgen/AssetWriter.h"
 #include "tools/assetgen/Canvas.h"
@@ -102,7 +102,7 @@ const Flavour kJuice[kJuices] = {
     {Rgba::hex(0xCFF07A), Rgba::hex(0x79C23A)}, // kiwi
 };
 const Rgba kStrawColour[kChoices] = {
-    Palette::kRed,   Palette::kBlue,     Palette::kGreen,         Palette::kPink,
+    Palette::kRed,    Palette::kBlue,   Palette::kGreen,     Palette::kPink,
     Palette::kOrange, Palette::kPurple, Rgba::hex(0x21C2B5), Rgba::hex(0xFFC21F),
 };
 
@@ -118,8 +118,9 @@ void sundaeCup(Canvas& c)
     c.curveTo(38, 280, 100, 308, 150, 308);
     c.curveTo(200, 308, 262, 280, 262, kRimY);
     c.closePath();
-    c.inked(Paint::linear(38, 0, 262, 0,
-                          {{0.0, Rgba::hex(0xD8F1FF, 0.85)}, {0.4, Rgba::hex(0xFFFFFF, 0.9)}, {1.0, Rgba::hex(0xB5DDF5, 0.9)}}));
+    c.inked(Paint::linear(
+        38, 0, 262, 0,
+        {{0.0, Rgba::hex(0xD8F1FF, 0.85)}, {0.4, Rgba::hex(0xFFFFFF, 0.9)}, {1.0, Rgba::hex(0xB5DDF5, 0.9)}}));
     c.ellipse(150, kRimY, 112, 16);
     c.inked(Rgba::hex(0xEAF8FF, 0.95), Palette::kLineThin);
     c.gloss(80, 240, 12, 34, 0.7);
@@ -130,8 +131,9 @@ void tumbler(Canvas& c)
 {
     c.groundShadow(150, 402, 80, 10, 0.25);
     c.polygon({{68, kRimY}, {232, kRimY}, {216, 396}, {84, 396}});
-    c.inked(Paint::linear(68, 0, 232, 0,
-                          {{0.0, Rgba::hex(0xD8F1FF, 0.8)}, {0.4, Rgba::hex(0xFFFFFF, 0.85)}, {1.0, Rgba::hex(0xB5DDF5, 0.85)}}));
+    c.inked(Paint::linear(
+        68, 0, 232, 0,
+        {{0.0, Rgba::hex(0xD8F1FF, 0.8)}, {0.4, Rgba::hex(0xFFFFFF, 0.85)}, {1.0, Rgba::hex(0xB5DDF5, 0.85)}}));
     c.ellipse(150, 388, 64, 9);
     c.fill(Rgba::hex(0xCFE9F8, 0.9));
     c.ellipse(150, kRimY, 82, 12);
@@ -174,7 +176,8 @@ void juice(Canvas& c, int n)
     c.fill(Paint::vertical(kRimY + 30, 382, f.light.withAlpha(0.95), f.deep.withAlpha(0.95)));
     c.ellipse(150, kRimY + 30, 74, 9);
     c.fill(f.light.lighter(0.35));
-    for (const auto& b : std::initializer_list<std::pair<double, double>>{{120, 300}, {170, 260}, {140, 350}, {190, 330}, {110, 250}}) {
+    for (const auto& b :
+         std::initializer_list<std::pair<double, double>>{{120, 300}, {170, 260}, {140, 350}, {190, 330}, {110, 250}}) {
         c.circle(b.first, b.second, 5);
         c.outline(Palette::kWhite.withAlpha(0.7), 2);
     }
@@ -191,7 +194,8 @@ void fruit(Canvas& c, int n, double cx, double cy, double s)
         c.curveTo(cx + r * 0.9, cy - r * 0.8, cx + r * 1.1, cy + r * 0.1, cx, cy + r);
         c.closePath();
         c.inked(Palette::kTomato.ball(cx, cy, r));
-        for (const auto& p : std::initializer_list<std::pair<double, double>>{{-0.35, -0.2}, {0.3, -0.25}, {0.0, 0.1}, {-0.3, 0.3}, {0.3, 0.3}, {0.0, 0.6}}) {
+        for (const auto& p : std::initializer_list<std::pair<double, double>>{
+                 {-0.35, -0.2}, {0.3, -0.25}, {0.0, 0.1}, {-0.3, 0.3}, {0.3, 0.3}, {0.0, 0.6}}) {
             c.ellipse(cx + p.first * r, cy + p.second * r, r * 0.06, r * 0.1);
             c.fill(Rgba::hex(0xFFE36B));
         }
@@ -264,7 +268,8 @@ void fruit(Canvas& c, int n, double cx, double cy, double s)
             c.ellipse(x, y, r * 0.4, r * 0.36);
             c.fill(Rgba::hex(0xFFE58A));
             for (int k = 0; k < 3; ++k) {
-                c.circle(x + std::cos(radians(k * 120.0)) * r * 0.12, y + std::sin(radians(k * 120.0)) * r * 0.12, r * 0.04);
+                c.circle(x + std::cos(radians(k * 120.0)) * r * 0.12, y + std::sin(radians(k * 120.0)) * r * 0.12,
+                         r * 0.04);
                 c.fill(Rgba::hex(0x8A6A3A));
             }
         }
@@ -552,7 +557,8 @@ void halo(Canvas& c)
     const double cx = c.width() / 2.0, cy = c.height() / 2.0, r = c.width() / 2.0;
     for (int k = 0; k < 16; ++k) {
         const double a0 = radians(k * 22.5 - 6), a1 = radians(k * 22.5 + 6);
-        c.polygon({{cx, cy}, {cx + std::cos(a0) * r, cy + std::sin(a0) * r}, {cx + std::cos(a1) * r, cy + std::sin(a1) * r}});
+        c.polygon(
+            {{cx, cy}, {cx + std::cos(a0) * r, cy + std::sin(a0) * r}, {cx + std::cos(a1) * r, cy + std::sin(a1) * r}});
         c.fill(Paint::radial(cx, cy, 0, cx, cy, r, {{0.0, Rgba::hex(0xFFF6B0, 0.9)}, {1.0, Rgba::hex(0xFFD23F, 0)}}));
     }
     c.glow(cx, cy, r * 0.7, Rgba::hex(0xFFFBD6, 0.8));
@@ -584,7 +590,8 @@ void dessertPictures(AssetWriter& out)
     for (int n = 1; n <= kJuices; ++n)
         part(out, "6/2/guozhi_" + num(n) + ".png", kJuiceBox, 1, [n](Canvas& c) { juice(c, n); });
     for (int n = 1; n <= kChoices; ++n) {
-        part(out, "6/2/zhuangshi_" + num(n) + ".png", kFruitBox, 1, [n](Canvas& c) { fruit(c, n, 222, kRimY - 18, 78); });
+        part(out, "6/2/zhuangshi_" + num(n) + ".png", kFruitBox, 1,
+             [n](Canvas& c) { fruit(c, n, 222, kRimY - 18, 78); });
         part(out, "6/2/xiguan_" + num(n) + ".png", kStrawBox, 1, [n](Canvas& c) { previewStraw(c, n); });
         picture(out, "6/2/zhuangshi_ui" + num(n) + ".png", kIcon, kIcon, [n](Canvas& c) { fruit(c, n, 48, 50, 76); });
         picture(out, "6/2/xiguan_ui" + num(n) + ".png", kIcon, kIcon,
@@ -622,8 +629,10 @@ void dessertPictures(AssetWriter& out)
         });
         // The juice's straw stands in the glass behind its front; the
         // ice-cream's pokes out of the scoops towards the child.
-        table("6/1/xiguan1_" + num(n) + ".png", kJuiceStrawBox, [n](Canvas& c) { straw(c, n, 160, 360, 96, 8, 18, kDH); });
-        table("6/1/xiguan2_" + num(n) + ".png", kIceCreamStrawBox, [n](Canvas& c) { straw(c, n, 138, 120, 70, 6, 18, kDH); });
+        table("6/1/xiguan1_" + num(n) + ".png", kJuiceStrawBox,
+              [n](Canvas& c) { straw(c, n, 160, 360, 96, 8, 18, kDH); });
+        table("6/1/xiguan2_" + num(n) + ".png", kIceCreamStrawBox,
+              [n](Canvas& c) { straw(c, n, 138, 120, 70, 6, 18, kDH); });
     }
 
     picture(out, "6/2/sure.png", 104, 104, [](Canvas& c) { roundButton(c, Palette::kButtonGo, 0); });
@@ -639,11 +648,11 @@ void tablePictures(AssetWriter& out)
 {
     for (int n = 1; n <= kChoices; ++n) {
         picture(out, "7/1/zhuozi" + num(n) + ".png", kClothW, kClothH, [n](Canvas& c) { tableCloth(c, n); });
-        picture(out, "7/1/pangzi" + num(n) + ".png", kPlateW, kPlateH,
-                [n](Canvas& c) { plate(c, n, kPlateW / 2.0, kPlateH / 2.0 - 4, kPlateW / 2.0 - 8, kPlateH / 2.0 - 12); });
+        picture(out, "7/1/pangzi" + num(n) + ".png", kPlateW, kPlateH, [n](Canvas& c) {
+            plate(c, n, kPlateW / 2.0, kPlateH / 2.0 - 4, kPlateW / 2.0 - 8, kPlateH / 2.0 - 12);
+        });
         picture(out, "7/1/daocha" + num(n) + ".png", 130, 270, [n](Canvas& c) { cutlery(c, n, 65, 6, 258); });
-        picture(out, "7/2/pangzi_ui" + num(n) + ".png", kIcon, kIcon,
-                [n](Canvas& c) { plate(c, n, 48, 46, 42, 40); });
+        picture(out, "7/2/pangzi_ui" + num(n) + ".png", kIcon, kIcon, [n](Canvas& c) { plate(c, n, 48, 46, 42, 40); });
         picture(out, "7/2/daocha_ui" + num(n) + ".png", kIcon, kIcon, [n](Canvas& c) { cutlery(c, n, 48, 8, 82); });
     }
     picture(out, "7/2/last.png", 110, 110, [](Canvas& c) { roundButton(c, Palette::kOrange, -1); });
@@ -714,8 +723,11 @@ void dessertScene(SceneDocument& doc)
     for (int n = 1; n <= kJuices; ++n)
         tool.sprite("guozhi", "6/2/tool_guozhi" + num(n) + ".png").at(602, kShelfRows[n - 1]).tag(n);
     SceneNode& preview = root.node("confim", kDW, kDH).anchor(0.5, 0.5).at(kPreviewX, kPreviewY);
-    const std::pair<const char*, Box> parts[] = {
-        {"beizi", kCupBox}, {"bingjiling", kScoopBox}, {"guozhi", kJuiceBox}, {"shuiguo", kFruitBox}, {"xiguan", kStrawBox}};
+    const std::pair<const char*, Box> parts[] = {{"beizi", kCupBox},
+                                                 {"bingjiling", kScoopBox},
+                                                 {"guozhi", kJuiceBox},
+                                                 {"shuiguo", kFruitBox},
+                                                 {"xiguan", kStrawBox}};
     for (const auto& [name, box] : parts)
         preview.node(name, box.w, box.h).anchor(0.5, 0.5).at(box.x + box.w / 2, kDH - (box.y + box.h / 2));
     // Beside the cup's foot, clear of the juices.
@@ -737,13 +749,15 @@ void dessertGroup(SceneNode& parent, const char* name, std::initializer_list<std
 void dessertGroups(SceneNode& parent, double x, double y, double scale)
 {
     dessertGroup(parent, "bingjiling",
-                 {{"shuiguo2", kBackFruitBox}, {"bingjiling", kWhole}, {"xiguan", kIceCreamStrawBox},
+                 {{"shuiguo2", kBackFruitBox},
+                  {"bingjiling", kWhole},
+                  {"xiguan", kIceCreamStrawBox},
                   {"shuiguo1", kFrontFruitBox}},
                  x, y, scale);
-    dessertGroup(parent, "guozhi",
-                 {{"xiguan", kJuiceStrawBox}, {"guozhi", kWhole}, {"shuiguo2", kFloatingFruitBox},
-                  {"shuiguo1", kRimFruitBox}},
-                 x, y, scale);
+    dessertGroup(
+        parent, "guozhi",
+        {{"xiguan", kJuiceStrawBox}, {"guozhi", kWhole}, {"shuiguo2", kFloatingFruitBox}, {"shuiguo1", kRimFruitBox}},
+        x, y, scale);
 }
 
 void confirmScene(SceneDocument& doc)
@@ -782,7 +796,10 @@ void tableScene(SceneDocument& doc)
     SceneTimeline& tl = doc.timeline(60, 180);
     tl.animation("steam", 0, 180);
     tl.track("re", P::Opacity).key(0, 0).key(40, 200).key(110, 0).key(180, 0);
-    tl.track("re", P::Position).key(0, kPlateX, kPlateY + 220).key(110, kPlateX, kPlateY + 290).key(180, kPlateX, kPlateY + 220);
+    tl.track("re", P::Position)
+        .key(0, kPlateX, kPlateY + 220)
+        .key(110, kPlateX, kPlateY + 290)
+        .key(180, kPlateX, kPlateY + 220);
     tl.track("re", P::Scale).key(0, 0.8, 0.8).key(110, 1.15, 1.15).key(180, 0.8, 0.8);
 }
 

@@ -1,5 +1,6 @@
 package org.panfeast.jvmtest;
 
+import java.io.File;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
 import java.util.ArrayList;
@@ -47,7 +48,7 @@ public final class FirstRun {
     };
     // What the helper has for the test itself, not for the game.
     private static final List<String> TEST_ONLY =
-        Arrays.asList("configure", "takeCalls", "isBannerShown", "isExitRequested");
+        Arrays.asList("configure", "takeCalls", "isBannerShown", "isExitRequested", "lastPicture");
 
     // An app name in each of the game's twelve languages, then one with an
     // emoji (past U+FFFF: two UTF-16 units, six bytes of modified UTF-8).
@@ -57,6 +58,9 @@ public final class FirstRun {
         "Cr\u00e8me Br\u00fbl\u00e9e", "\uc694\ub9ac \uac8c\uc784", "\u6599\u7406\u30b2\u30fc\u30e0",
         "\u0e17\u0e33\u0e2d\u0e32\u0e2b\u0e32\u0e23", "Ramen \ud83c\udf5c Bar",
     };
+
+    // Where the button bar's gear stands in make dough on the first run.
+    private static float[] barGear = null;
 
     private static int passed = 0;
     private static int failed = 0;
@@ -83,6 +87,7 @@ public final class FirstRun {
 
         playFirstRun(full);
         deliverCallbacks(full);
+        useTheButtons(full);
 
         PanFeast.stop();
         check("nothing runs after stop", PanFeast.currentScene() == 0 && PanFeast.installedApps().length == 0);
@@ -121,6 +126,8 @@ public final class FirstRun {
         // the banner's height.
         GameThread.runSeconds(2);
         check("the loaded banner shows its strip", PanFeast.nodeCentre("banner_bg") != null);
+        barGear = PanFeast.nodeCentre("bar_gear");
+        check("the button bar's gear is there to tap", barGear != null);
         expectCalls("arrival and banner loaded", full ? List.of("showBanner", "showInterstitial", "getBannerHeight")
                                                        : List.of("showBanner", "showInterstitial"));
         // The interstitial loads and closes by itself.
@@ -165,17 +172,75 @@ public final class FirstRun {
         expectCalls("app list", List.of());
     }
 
+    // The rest of the host methods, reached the way a child reaches them in
+    // make dough: the comment button, the screenshot panel's photo and
+    // e-mail, then the back key's exit dialog.
+    private static void useTheButtons(boolean full) {
+        HostHelper.takeCalls();
+        tap("bar_gear");
+        GameThread.runSeconds(1);
+        tap("bar_comment");
+        GameThread.runSeconds(0.5);
+        expectCalls("the comment button", full ? List.of("showCommon") : List.of());
+
+        tap("bar_save");
+        GameThread.runSeconds(0.5);
+        tap("photo");
+        GameThread.runSeconds(0.5);
+        tap("email");
+        GameThread.runSeconds(0.5);
+        // The banner was closed above, so the panel has none to hide.
+        expectCalls("photo and e-mail",
+            full ? List.of("getSDPictures", "savePrintScreen", "sendEmailPrintScreen") : List.of());
+        String picture = HostHelper.lastPicture();
+        check("the screenshot is written where the host said",
+            !full || (picture != null && new File(picture).length() > 0));
+        tap("close");
+        GameThread.runSeconds(0.5);
+
+        PanFeast.back();
+        GameThread.runSeconds(1);
+        tap("tuichu_view/tuichu");
+        GameThread.runSeconds(0.5);
+        expectCalls("the exit dialog", full ? List.of("hideBanner", "onExit") : List.of("hideBanner"));
+        check("confirming the exit dialog asks the host to end the app", !full || HostHelper.isExitRequested());
+    }
+
     // The host re-creates its activity: the game starts again in the same
     // process on the same data folder, where consent is stored now.
+    // The host's reports may come while no game runs, as an app list handed
+    // over before the activity starts the game: they wait for its first frame.
     private static void startAgain(String content, String data, boolean full) {
         GameThread.reset();
+        APPListManager.setAppList(NAMES[NAMES.length - 1] + "," + NAMES[0] + ",");
+        ADBannerManager.onBannerClose();
         check("the game starts again after stop", PanFeast.start(content, data, WIDTH, HEIGHT, true));
         check("a second start while it runs is refused", !PanFeast.start(content, data, WIDTH, HEIGHT, true));
+        check("reports from before the start wait for its first frame", PanFeast.installedApps().length == 0);
         GameThread.run(1);
         check("with consent stored the logo comes at once", PanFeast.currentScene() == 1
             && PanFeast.nodeCentre("di/agree") == null);
+        check("the app list from before the start is kept",
+            Arrays.equals(PanFeast.installedApps(), new String[] {NAMES[NAMES.length - 1], NAMES[0]}));
         expectCalls("the second start", full ? List.of("getBannerHeight", "showSplash", "hideBanner", "onAllInit")
                                               : List.of("hideBanner"));
+
+        GameThread.runSeconds(6);
+        expectCalls("home in the second game", List.of("hideBanner"));
+        tap("rateus/common");
+        GameThread.runSeconds(0.5);
+        expectCalls("the home screen's rating badge", full ? List.of("onCommon") : List.of());
+
+        tap("start");
+        runUntilScene(4, 5);
+        GameThread.runSeconds(2);
+        check("the second game reaches make dough", PanFeast.currentScene() == 4);
+        float[] gear = PanFeast.nodeCentre("bar_gear");
+        check("the button bar is laid out as in the first game",
+            gear != null && barGear != null && Math.abs(gear[0] - barGear[0]) < 0.5f
+                && Math.abs(gear[1] - barGear[1]) < 0.5f);
+        // The banner closed before the start holds the banner back there.
+        expectCalls("make dough in the second game", List.of("hideBanner", "showInterstitial"));
         PanFeast.stop();
     }
 

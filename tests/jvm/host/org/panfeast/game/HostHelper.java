@@ -19,6 +19,7 @@ public final class HostHelper {
     private static String language = "2";
     private static String picturesDir = "";
     private static int pictures = 0;
+    private static String lastPicture = null;
     private static boolean bannerShown = false;
     private static boolean exitRequested = false;
 
@@ -42,6 +43,11 @@ public final class HostHelper {
 
     public static boolean isExitRequested() {
         return exitRequested;
+    }
+
+    // The last path handed out for a screenshot; null before the first.
+    public static String lastPicture() {
+        return lastPicture;
     }
 
     // --- Advertising --------------------------------------------------------------
@@ -117,7 +123,8 @@ public final class HostHelper {
         }
         new File(picturesDir).mkdirs();
         ++pictures;
-        return new File(picturesDir, String.format("pan-feast-%04d.png", pictures)).getPath();
+        lastPicture = new File(picturesDir, String.format("pan-feast-%04d.png", pictures)).getPath();
+        return lastPicture;
     }
 
     public static void savePrintScreen() {

@@ -27,6 +27,10 @@ public final class HostHelper {
         return false;
     }
 
+    public static String lastPicture() {
+        return null;
+    }
+
     public static boolean isExitRequested() {
         return false;
     }

@@ -52,6 +52,15 @@ public final class RecordingHostHelper {
         return "\u4e2d\u6587 caf\u00e9 \ud83c\udf5c\u0000!";
     }
 
+    // The text whose code points are listed, as "U+4E2D U+1F35C".
+    public static String textOfCodePoints(String codePoints) {
+        StringBuilder out = new StringBuilder();
+        for (String point : codePoints.trim().split(" ")) {
+            out.appendCodePoint(Integer.parseInt(point.substring(2), 16));
+        }
+        return out.toString();
+    }
+
     public static String lastArgumentCodePoints() {
         StringBuilder out = new StringBuilder();
         lastArgument.codePoints().forEach(c -> {
