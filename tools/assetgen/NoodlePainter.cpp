@@ -288,8 +288,7 @@ void NoodlePainter::across(Canvas& c, int kind)
                 for (int k = 0; k <= steps; ++k) {
                     const double t = static_cast<double>(k) / steps;
                     const double ripple = s.ripple > 0 ? std::sin(t * 40 + phase) * 4 : 0;
-                    points.emplace_back(-10 + t * (w + 20),
-                                        y - tilt + 2 * tilt * t + bow * std::sin(t * kPi) + ripple);
+                    points.emplace_back(-10 + t * (w + 20), y - tilt + 2 * tilt * t + bow * std::sin(t * kPi) + ripple);
                 }
                 c.polyline(points);
             },
