@@ -277,6 +277,7 @@ drag tool2>cai[tag=)" + topping + R"(] panzi 0.5
 wait 2.3
 drag tool3>tiaoliao_2[tag=)" + seasoning + R"(] panzi 0.5
 wait 5.7
+snap dish
 tap bar_next
 wait 3
 expect scene 11

@@ -1,5 +1,6 @@
 // The frame benchmark: plays the autoplay script headless (1080 x 1920 by
-// default) and prints, per scene, the median, p99 and worst frame time and
+// default) and prints, per scene (the sauce scene in its two halves, the
+// board and the pan), the median, p99 and worst frame time and
 // the time of the frame that built the scene, beside the same frames drawn
 // again straight through SDL from a recording of the engine's calls, in the
 // same run. Then start-up to the first finished frame, peak memory, the
@@ -47,6 +48,12 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The sauce scene's number. Its board view is "cut_view"; the pan that
+// follows it holds the stirred sauce "jiaoban1" (the stove before it has a
+// pot "guo" too). Frames before the board is built count as the board's,
+// as the curtain frames of every scene count as that scene's.
+constexpr int kSauceScene = 9;
 
 double msSince(Clock::time_point from)
 {
@@ -181,8 +188,8 @@ int main(int argc, char** argv)
     if (int code = desktop::ScriptRunner::attach(app); code != 0)
         return code;
 
-    std::map<int, SceneFigures> scenes;
-    std::vector<int> sceneOrder;
+    std::map<std::string, SceneFigures> scenes;
+    std::vector<std::string> sceneOrder;
     engine::FrameRecording recording;
     double startupMs = -1;
     int compares = 0;
@@ -253,9 +260,15 @@ int main(int argc, char** argv)
             timed.totalMs = frame.engineMs;
             statsFile.write(timed, std::to_string(scene));
         }
-        if (!scenes.contains(scene))
-            sceneOrder.push_back(scene);
-        SceneFigures& figures = scenes[scene];
+        // The sauce scene is two views in turn, each with its own figures.
+        std::string row = std::to_string(scene);
+        if (scene == kSauceScene && running) {
+            const bool pan = !running->findDescendantByName("cut_view") && running->findDescendantByName("jiaoban1");
+            row += pan ? " pan" : " cut";
+        }
+        if (!scenes.contains(row))
+            sceneOrder.push_back(row);
+        SceneFigures& figures = scenes[row];
         if (report.sceneBuilt)
             figures.buildMs = std::max(figures.buildMs, report.totalMs);
         const double resident = residentMiB();
@@ -294,9 +307,9 @@ int main(int argc, char** argv)
     std::printf("%-6s %6s | %8s %8s %8s | %8s %8s %8s | %6s %6s | %8s | %5s %5s\n", "scene", "frames", "median", "p99",
                 "worst", "raw med", "raw p99", "raw max", "ratio", "screens", "build", ">16", ">25");
     int over16 = 0, over25 = 0, measured = 0;
-    std::vector<std::pair<int, Frame>> slow;
+    std::vector<std::pair<std::string, Frame>> slow;
     double maxScreens = 0, maxCurtainScreens = 0;
-    for (int scene : sceneOrder) {
+    for (const std::string& scene : sceneOrder) {
         const SceneFigures& figures = scenes[scene];
         std::vector<double> engineMs, replayMs;
         double engineSum = 0, replaySum = 0, screens = 0;
@@ -320,7 +333,7 @@ int main(int argc, char** argv)
             engineSum += f.engineMs;
             replaySum += f.replayMs;
         }
-        std::printf("%-6d %6zu | %8.2f %8.2f %8.2f | %8.2f %8.2f %8.2f | %6.3f %6.2f | %8.2f | %5d %5d\n", scene,
+        std::printf("%-6s %6zu | %8.2f %8.2f %8.2f | %8.2f %8.2f %8.2f | %6.3f %6.2f | %8.2f | %5d %5d\n", scene.c_str(),
                     figures.frames.size(), percentile(engineMs, 0.5), percentile(engineMs, 0.99),
                     percentile(engineMs, 1.0), percentile(replayMs, 0.5), percentile(replayMs, 0.99),
                     percentile(replayMs, 1.0), replaySum > 0 ? engineSum / replaySum : 0.0, screens, figures.buildMs,
@@ -353,8 +366,8 @@ int main(int argc, char** argv)
     const size_t kListed = 40;
     for (size_t i = 0; i < slow.size() && i < kListed; ++i) {
         const auto& [scene, f] = slow[i];
-        std::printf("  frame %llu scene %d: %.1f ms (logic %.1f, SDL %.1f, raw replay %.1f), %.2f screens%s%s\n",
-                    static_cast<unsigned long long>(f.number), scene, f.engineMs, f.logicMs, f.drawMs, f.replayMs,
+        std::printf("  frame %llu scene %s: %.1f ms (logic %.1f, SDL %.1f, raw replay %.1f), %.2f screens%s%s\n",
+                    static_cast<unsigned long long>(f.number), scene.c_str(), f.engineMs, f.logicMs, f.drawMs, f.replayMs,
                     f.screens, f.curtain ? ", curtain" : "", f.built ? ", scene built" : "");
     }
     return code;

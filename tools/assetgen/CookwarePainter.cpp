@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/NoodlePainter.h"
 #include "tools/assetgen/Palette.h"
 #include "tools/assetgen/Rng.h"
 
@@ -34,35 +35,6 @@ Rgba flavourColour(int flavour)
 void fullEllipse(Canvas& c, double margin)
 {
     c.ellipse(c.width() / 2.0, c.height() / 2.0, c.width() / 2.0 - margin, c.height() / 2.0 - margin);
-}
-
-// A noodle strand along a wavy line, in the three passes of the noodle
-// pictures: dark edge, body, shine.
-void strand(Canvas& c, double x0, double y0, double x1, double y1, double width, double wave, double waves,
-            const Rgba& body)
-{
-    cairo_t* cr = c.cr();
-    auto path = [&]() {
-        const int steps = 40;
-        const double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
-        const double nx = -dy / len, ny = dx / len;
-        for (int i = 0; i <= steps; ++i) {
-            const double t = static_cast<double>(i) / steps;
-            const double off = std::sin(t * waves * 2 * kPi) * wave;
-            const double x = x0 + dx * t + nx * off, y = y0 + dy * t + ny * off;
-            if (i == 0) {
-                cairo_move_to(cr, x, y);
-            } else {
-                cairo_line_to(cr, x, y);
-            }
-        }
-    };
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    path();
-    c.casedStroke(body, width, width + 3, kNoodleEdge);
-    path();
-    c.outline(Rgba{1, 1, 1, 0.45}, std::max(1.5, width * 0.3));
 }
 
 // A small pasta shell (kind 5) or bow (kind 6) of size s.
@@ -113,22 +85,6 @@ void pastaPiece(Canvas& c, int kind, double cx, double cy, double s, double angl
         c.shape(Rgba::hex(0xE89E2E), kNoodleEdge, 2);
     }
     c.restore();
-}
-
-// Strand kinds: width, wave height, number of waves, colour.
-struct StrandLook {
-    double width, wave, waves;
-    Rgba body;
-};
-
-StrandLook strandLook(int kind)
-{
-    switch (kind) {
-    case 2: return {20, 3, 1.2, kNoodle};
-    case 3: return {12, 4, 1.5, Rgba::hex(0xFFF7E0)};
-    case 4: return {7, 5, 7, kNoodle};
-    default: return {5, 3, 1.8, kNoodle};
-    }
 }
 
 // A curved body with a label: the bottles and jars share it.
@@ -389,13 +345,8 @@ void CookwarePainter::potNoodles(Canvas& c, int kind)
                        rng.range(-60, 60));
         }
     } else {
-        const StrandLook look = strandLook(kind);
-        const int count = kind == 2 ? 8 : (kind == 3 ? 12 : 20);
-        for (int i = 0; i < count; ++i) {
-            const double y = h * (0.1 + 0.8 * (i + 0.5) / count) + rng.range(-4, 4);
-            const double tilt = rng.range(-0.25, 0.25) * h;
-            strand(c, -10, y - tilt, w + 10, y + tilt, look.width, look.wave, look.waves + rng.range(0, 1), look.body);
-        }
+        // The strands keep the look of their kind from the plate into the pot.
+        NoodlePainter::across(c, kind);
     }
     c.unclip();
     c.restore();

@@ -270,6 +270,32 @@ void NoodlePainter::heap(Canvas& c, int kind)
     }
 }
 
+void NoodlePainter::across(Canvas& c, int kind)
+{
+    const double w = c.width(), h = c.height();
+    const Strand& s = strandOf(kind);
+    const int count = kind == 1 ? 20 : (kind == 2 ? 7 : (kind == 3 ? 11 : 14));
+    Rng rng(830 + kind);
+    for (int i = 0; i < count; ++i) {
+        const double y = h * (0.1 + 0.8 * (i + 0.5) / count) + rng.range(-4, 4);
+        const double tilt = rng.range(-0.25, 0.25) * h;
+        const double bow = rng.range(-0.06, 0.06) * h, phase = rng.range(0, 2 * kPi);
+        paintStrand(
+            c,
+            [&]() {
+                const int steps = 40;
+                std::vector<Canvas::Point> points;
+                for (int k = 0; k <= steps; ++k) {
+                    const double t = static_cast<double>(k) / steps;
+                    const double ripple = s.ripple > 0 ? std::sin(t * 40 + phase) * 4 : 0;
+                    points.emplace_back(-10 + t * (w + 20), y - tilt + 2 * tilt * t + bow * std::sin(t * kPi) + ripple);
+                }
+                c.polyline(points);
+            },
+            s);
+    }
+}
+
 void NoodlePainter::serving(Canvas& c, int kind, double cx, double cy, double rx, double ry)
 {
     if (kind <= 4) {

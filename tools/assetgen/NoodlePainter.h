@@ -20,6 +20,9 @@ public:
     // ellipse (rx, ry) round (cx, cy): a nest of strands or a pile of the
     // mould shapes, the top layers smaller so the heap looks round.
     static void serving(Canvas& c, int kind, double cx, double cy, double rx, double ry);
+    // Strands of a strand kind (1 to 4) lying across the picture from edge to
+    // edge, slightly askew, as they float in the pot; the caller clips them.
+    static void across(Canvas& c, int kind);
     // The small picture of a kind on the machine's nozzle plate.
     static void badge(Canvas& c, double cx, double cy, double r, int kind);
 };

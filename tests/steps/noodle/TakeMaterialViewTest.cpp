@@ -141,4 +141,34 @@ TEST_F(TakeMaterialViewTest, NextComesAtTheReleaseOfTheFifthDragAndAnOutlineWith
     EXPECT_EQ(effectPlays("lingling.mp3", false), 1);
 }
 
+// A second finger on another ingredient while the first one carries the oil
+// takes nothing (the effect layer holds every other finger while a copy is
+// carried): the oil goes on being carried, and the salt stays on the shelf
+// where the child can still reach it.
+TEST_F(TakeMaterialViewTest, ASecondFingerLeavesTheCarriedIngredientAlone)
+{
+    open();
+    engine::Node* oil = item("you");
+    engine::Node* salt = item("yan");
+    touchDown(worldCentre(oil));
+    touchMove(worldCentre(oil) + engine::Vec2(0, 40));
+    touchDown(worldCentre(salt), 1);
+    EXPECT_EQ(view_->getDropNode(), oil);
+    touchMove(worldCentre(outline("yan")), 1);
+    touchUp(worldCentre(outline("yan")), 1);
+    EXPECT_EQ(outline("yan")->getOpacity(), TakeMaterialView::kDimOpacity);
+    EXPECT_TRUE(salt->isVisible());
+    // The first finger still holds the oil and puts it on its outline.
+    touchMove(worldCentre(outline("you")));
+    EXPECT_EQ(outline("you")->getOpacity(), 255);
+    touchUp(worldCentre(outline("you")));
+    advance(KeloDropView::kReturnTime + kFrame);
+    EXPECT_EQ(oil->getOpacity(), 0);
+    EXPECT_TRUE(salt->isVisible());
+    EXPECT_EQ(salt->getOpacity(), 255);
+    // And the salt can be taken afterwards.
+    drag(salt, outline("yan"));
+    EXPECT_EQ(outline("yan")->getOpacity(), 255);
+}
+
 } // namespace

@@ -1,12 +1,14 @@
 // The noodle pictures: the strand kinds stay whole inside their pictures
 // at the sizes the screens use (a heap cut off at the sides was a real
-// fault), and the four kinds differ in colour, not only in shape.
+// fault), and the four kinds differ in colour, not only in shape, and keep
+// that colour from the plate into the pot.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/tools/assetgen/PixelProbe.h"
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/CookwarePainter.h"
 #include "tools/assetgen/NoodlePainter.h"
 
 namespace {
@@ -57,6 +59,26 @@ TEST(NoodlePainter, TheFourKindsHaveColoursOfTheirOwn) {
     for (int a = 0; a < 4; ++a) {
         for (int b = a + 1; b < 4; ++b) {
             EXPECT_GT(means[a].distance(means[b]), 30) << "kinds " << a + 1 << " and " << b + 1 << " look alike";
+        }
+    }
+}
+
+// The plate the child carries to the stove and the noodles in the pot are
+// the same noodles: green ribbons do not turn golden in the water.
+TEST(NoodlePainter, EachKindKeepsItsColourFromThePlateIntoThePot) {
+    Mean inPot[4];
+    for (int kind = 1; kind <= 4; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        Canvas plate(280, 110);
+        NoodlePainter::heap(plate, kind);
+        Canvas pot(300, 80);
+        assetgen::CookwarePainter::potNoodles(pot, kind);
+        inPot[kind - 1] = meanColour(pot);
+        EXPECT_LT(inPot[kind - 1].distance(meanColour(plate)), 30) << "the pot shows other noodles than the plate";
+    }
+    for (int a = 0; a < 4; ++a) {
+        for (int b = a + 1; b < 4; ++b) {
+            EXPECT_GT(inPot[a].distance(inPot[b]), 30) << "kinds " << a + 1 << " and " << b + 1 << " look alike in the pot";
         }
     }
 }
