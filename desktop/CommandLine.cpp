@@ -56,6 +56,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         {"--frame-stats", [&](const std::string& v) { o.frameStatsFile = v; return !v.empty(); }},
         {"--monkey", [&](const std::string& v) { return parseNumber(v, o.monkeyEvents) && o.monkeyEvents > 0; }},
         {"--promo-url", [&](const std::string& v) { o.promoUrl = v; return !v.empty() && PromotionAddress::isValid(v); }},
+        {"--draw-every", [&](const std::string& v) { return parseNumber(v, o.drawEvery) && o.drawEvery > 0 && o.drawEvery <= 1000; }},
         {"--jobs", [&](const std::string& v) { return parseNumber(v, o.monkeyJobs) && o.monkeyJobs > 0 && o.monkeyJobs <= 64; }},
     };
     const std::map<std::string, bool*> flags = {
@@ -93,6 +94,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         result.error = "--monkey cannot be combined with --script or --autoplay";
     else if (o.offline && !o.promoUrl.empty())
         result.error = "--offline cannot be combined with --promo-url";
+    else if (o.drawEvery > 1 && !o.headless)
+        result.error = "--draw-every goes with --headless";
     else if (o.monkeyJobs > 1 && o.monkeyEvents == 0)
         result.error = "--jobs goes with --monkey";
     else if (o.monkeyJobs > o.monkeyEvents && o.monkeyEvents > 0)
@@ -116,6 +119,7 @@ std::string usageText()
            "  --app-list TEXT   the installed-app list handed to the game\n"
            "  --monkey N        N random events at the game, headless (see docs/monkey.md)\n"
            "  --jobs J          with --monkey: J runs of their own seeds side by side\n"
+           "  --draw-every N    with --headless: draw only every Nth frame (the game runs the same)\n"
            "  --frame-stats FILE  one CSV line of timings per frame\n"
            "  --display-stats   frame time and draw calls in a corner of the window\n"
            "  --promo-url URL   the promotion server (http or https); without it the program\n"

@@ -29,6 +29,9 @@ struct Options {
     int64_t monkeyJobs = 1;
     // One CSV line of timings per drawn frame goes here (--frame-stats).
     std::string frameStatsFile;
+    // Headless: only every Nth frame is drawn (1: all). The game runs the
+    // same; screenshots and pictures the game takes are drawn on request.
+    int64_t drawEvery = 1;
     // Frame time and draw calls in a corner of the window.
     bool displayStats = false;
     // The promotion server the game talks to (--promo-url); empty: the

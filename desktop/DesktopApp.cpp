@@ -269,6 +269,8 @@ int DesktopApp::run()
         if (frameHook_ && !frameHook_(exitCode))
             break;
         const bool lastFrame = frameLimit > 0 && frame == frameLimit;
+        if (options_.drawEvery > 1)
+            engine::Director::getInstance().setDrawsFrames(lastFrame || frame % options_.drawEvery == 0);
         if (lastFrame && !options_.shotFile.empty())
             runtime_.getRenderer()->requestFrameCapture();
 

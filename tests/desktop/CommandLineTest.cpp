@@ -9,7 +9,7 @@ TEST(CommandLineTest, ParsesEveryOption)
     auto result = parseCommandLine({"--headless", "--size", "1080x1920", "--notch", "90", "--frames", "120",
                                     "--shot", "f.png", "--seed", "7", "--data-dir", "/tmp/d", "--script",
                                     "s.txt", "--autoplay", "--shots", "out", "--app-list", "a,b",
-                                    "--frame-stats", "frames.csv", "--display-stats"});
+                                    "--frame-stats", "frames.csv", "--display-stats", "--draw-every", "8"});
     ASSERT_EQ(result.error, "");
     const auto& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -27,6 +27,7 @@ TEST(CommandLineTest, ParsesEveryOption)
     EXPECT_EQ(o.appList, "a,b");
     EXPECT_EQ(o.frameStatsFile, "frames.csv");
     EXPECT_TRUE(o.displayStats);
+    EXPECT_EQ(o.drawEvery, 8);
 }
 
 TEST(CommandLineTest, DefaultsWithoutArguments)
@@ -37,6 +38,7 @@ TEST(CommandLineTest, DefaultsWithoutArguments)
     EXPECT_EQ(result.options.height, 960);
     EXPECT_FALSE(result.options.headless);
     EXPECT_FALSE(result.options.seed.has_value());
+    EXPECT_EQ(result.options.drawEvery, 1);
 }
 
 TEST(CommandLineTest, RejectsBadInput)
@@ -46,6 +48,8 @@ TEST(CommandLineTest, RejectsBadInput)
         {"--frames", "ten"},     {"--frames", "0"},     {"--seed", "-1"},    {"--notch"},
         {"--bogus"},             {"--size", "100x100", "--notch", "100"}, {"--frame-stats"},
         {"--frame-stats", ""},
+        // Skipped draws would leave a window showing stale frames.
+        {"--draw-every", "4"},   {"--headless", "--draw-every", "0"},
     };
     for (const auto& arguments : bad) {
         auto result = parseCommandLine(arguments);

@@ -16,6 +16,10 @@ set(with_script TRUE)
 set(first_runs)
 set(png_checks)
 set(environment)
+# The game runs every frame but draws one in eight: a scripted run checks
+# what the game does, and its shots are drawn on request. A script that
+# must see every frame drawn says "#> every-frame".
+set(draw_every 8)
 file(STRINGS ${SCRIPT} directives REGEX "^#>")
 foreach(line ${directives})
   string(REGEX REPLACE "^#>[ \t]*" "" line "${line}")
@@ -38,6 +42,8 @@ foreach(line ${directives})
     list(APPEND png_checks "${value}")
   elseif(word STREQUAL "env")
     list(APPEND environment "${value}")
+  elseif(word STREQUAL "every-frame")
+    set(draw_every 1)
   elseif(word STREQUAL "no-script")
     set(with_script FALSE)
   elseif(word STREQUAL "after")
@@ -54,7 +60,11 @@ endforeach()
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/data)
 
-set(command ${PROGRAM} --headless --seed 1 --data-dir ${WORK_DIR}/data)
+set(drawing)
+if(draw_every GREATER 1)
+  set(drawing --draw-every ${draw_every})
+endif()
+set(command ${PROGRAM} --headless --seed 1 --data-dir ${WORK_DIR}/data ${drawing})
 if(with_script)
   list(APPEND command --script ${SCRIPT})
 endif()
@@ -70,7 +80,7 @@ foreach(pair ${environment})
   set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
 endforeach()
 foreach(first ${first_runs})
-  execute_process(COMMAND ${PROGRAM} --headless --seed 1 --data-dir ${WORK_DIR}/data --script ${first}
+  execute_process(COMMAND ${PROGRAM} --headless --seed 1 --data-dir ${WORK_DIR}/data ${drawing} --script ${first}
     WORKING_DIRECTORY ${WORK_DIR}
     RESULT_VARIABLE first_code
     OUTPUT_VARIABLE first_output
