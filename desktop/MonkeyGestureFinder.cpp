@@ -38,8 +38,8 @@ constexpr int kCheckpointOpacity = 1;
 constexpr size_t kMinCheckpoints = 3;
 // A checkpoint's box is at most this share of its line's.
 constexpr float kCheckpointShare = 0.1f;
-// Once the working point of a dragged tool is known, this many strokes in
-// one more than the other five offsets hold it there.
+// Once the working point of a dragged tool is known, it is offered this
+// many times more beside the five candidates: 16 strokes in 20 use it.
 constexpr size_t kKnownPointShare = 15;
 
 engine::Rect worldBox(engine::Node* node)
@@ -320,10 +320,6 @@ void addShelf(KeloToolView* shelf, const Walk& seen, const engine::Size& window,
     }
 }
 
-// An ingredient and its outline, or a jug and the water it pours: nodes of
-// one name in different places. The brighter goes onto the dimmer (the
-// outline waits dimmed, a spot to do at opacity 1); two as bright go
-// either way.
 bool inStrip(engine::Node* node)
 {
     for (engine::Node* at = node; at; at = at->getParent())
@@ -355,6 +351,10 @@ void addChoices(const Walk& seen, std::vector<Gesture>& out)
     }
 }
 
+// An ingredient and its outline, or a jug and the water it pours: nodes of
+// one name in different places. The brighter goes onto the dimmer (the
+// outline waits dimmed, a spot to do at opacity 1); two as bright go
+// either way.
 void addNamesakes(const Walk& seen, std::vector<Gesture>& out)
 {
     std::vector<const Pressable*> targets;

@@ -88,21 +88,36 @@ engine::EventListenerTouchOneByOne* KeloBaseView::makeTouchListener()
     // handler holds the view for its own call (a handler may close the view)
     // and does nothing once the view has gone.
     engine::WeakPtr<KeloBaseView> self(this);
+    // A view follows one finger at a time: a second finger's touch-began
+    // would clear the click node the first one holds (the leaves of the
+    // cutting board, a button), and the first one's release would then do
+    // nothing, leaving the step without a way on.
     listener->onTouchBegan = [self](engine::Touch* touch, engine::Event* event) {
         engine::RefPtr<KeloBaseView> view = self.lock();
-        return view && view->onTouchBegan(touch, event);
+        if (!view || view->heldTouch_ != kNoTouch)
+            return false;
+        if (!view->onTouchBegan(touch, event))
+            return false;
+        view->heldTouch_ = touch->getId();
+        return true;
     };
     listener->onTouchMoved = [self](engine::Touch* touch, engine::Event* event) {
         if (engine::RefPtr<KeloBaseView> view = self.lock())
             view->onTouchMoved(touch, event);
     };
     listener->onTouchEnded = [self](engine::Touch* touch, engine::Event* event) {
-        if (engine::RefPtr<KeloBaseView> view = self.lock())
+        if (engine::RefPtr<KeloBaseView> view = self.lock()) {
+            if (view->heldTouch_ == touch->getId())
+                view->heldTouch_ = kNoTouch;
             view->onTouchEnded(touch, event);
+        }
     };
     listener->onTouchCancelled = [self](engine::Touch* touch, engine::Event* event) {
-        if (engine::RefPtr<KeloBaseView> view = self.lock())
+        if (engine::RefPtr<KeloBaseView> view = self.lock()) {
+            if (view->heldTouch_ == touch->getId())
+                view->heldTouch_ = kNoTouch;
             view->onTouchCancelled(touch, event);
+        }
     };
     return listener;
 }
@@ -120,6 +135,7 @@ void KeloBaseView::onEnter()
 {
     // A view taken out without clean-up and added again keeps one listener.
     removeTouchListener();
+    heldTouch_ = kNoTouch;
     touchListener_ = makeTouchListener();
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
         touchListener_.get(), this);
