@@ -91,33 +91,25 @@ engine::EventListenerTouchOneByOne* KeloBaseView::makeTouchListener()
     // A view follows one finger at a time: a second finger's touch-began
     // would clear the click node the first one holds (the leaves of the
     // cutting board, a button), and the first one's release would then do
-    // nothing, leaving the step without a way on.
-    listener->onTouchBegan = [self](engine::Touch* touch, engine::Event* event) {
+    // nothing, leaving the step without a way on. The listener knows its
+    // claims, also ended while the view was paused.
+    listener->onTouchBegan = [self, listener](engine::Touch* touch, engine::Event* event) {
+        if (listener->hasClaimedAny())
+            return false;
         engine::RefPtr<KeloBaseView> view = self.lock();
-        if (!view || view->heldTouch_ != kNoTouch)
-            return false;
-        if (!view->onTouchBegan(touch, event))
-            return false;
-        view->heldTouch_ = touch->getId();
-        return true;
+        return view && view->onTouchBegan(touch, event);
     };
     listener->onTouchMoved = [self](engine::Touch* touch, engine::Event* event) {
         if (engine::RefPtr<KeloBaseView> view = self.lock())
             view->onTouchMoved(touch, event);
     };
     listener->onTouchEnded = [self](engine::Touch* touch, engine::Event* event) {
-        if (engine::RefPtr<KeloBaseView> view = self.lock()) {
-            if (view->heldTouch_ == touch->getId())
-                view->heldTouch_ = kNoTouch;
+        if (engine::RefPtr<KeloBaseView> view = self.lock())
             view->onTouchEnded(touch, event);
-        }
     };
     listener->onTouchCancelled = [self](engine::Touch* touch, engine::Event* event) {
-        if (engine::RefPtr<KeloBaseView> view = self.lock()) {
-            if (view->heldTouch_ == touch->getId())
-                view->heldTouch_ = kNoTouch;
+        if (engine::RefPtr<KeloBaseView> view = self.lock())
             view->onTouchCancelled(touch, event);
-        }
     };
     return listener;
 }
@@ -135,7 +127,6 @@ void KeloBaseView::onEnter()
 {
     // A view taken out without clean-up and added again keeps one listener.
     removeTouchListener();
-    heldTouch_ = kNoTouch;
     touchListener_ = makeTouchListener();
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
         touchListener_.get(), this);

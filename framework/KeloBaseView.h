@@ -108,9 +108,6 @@ protected:
 
     // The registered listener (the dispatcher holds it too).
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
-    // The id of the touch this view claimed and still follows, if any.
-    static constexpr int kNoTouch = -1;
-    int heldTouch_ = kNoTouch;
 
 private:
     engine::WeakPtr<engine::Node> clickNode_;
