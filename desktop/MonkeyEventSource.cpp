@@ -62,12 +62,13 @@ engine::Vec2 MonkeyEventSource::dragEnd(const engine::Vec2& from, const std::vec
 
 MonkeyEvent MonkeyEventSource::next(const std::vector<engine::Vec2>& targets)
 {
+    // Taps, drags, second fingers, the back key and pauses, in percent.
     int choice = between(0, 99);
-    if (choice < 45)
+    if (choice < 47)
         return tap(targets);
-    if (choice < 70)
+    if (choice < 74)
         return drag(targets);
-    if (choice < 80)
+    if (choice < 85 - kBackPercent)
         return secondFinger(targets);
     if (choice < 85)
         return back();
@@ -114,6 +115,11 @@ MonkeyEvent MonkeyEventSource::purposeful(const std::vector<MonkeyGestureFinder:
             event.frames.push_back({{Type::Move, 0, lerp(a, b, static_cast<float>(i) / steps)}});
     };
 
+    if (chosen->kind == GestureKind::Wait) {
+        event.kind = MonkeyEvent::Kind::Wait;
+        event.frames.resize(static_cast<size_t>(between(10, 30)));
+        return event;
+    }
     if (chosen->kind == GestureKind::Tap || chosen->path.size() < 2) {
         event.kind = MonkeyEvent::Kind::Tap;
         event.frames.push_back({{Type::Down, 0, event.from}});
@@ -124,7 +130,9 @@ MonkeyEvent MonkeyEventSource::purposeful(const std::vector<MonkeyGestureFinder:
 
     event.kind = MonkeyEvent::Kind::Drag;
     event.frames.push_back({{Type::Down, 0, event.from}});
-    hold(event.from, between(1, 3));
+    // A tool to rub with is held still until it has settled in the hand
+    // (a picked-up picture pops up for a moment).
+    hold(event.from, chosen->kind == GestureKind::Rub ? between(20, 30) : between(1, 3));
     if (chosen->kind == GestureKind::Drag) {
         event.to = clampToWindow(chosen->path[1]);
         glide(event.from, event.to, between(10, 24));
@@ -145,21 +153,16 @@ MonkeyEvent MonkeyEventSource::purposeful(const std::vector<MonkeyGestureFinder:
         event.to = at;
     } else {
         // A rub: two to four strokes along the line, each with the finger
-        // at the tool's centre or towards one of its corners (the end of
-        // the tool that does the work is not known), a checkpoint passed
-        // in one stroke staying passed for the next.
-        const engine::Vec2 half = chosen->toolHalf;
+        // held at one of the offsets the gesture gives (which point of the
+        // dragged tool does the work may not be known), a checkpoint
+        // passed in one stroke staying passed for the next.
+        const auto& offsets = chosen->fingerOffsets;
         engine::Vec2 at = event.from;
         const int strokes = between(2, 4);
         for (int stroke = 0; stroke < strokes; ++stroke) {
-            engine::Vec2 offset;
-            const int corner = between(0, 4);
-            if (corner > 0) {
-                const float sx = corner % 2 ? 1.0f : -1.0f;
-                const float sy = corner <= 2 ? -1.0f : 1.0f;
-                offset = {sx * half.x * static_cast<float>(between(6, 14)) / 10.0f,
-                          sy * half.y * static_cast<float>(between(6, 14)) / 10.0f};
-            }
+            const engine::Vec2 offset =
+                offsets.empty() ? engine::Vec2()
+                                : offsets[static_cast<size_t>(between(0, static_cast<int>(offsets.size()) - 1))];
             for (size_t i = 1; i < chosen->path.size(); ++i) {
                 const engine::Vec2 next = clampToWindow(chosen->path[i] + offset);
                 const float distance = (next - at).length();

@@ -33,6 +33,10 @@ public:
                      const std::vector<MonkeyGestureFinder::Gesture>& gestures);
 
     static constexpr int kPurposefulPercent = 50;
+    // Of the random events, the share that presses the back key. It opens
+    // the exit dialog, whose quit button random taps find easily, so it is
+    // kept rare: a life should mostly end elsewhere.
+    static constexpr int kBackPercent = 1;
 
 private:
     uint64_t raw() { return generator_(); }

@@ -10,6 +10,8 @@
 #include "engine/scene/Sprite.h"
 #include "framework/KeloButtonLayer.h"
 #include "framework/KeloHeadManager.h"
+#include "framework/KeloUIView.h"
+#include "interaction/KeloDropView.h"
 #include "interaction/KeloListIconView.h"
 #include "interaction/KeloListView.h"
 #include "interaction/KeloToolView.h"
@@ -22,6 +24,8 @@ using Gesture = MonkeyGestureFinder::Gesture;
 
 // The button bar's next button.
 constexpr const char* kNextName = "bar_next";
+// A step's own button that moves on once the child is done (the dessert's).
+constexpr const char* kSureName = "sure";
 // Shelf children that are neither tapped nor dragged.
 bool isShelfDecoration(const std::string& name)
 {
@@ -34,6 +38,9 @@ constexpr int kCheckpointOpacity = 1;
 constexpr size_t kMinCheckpoints = 3;
 // A checkpoint's box is at most this share of its line's.
 constexpr float kCheckpointShare = 0.1f;
+// Once the working point of a dragged tool is known, it is offered this
+// many times more beside the five candidates: 16 strokes in 20 use it.
+constexpr size_t kKnownPointShare = 15;
 
 engine::Rect worldBox(engine::Node* node)
 {
@@ -114,6 +121,11 @@ struct Walk {
     // app wall, the recommendation panel): a life that stays in one of
     // them, or quits through the exit dialog, plays no cooking.
     engine::Node* closeOverlay = nullptr;
+    engine::Node* overlay = nullptr;
+    // The close button of a dialog a step opens over itself (the dessert's
+    // confirmation): the way on.
+    engine::Node* closeDialog = nullptr;
+    engine::Node* sure = nullptr;
 };
 
 // The first shown node named name below node, depth first.
@@ -182,8 +194,15 @@ void walk(engine::Node* node, const engine::Size& window, Walk& out, bool onLine
     }
     for (const auto& [overlay, button] : kOverlays)
         if (node->getName() == overlay)
-            if (engine::Node* close = findShown(node, button))
+            if (engine::Node* close = findShown(node, button)) {
                 out.closeOverlay = close;
+                out.overlay = node;
+            }
+    if (dynamic_cast<KeloUIView*>(node))
+        if (engine::Node* close = findShown(node, "close"))
+            out.closeDialog = close;
+    if (node->getName() == kSureName && dynamic_cast<engine::Sprite*>(node))
+        out.sure = node;
     if (node->getName() == kNextName) {
         auto* item = dynamic_cast<engine::MenuItem*>(node);
         if (!item || item->isEnabled())
@@ -301,6 +320,37 @@ void addShelf(KeloToolView* shelf, const Walk& seen, const engine::Size& window,
     }
 }
 
+bool inStrip(engine::Node* node)
+{
+    for (engine::Node* at = node; at; at = at->getParent())
+        if (dynamic_cast<KeloListView*>(at))
+            return true;
+    return false;
+}
+
+// A row of alternatives: pressable pictures of one name side by side (the
+// cups of the dessert shelf), each one tapped. Shelves and strips have
+// their own gestures.
+void addChoices(const Walk& seen, std::vector<Gesture>& out)
+{
+    for (const Pressable& one : seen.pressables) {
+        const std::string& name = one.node->getName();
+        engine::Node* parent = one.node->getParent();
+        if (name.empty() || !parent || isShelfDecoration(name) || inStrip(one.node))
+            continue;
+        bool shelf = false;
+        for (engine::Node* at = parent; at && !shelf; at = at->getParent())
+            shelf = dynamic_cast<KeloToolView*>(at) != nullptr;
+        if (shelf)
+            continue;
+        bool row = false;
+        for (const Pressable& other : seen.pressables)
+            row = row || (other.node != one.node && other.node->getParent() == parent && other.node->getName() == name);
+        if (row)
+            out.push_back(tap(centreOf(one.box), 2, "choice " + name));
+    }
+}
+
 // An ingredient and its outline, or a jug and the water it pours: nodes of
 // one name in different places. The brighter goes onto the dimmer (the
 // outline waits dimmed, a spot to do at opacity 1); two as bright go
@@ -314,10 +364,11 @@ void addNamesakes(const Walk& seen, std::vector<Gesture>& out)
         targets.push_back(&p);
     for (const Pressable& from : seen.pressables) {
         const std::string& name = from.node->getName();
-        if (name.empty() || isShelfDecoration(name))
+        // The icons of strips all share a name: they are no pairs.
+        if (name.empty() || isShelfDecoration(name) || inStrip(from.node))
             continue;
         for (const Pressable* to : targets) {
-            if (to->node == from.node || to->node->getName() != name ||
+            if (to->node == from.node || to->node->getName() != name || inStrip(to->node) ||
                 to->node->getParent() == from.node->getParent() || isAncestor(from.node, to->node) ||
                 isAncestor(to->node, from.node))
                 continue;
@@ -357,6 +408,14 @@ void addList(KeloListView* list, const engine::Size& window, std::vector<Gesture
     }
 }
 
+// Where the finger may be held from the point of a dragged picture of this
+// half size that passes a checkpoint: that point is its centre or one of
+// its corners.
+std::vector<engine::Vec2> workingPointOffsets(const engine::Vec2& half)
+{
+    return {{0, 0}, {half.x, half.y}, {-half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
+}
+
 } // namespace
 
 void MonkeyGestureFinder::observe(engine::Node* root, int scene)
@@ -365,7 +424,14 @@ void MonkeyGestureFinder::observe(engine::Node* root, int scene)
         scene_ = scene;
         glide_ = Glide();
         haveTool_ = false;
+        haveToolEnd_ = false;
+        haveDragged_ = false;
+        haveWorkingPoint_ = false;
+        votes_.fill(0);
+        watched_.clear();
     }
+    ++framesSinceClose_;
+    watchDragged(root);
     engine::Node* hand = findHand(root, KeloHeadManager::kMoveHeadName);
     if (!hand) {
         glide_ = Glide();
@@ -373,11 +439,18 @@ void MonkeyGestureFinder::observe(engine::Node* root, int scene)
     }
     const engine::Vec2 at = worldPosition(hand);
     if (!glide_.seen || glide_.hand.get() != hand) {
-        // A new hand is put where its glide starts.
+        // A new hand is put where its glide starts, on the tool it shows:
+        // the tool is known at once (a touch on it takes the hand away
+        // before its glide has been watched, and it is not shown again),
+        // where it goes only once the glide has been watched.
         glide_ = Glide();
         glide_.hand = hand;
         glide_.from = glide_.to = at;
         glide_.seen = true;
+        haveTool_ = true;
+        haveToolEnd_ = false;
+        toolAt_ = at;
+        tool_ = pictureAt(root, toolAt_);
         return;
     }
     ++glide_.frames;
@@ -385,24 +458,94 @@ void MonkeyGestureFinder::observe(engine::Node* root, int scene)
     // farthest point seen is the end.
     if ((at - glide_.from).length() > (glide_.to - glide_.from).length())
         glide_.to = at;
-    if (glide_.frames == kGlideFramesToTrust) {
-        haveTool_ = true;
-        toolAt_ = glide_.from;
-        toolTo_ = glide_.to;
-        tool_ = pictureAt(root, toolAt_);
-    } else if (glide_.frames > kGlideFramesToTrust) {
+    if (glide_.frames >= kGlideFramesToTrust) {
+        haveToolEnd_ = true;
         toolTo_ = glide_.to;
     }
 }
 
-std::vector<MonkeyGestureFinder::Gesture> MonkeyGestureFinder::find(engine::Node* root,
-                                                                    const engine::Size& window) const
+void MonkeyGestureFinder::watchDragged(engine::Node* root)
+{
+    engine::Node* dragged = root ? findShown(root, KeloDropView::kDropViewName) : nullptr;
+    if (!dragged) {
+        // Between drags: what was passed meanwhile was not the tool's doing.
+        for (Watched& watched : watched_)
+            if (engine::Node* checkpoint = watched.checkpoint.get())
+                watched.passed = checkpoint->getOpacity() > kCheckpointOpacity;
+        return;
+    }
+    // Its size at rest: it pops up when picked up and shrinks on its way
+    // back.
+    if (dragged->getNumberOfRunningActions() == 0) {
+        const engine::Rect box = worldBox(dragged);
+        draggedHalf_ = {box.size.width / 2, box.size.height / 2};
+        haveDragged_ = true;
+    }
+    // The picture sits on the finger: a checkpoint it has just passed
+    // says which of its points did it, the one nearest the checkpoint.
+    const engine::Rect now = worldBox(dragged);
+    const engine::Vec2 nowHalf(now.size.width / 2, now.size.height / 2);
+    const engine::Vec2 finger = worldPosition(dragged);
+    for (Watched& watched : watched_) {
+        engine::Node* checkpoint = watched.checkpoint.get();
+        if (!checkpoint || watched.passed)
+            continue;
+        if (checkpoint->getOpacity() <= kCheckpointOpacity)
+            continue;
+        watched.passed = true;
+        // Each pass is a vote: one seen at the edge of the blade's reach
+        // may be nearer a wrong corner of a thin tool, most are not.
+        const engine::Vec2 seen = finger - centreOf(worldBox(checkpoint));
+        const auto offsets = workingPointOffsets(nowHalf);
+        size_t nearest = 0;
+        for (size_t i = 1; i < offsets.size(); ++i)
+            if ((offsets[i] - seen).length() < (offsets[nearest] - seen).length())
+                nearest = i;
+        ++votes_[nearest];
+        size_t best = 0;
+        for (size_t i = 1; i < votes_.size(); ++i)
+            if (votes_[i] > votes_[best])
+                best = i;
+        workingCorner_ = workingPointOffsets({1, 1})[best];
+        haveWorkingPoint_ = true;
+    }
+}
+
+engine::Vec2 MonkeyGestureFinder::workingPointOffset() const
+{
+    return {workingCorner_.x * draggedHalf_.x, workingCorner_.y * draggedHalf_.y};
+}
+
+std::vector<MonkeyGestureFinder::Gesture> MonkeyGestureFinder::find(engine::Node* root, const engine::Size& window)
 {
     std::vector<Gesture> out;
     if (!root)
         return out;
     Walk seen;
     walk(root, window, seen);
+
+    // The scene under an overlay takes no touches: close it first. An
+    // overlay takes touches only once it has come to rest in its place,
+    // and none after its close was pressed (it lingers a moment before it
+    // slides away): a tap then would fall through to the button bar under
+    // it. So while it moves, or just after its close was offered, wait.
+    if (seen.closeOverlay) {
+        const engine::Vec2 at = centreOf(worldBox(seen.closeOverlay));
+        const bool still = seen.overlay->getPosition() == engine::Vec2(0, 0);
+        const bool justClosed = closedOverlay_.get() == seen.overlay && framesSinceClose_ < kOverlayCloseFrames;
+        if (still && !justClosed && inside(at, window)) {
+            out.push_back(tap(at, 24, "close the overlay"));
+            closedOverlay_ = seen.overlay;
+            framesSinceClose_ = 0;
+        } else {
+            Gesture wait;
+            wait.kind = Gesture::Kind::Wait;
+            wait.path = {at};
+            wait.what = "the overlay to settle";
+            out.push_back(std::move(wait));
+        }
+        return out;
+    }
 
     if (engine::Node* hand = findHand(root, KeloHeadManager::kClickHeadName)) {
         const engine::Vec2 at = worldPosition(hand);
@@ -411,15 +554,13 @@ std::vector<MonkeyGestureFinder::Gesture> MonkeyGestureFinder::find(engine::Node
     }
     // The glide a hand shows now, or showed before in this scene (the
     // hand goes as soon as the tool is touched, the job may take more). A
-    // remembered tool counts while it is still there to press and no new
-    // hand is being learnt.
+    // remembered tool counts while it is still there to press; the glide
+    // once it has been watched.
     const bool showing = glide_.seen && glide_.frames >= kGlideFramesToTrust;
-    const bool learning = glide_.seen && !showing;
     engine::Node* toolNode = tool_.get();
-    const bool tool = haveTool_ && !learning && toolNode && isShown(toolNode) &&
-                      toolNode->getDisplayedOpacity() > kCheckpointOpacity;
+    const bool tool = haveTool_ && toolNode && isShown(toolNode) && toolNode->getDisplayedOpacity() > kCheckpointOpacity;
     const engine::Rect toolBox = tool ? worldBox(toolNode) : engine::Rect();
-    if (tool && inside(toolAt_, window) && inside(toolTo_, window)) {
+    if (tool && haveToolEnd_ && inside(toolAt_, window) && inside(toolTo_, window)) {
         out.push_back(drag(toolAt_, toolTo_, showing ? 12 : 4, "hint drag"));
         Gesture scrub = drag(toolAt_, toolTo_, showing ? 6 : 4, "hint scrub");
         scrub.kind = Gesture::Kind::Scrub;
@@ -434,23 +575,39 @@ std::vector<MonkeyGestureFinder::Gesture> MonkeyGestureFinder::find(engine::Node
         if (inside(at, window))
             out.push_back(tap(at, 12, "next"));
     }
+    if (seen.sure && isShown(seen.sure)) {
+        const engine::Vec2 at = centreOf(worldBox(seen.sure));
+        if (inside(at, window))
+            out.push_back(tap(at, 12, "sure"));
+    }
+    if (seen.closeDialog) {
+        const engine::Vec2 at = centreOf(worldBox(seen.closeDialog));
+        if (inside(at, window))
+            out.push_back(tap(at, 24, "close the dialog"));
+    }
     if (seen.closePanel) {
         const engine::Vec2 at = centreOf(worldBox(seen.closePanel));
         if (inside(at, window))
             out.push_back(tap(at, 24, "fold the panel"));
     }
-    if (seen.closeOverlay) {
-        const engine::Vec2 at = centreOf(worldBox(seen.closeOverlay));
-        if (inside(at, window))
-            out.push_back(tap(at, 24, "close the overlay"));
-    }
     addNamesakes(seen, out);
+    addChoices(seen, out);
     for (KeloToolView* shelf : seen.shelves)
         addShelf(shelf, seen, window, out);
     for (KeloListView* list : seen.lists)
         addList(list, window, out);
 
-    // A rub needs the tool: the one the latest gliding hand showed.
+    // A rub needs the tool: the one the latest gliding hand showed. The
+    // finger is held so that the picture it drags puts its working point
+    // on the checkpoints: the one seen working, mostly, once known; until
+    // then its centre or any corner. Before the first drag the picture's
+    // size is taken to be the tool's.
+    const engine::Vec2 half =
+        haveDragged_ ? draggedHalf_ : engine::Vec2(toolBox.size.width / 2, toolBox.size.height / 2);
+    std::vector<engine::Vec2> offsets = workingPointOffsets(half);
+    if (haveWorkingPoint_)
+        offsets.insert(offsets.end(), kKnownPointShare, {workingCorner_.x * half.x, workingCorner_.y * half.y});
+    std::vector<Watched> watched;
     for (engine::Node* line : seen.rubLines) {
         if (!tool || !inside(toolAt_, window))
             break;
@@ -459,11 +616,14 @@ std::vector<MonkeyGestureFinder::Gesture> MonkeyGestureFinder::find(engine::Node
         rub.weight = 12;
         rub.what = "rub " + line->getName();
         rub.path = {toolAt_};
-        for (engine::Node* checkpoint : line->getChildren())
+        for (engine::Node* checkpoint : line->getChildren()) {
             rub.path.push_back(centreOf(worldBox(checkpoint)));
-        rub.toolHalf = {toolBox.size.width / 2, toolBox.size.height / 2};
+            watched.push_back({checkpoint, checkpoint->getOpacity() > kCheckpointOpacity});
+        }
+        rub.fingerOffsets = offsets;
         out.push_back(std::move(rub));
     }
+    watched_ = std::move(watched);
     return out;
 }
 

@@ -88,7 +88,14 @@ engine::EventListenerTouchOneByOne* KeloBaseView::makeTouchListener()
     // handler holds the view for its own call (a handler may close the view)
     // and does nothing once the view has gone.
     engine::WeakPtr<KeloBaseView> self(this);
-    listener->onTouchBegan = [self](engine::Touch* touch, engine::Event* event) {
+    // A view follows one finger at a time: a second finger's touch-began
+    // would clear the click node the first one holds (the leaves of the
+    // cutting board, a button), and the first one's release would then do
+    // nothing, leaving the step without a way on. The listener knows its
+    // claims, also ended while the view was paused.
+    listener->onTouchBegan = [self, listener](engine::Touch* touch, engine::Event* event) {
+        if (listener->hasClaimedAny())
+            return false;
         engine::RefPtr<KeloBaseView> view = self.lock();
         return view && view->onTouchBegan(touch, event);
     };

@@ -25,6 +25,8 @@ public:
     bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }
     // Whether this listener claimed the touch with id and it is still down.
     bool hasClaimed(int id) const;
+    // Whether a touch this listener claimed is still down.
+    bool hasClaimedAny() const { return !claimedTouches_.empty(); }
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;

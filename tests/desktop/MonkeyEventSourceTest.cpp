@@ -74,10 +74,14 @@ TEST(MonkeyEventSourceTest, ASeedAlwaysStartsWithTheSameEvents)
     // Seed 42 in a 540 x 960 window with nothing to aim at. If this table
     // changes, seeds printed by earlier runs no longer replay their findings.
     const std::vector<Expected> table = {
-        {Kind::Tap, {464, 10}, {464, 10}, 2},     {Kind::Back, {0, 0}, {0, 0}, 2},
-        {Kind::Tap, {436, 384}, {436, 384}, 6},   {Kind::Drag, {295, 582}, {46, 909}, 8},
-        {Kind::Drag, {50, 289}, {102, 241}, 12},  {Kind::Tap, {489, 340}, {489, 340}, 5},
-        {Kind::SecondFinger, {190, 340}, {262, 828}, 9}, {Kind::Back, {0, 0}, {0, 0}, 2},
+        {Kind::Tap, {464, 10}, {464, 10}, 2},
+        {Kind::SecondFinger, {248, 736}, {397, 715}, 7},
+        {Kind::Wait, {0, 0}, {0, 0}, 43},
+        {Kind::Tap, {529, 551}, {529, 551}, 3},
+        {Kind::SecondFinger, {465, 649}, {93, 812}, 12},
+        {Kind::Drag, {196, 286}, {185, 234}, 22},
+        {Kind::Wait, {0, 0}, {0, 0}, 22},
+        {Kind::Wait, {0, 0}, {0, 0}, 38},
     };
     MonkeyEventSource source(42, kWindow);
     for (size_t i = 0; i < table.size(); ++i) {

@@ -13,6 +13,8 @@
 #include "engine/scene/Sprite.h"
 #include "framework/KeloHeadManager.h"
 #include "steps/noodle/MakeDoughView.h"
+#include "steps/sauce/MakeSauceCutView.h"
+#include "steps/sauce/MakeSauceView.h"
 #include "tests/app/FlowTestSupport.h"
 #include "tests/support/EngineTestFixture.h"
 
@@ -51,8 +53,10 @@ protected:
     {
         FlowFixture::SetUp();
         launch(true);
-        screen()->changeScene(SCENE_MAKE_DOUGH, false);
+        screen()->changeScene(firstScene(), false);
     }
+
+    virtual CURRENTSCENE firstScene() const { return SCENE_MAKE_DOUGH; }
 
     // Runs frames with the finder watching, as a monkey life does.
     void watch(double seconds)
@@ -63,7 +67,7 @@ protected:
         }
     }
 
-    std::vector<Gesture> gestures() const
+    std::vector<Gesture> gestures()
     {
         return finder_.find(director().getRunningScene(), {kWinWidth, kWinHeight});
     }
@@ -178,6 +182,87 @@ TEST_F(MonkeyGestureFinderGameTest, FoldsTheOpenPanelInsteadOfPressingHome)
     EXPECT_TRUE(named(gestures(), "fold the panel").empty());
 }
 
+TEST_F(MonkeyGestureFinderGameTest, WhileTheExitDialogIsUpOnlyItsCloseButtonIsOfferedOnceItStandsStill)
+{
+    watch(MakeDoughView::kStartDelay + 2.5);
+    ASSERT_FALSE(gestures().empty());
+    back();
+    // Sliding in it takes no touches: a tap would land on the scene.
+    watch(0.1);
+    auto offered = gestures();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].what, "the overlay to settle");
+    watch(1);
+    offered = gestures();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].what, "close the overlay");
+    // Asked again at once, the close is not offered twice in a row: the
+    // first may still be on its way.
+    EXPECT_EQ(gestures()[0].what, "the overlay to settle");
+    MonkeyEventSource source(11, {kWinWidth, kWinHeight});
+    play(purposeful(source, offered));
+    // Sliding away, it is waited for, never tapped through.
+    watch(0.1);
+    offered = gestures();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].what, "the overlay to settle");
+    const MonkeyEvent pause = purposeful(source, offered);
+    EXPECT_EQ(pause.kind, MonkeyEvent::Kind::Wait);
+    for (const auto& frame : pause.frames)
+        EXPECT_TRUE(frame.empty());
+    watch(1);
+    EXPECT_EQ(current(), SCENE_MAKE_DOUGH);
+    for (const Gesture& gesture : gestures())
+        EXPECT_EQ(gesture.what.find("overlay"), std::string::npos) << gesture.what;
+}
+
+namespace {
+
+// The cutting board of the sauce scene: the knife cuts with the upper left
+// corner of the picture the finger drags, not under the finger.
+class MonkeyGestureFinderCuttingTest : public MonkeyGestureFinderGameTest {
+protected:
+    CURRENTSCENE firstScene() const override { return SCENE_MAKE_SAUCE; }
+
+    MakeSauceCutView* cutView() const
+    {
+        auto* sauce = childOf<MakeSauceView>(mainLayer());
+        return sauce ? dynamic_cast<MakeSauceCutView*>(sauce->getChildByName(MakeSauceView::kCutViewName)) : nullptr;
+    }
+    std::string vegetable() const
+    {
+        engine::Node* on = cutView() ? cutView()->getCurrentVegetable() : nullptr;
+        return on ? on->getName() : std::string();
+    }
+};
+
+} // namespace
+
+TEST_F(MonkeyGestureFinderCuttingTest, RubsTheKnifesCornerAlongTheHintLinesUntilBothTomatoesAreCut)
+{
+    ASSERT_NE(cutView(), nullptr);
+    MonkeyEventSource source(13, {kWinWidth, kWinHeight});
+    // Only the finder's gestures, one after the other, as a monkey life
+    // whose random half never lands.
+    int events = 0;
+    for (; events < 120 && vegetable() != "yangcongce"; ++events) {
+        const auto offered = gestures();
+        if (offered.empty()) {
+            watch(0.25);
+            continue;
+        }
+        play(purposeful(source, offered));
+        watch(0.1);
+    }
+    EXPECT_EQ(vegetable(), "yangcongce") << "after " << events << " events";
+    // The corner that cut was learnt: the finger sits half the dragged
+    // knife's size right of and below the blade.
+    ASSERT_TRUE(finder_.knowsWorkingPoint());
+    const engine::Vec2 offset = finder_.workingPointOffset();
+    EXPECT_GT(offset.x, 0);
+    EXPECT_LT(offset.y, 0);
+}
+
 namespace {
 
 class MonkeyGestureFinderTest : public testsupport::EngineTestFixture {
@@ -194,7 +279,7 @@ protected:
         parent->addChild(node);
         return node;
     }
-    std::vector<Gesture> find(const MonkeyGestureFinder& finder) const
+    std::vector<Gesture> find(MonkeyGestureFinder& finder) const
     {
         return finder.find(scene(), {kWinWidth, kWinHeight});
     }
@@ -268,7 +353,10 @@ TEST_F(MonkeyGestureFinderTest, RubsALineOfCheckpointsInOrderWithTheToolTheHandS
 
     const auto rubs = named(find(finder), "rub line");
     ASSERT_EQ(rubs.size(), 1u);
-    EXPECT_EQ(rubs[0].toolHalf, engine::Vec2(60, 40));
+    // Before any drag, the dragged picture is taken to be the knife's
+    // size: the finger goes where its centre or a corner passes the dots.
+    const std::vector<engine::Vec2> offsets = {{0, 0}, {60, 40}, {-60, 40}, {60, -40}, {-60, -40}};
+    EXPECT_EQ(rubs[0].fingerOffsets, offsets);
     std::vector<engine::Vec2> expected = {worldBox(knife).origin + engine::Vec2(60, 40)};
     for (engine::Node* dot : line->getChildren())
         expected.push_back(worldBox(dot).origin + engine::Vec2(8, 8));
@@ -311,6 +399,30 @@ TEST_F(MonkeyGestureFinderTest, RubsALineOfCheckpointsInOrderWithTheToolTheHandS
     // A new scene forgets the tool.
     finder.observe(scene(), 10);
     EXPECT_TRUE(named(find(finder), "rub line").empty());
+}
+
+TEST_F(MonkeyGestureFinderTest, AToolTakenBeforeItsGlideWasWatchedIsStillRubbedWith)
+{
+    // The child (or the monkey) picks up the knife the moment its hand
+    // shows: the hand goes and never comes back for this vegetable.
+    engine::Node* knife = add(scene(), "knife", 900, 400, 120, 80);
+    engine::Node* line = add(scene(), "line", 400, 1000, 40, 500);
+    for (int i = 0; i < 3; ++i)
+        add(line, "dot", 20, 100 + 150 * static_cast<float>(i), 16, 16, 1);
+    engine::Node* effects = engine::Node::create();
+    scene()->addChild(effects);
+    engine::Sprite* hand = add(effects, KeloHeadManager::kMoveHeadName, 900, 400, 90, 90);
+    MonkeyGestureFinder finder;
+    for (int frame = 0; frame < 5; ++frame)
+        finder.observe(scene(), 9);
+    hand->removeFromParent();
+    finder.observe(scene(), 9);
+
+    const auto rubs = named(find(finder), "rub line");
+    ASSERT_EQ(rubs.size(), 1u);
+    EXPECT_TRUE(within(rubs[0].path[0], knife));
+    // Where its glide went was not seen: no drag along it.
+    EXPECT_TRUE(named(find(finder), "hint drag").empty());
 }
 
 TEST(MonkeyEventSourceGestureTest, TheSameSeedMakesTheSameEventsAndNoGesturesChangeNothing)

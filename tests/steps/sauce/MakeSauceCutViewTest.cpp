@@ -151,6 +151,25 @@ TEST_F(MakeSauceCutViewTest, TheLeavesComeOffBeforeTheKnifeAndOnlyOnce)
     EXPECT_NE(moveHand(), nullptr);
 }
 
+TEST_F(MakeSauceCutViewTest, ASecondFingerWhileTheLeavesAreHeldDoesNotStrandTheBoard)
+{
+    // A child holds the leaves and a second finger lands on the board,
+    // then lifts; the first finger's release still takes the leaves off.
+    advance(MakeSauceCutView::kSlideTime + 0.1);
+    const engine::Vec2 leaves = worldCentre(tomato("yezi"));
+    touchDown(leaves, 0);
+    advance(0.1);
+    touchDown(worldCentre(board("anban")), 1);
+    advance(0.1);
+    touchUp(worldCentre(board("anban")), 1);
+    advance(0.1);
+    touchUp(leaves, 0);
+    EXPECT_TRUE(knife()->isVisible());
+    advance(MakeSauceCutView::kSlideTime + 0.1);
+    EXPECT_TRUE(tomato("tishi1")->isVisible());
+    EXPECT_NE(moveHand(), nullptr);
+}
+
 TEST_F(MakeSauceCutViewTest, FourCutsMakeFiveSlicesAndTheReleaseSendsTheTomatoAway)
 {
     readyFirstTomato();
