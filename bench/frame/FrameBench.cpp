@@ -346,8 +346,8 @@ int main(int argc, char** argv)
     std::printf("peak memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::printf("resident at the end of a frame: most %.1f MiB, frame %llu (scene %d); by scene:", mostResident,
                 static_cast<unsigned long long>(mostResidentFrame), mostResidentScene);
-    for (int scene : sceneOrder)
-        std::printf(" %d:%.0f", scene, scenes[scene].residentMiB);
+    for (const std::string& scene : sceneOrder)
+        std::printf(" %s:%.0f", scene.c_str(), scenes[scene].residentMiB);
     std::printf("\n");
     std::printf("replay compared on %d frames: at most %ld pixels differ\n", compares, worstDifference);
     std::printf("exit code of the run: %d\n", code);
