@@ -196,6 +196,19 @@ Node* Node::getChildByName(const std::string& name) const
     return nullptr;
 }
 
+Node* Node::getChildByPath(const std::string& path) const
+{
+    const Node* node = this;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = path.find('/', start);
+        node = node->getChildByName(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (!node || slash == std::string::npos)
+            return const_cast<Node*>(node);
+        start = slash + 1;
+    }
+}
+
 Node* Node::getChildByTag(int tag) const
 {
     for (Node* child : getChildren())

@@ -61,6 +61,9 @@ public:
     size_t getChildrenCount() const { return children_.size(); }
     // Direct children only; the first one in drawing order that matches.
     Node* getChildByName(const std::string& name) const;
+    // "a/b/c": the child named a, its child named b, and so on, each the
+    // first of that name. Null when a step is missing.
+    Node* getChildByPath(const std::string& path) const;
     Node* getChildByTag(int tag) const;
     // Any descendant, depth first in drawing order; null when none matches.
     Node* findDescendantByName(const std::string& name) const;

@@ -52,15 +52,7 @@ engine::Node* MakeDessertConfimView::content(const std::string& path)
 {
     engine::Node* ui = getUINode();
     engine::Node* node = ui ? ui->getChildByName("ui") : nullptr;
-    size_t start = 0;
-    while (node) {
-        size_t slash = path.find('/', start);
-        node = node->getChildByName(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return node;
+    return node ? node->getChildByPath(path) : nullptr;
 }
 
 bool MakeDessertConfimView::onRun()

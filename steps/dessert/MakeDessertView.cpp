@@ -44,16 +44,8 @@ MakeDessertView* MakeDessertView::create()
 
 engine::Node* MakeDessertView::content(const std::string& path)
 {
-    engine::Node* node = getUINode();
-    size_t start = 0;
-    while (node) {
-        size_t slash = path.find('/', start);
-        node = node->getChildByName(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return node;
+    engine::Node* ui = getUINode();
+    return ui ? ui->getChildByPath(path) : nullptr;
 }
 
 bool MakeDessertView::onRun()

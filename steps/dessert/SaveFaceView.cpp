@@ -66,16 +66,8 @@ SaveFaceView* SaveFaceView::create()
 
 engine::Node* SaveFaceView::findDishNode(const std::string& path)
 {
-    engine::Node* node = getUINode();
-    size_t start = 0;
-    while (node && start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        node = node->getChildByName(name);
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
+    engine::Node* ui = getUINode();
+    engine::Node* node = ui ? ui->getChildByPath(path) : nullptr;
     if (!node)
         engine::log("dish: no \"%s\" in the scene", path.c_str());
     return node;

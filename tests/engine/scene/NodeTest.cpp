@@ -149,6 +149,23 @@ INSTANTIATE_TEST_SUITE_P(
                      {-40, -40, 200, 200}, {60, 60}, {-20, 0}, {0, 20}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NodeTest, ChildByPathFollowsNamesDownAndStopsAtTheFirstMissingStep)
+{
+    RefPtr<Node> root(Node::create());
+    Node* a = add(root.get(), "a");
+    Node* b = add(a, "b");
+    add(root.get(), "b"); // a "b" beside "a" is not "a/b"
+    Node* c = add(b, "c");
+    const struct {
+        const char* path;
+        Node* expected;
+    } cases[] = {
+        {"a", a}, {"a/b", b}, {"a/b/c", c}, {"a/c", nullptr}, {"x/b", nullptr}, {"a/b/", nullptr}, {"", nullptr},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(root->getChildByPath(row.path), row.expected) << '"' << row.path << '"';
+}
+
 TEST_F(NodeTest, ChildBoxUnderANestedRotationIsInItsParentsSpace)
 {
     // The bounding box is in the parent's space: the grandparent's turn does
