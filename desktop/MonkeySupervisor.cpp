@@ -27,6 +27,7 @@
 #include "desktop/MonkeyRunner.h"
 #include "desktop/ScriptRunner.h"
 #include "engine/base/Size.h"
+#include "engine/director/Director.h"
 #include "engine/settings/Settings.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
@@ -433,8 +434,11 @@ int MonkeySupervisor::runDesktop(const Options& options, DesktopApp::Application
                 lifeOut << "monkey: life " << life.index << " starts with the self-play up to scene "
                         << *plan.headStartScene << std::endl;
             }
+            uint64_t headStartFrames = 0;
             app.setFrameHook([&](int& exitCode) {
                 if (headStart) {
+                    // Drawn one frame in kDrawEvery, as the monkey's own frames are.
+                    engine::Director::getInstance().setDrawsFrames(headStartFrames++ % kDrawEvery == 0);
                     const auto& probe = GameProbe::current();
                     const int scene = probe.currentScene ? probe.currentScene() : -1;
                     if (scene != *plan.headStartScene) {
