@@ -280,10 +280,7 @@ void SaveFaceView::onSaveFace()
     if (!noodles)
         return;
     KeloData* state = data();
-    if (engine::RenderTexture* old = state->getSaveFace()) {
-        state->setSaveFace(nullptr);
-        old->release();
-    }
+    state->setSaveFace(nullptr);
     engine::Size window = engine::Director::getInstance().getWinSize();
     int width = static_cast<int>(window.width);
     int height = static_cast<int>(window.height);
@@ -292,7 +289,6 @@ void SaveFaceView::onSaveFace()
         engine::log("dish: no render texture for the photograph of the noodles");
         return;
     }
-    photo->retain();
     state->setSaveFace(photo);
 
     // The noodles are photographed as they stand on screen: for the time of
