@@ -38,8 +38,10 @@ struct WritesInFlight {
 
 WritesInFlight& writesInFlight()
 {
-    static WritesInFlight writes;
-    return writes;
+    // Never destroyed: a write may still be finishing while the program's
+    // statics go at exit.
+    static WritesInFlight* writes = new WritesInFlight();
+    return *writes;
 }
 
 // One picture encoded and written on its own thread. The game thread keeps
