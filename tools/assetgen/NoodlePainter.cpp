@@ -372,8 +372,7 @@ void NoodlePainter::forkful(Canvas& c, int kind, double cx, double cy, double rx
         const double oy = ry * (0.3 - 0.6 * i / static_cast<double>(loops));
         const double start = rng.range(0, 2 * kPi), sweep = rng.range(1.4, 1.8) * kPi;
         paintStrand(
-            c, [&]() { loopPath(c, cx, cy + oy, rx * 0.82 * f, ry * 0.6 * f, start, sweep, 0.05, ripple); }, s,
-            scale);
+            c, [&]() { loopPath(c, cx, cy + oy, rx * 0.82 * f, ry * 0.6 * f, start, sweep, 0.05, ripple); }, s, scale);
     }
 }
 
