@@ -60,10 +60,11 @@ bool DrawCuller::childrenCover(const Node& node, const AffineTransform& nodeToWo
     return false;
 }
 
-void DrawCuller::activate(Renderer* renderer)
+void DrawCuller::activate(Renderer* renderer, bool trim)
 {
     active_ = this;
     renderer_ = renderer;
+    trim_ = trim;
     clipping_ = false;
     applyOcclusion();
     if (!reached_ && holed() && renderer_) {
@@ -84,7 +85,7 @@ void DrawCuller::deactivate()
 
 void DrawCuller::applyOcclusion()
 {
-    if (renderer_)
+    if (renderer_ && trim_)
         renderer_->setOcclusion(std::span<const PixelBox>(boxes_).subspan(firstActive_));
 }
 

@@ -64,9 +64,10 @@ public:
     static bool childrenCover(const Node& node, const AffineTransform& nodeToWorld, const Rect& area);
 
     // While a culler is active, visit() asks it; one at a time. The
-    // renderer (may be null) clips to a cover's hole until the cover.
+    // renderer (may be null) clips to a cover's hole until the cover, and
+    // unless trim is false, leaves out what the opaque rectangles hide.
     static DrawCuller* active() { return active_; }
-    void activate(Renderer* renderer = nullptr);
+    void activate(Renderer* renderer = nullptr, bool trim = true);
     static void deactivate();
 
     // Whether node's whole subtree is drawn before the cover and hidden.
@@ -124,6 +125,7 @@ private:
     size_t firstActive_ = 0;
     Renderer* renderer_ = nullptr;
     bool clipping_ = false;
+    bool trim_ = true;
     bool reached_ = true;
     int skipped_ = 0;
 };
