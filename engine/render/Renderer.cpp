@@ -320,7 +320,7 @@ void Renderer::beginFrame(const Color4B& clear)
     }
     stats_ = {};
     if (recording_) {
-        recording_->clear();
+        startRecordingIfFinished();
         recordClear(clear.r, clear.g, clear.b, clear.a);
     }
     SdlTimer timer(stats_.sdlSeconds);
@@ -637,14 +637,56 @@ void Renderer::endFrame()
         captureRequested_ = false;
         capturedFrame_ = readPixels(RowOrder::TopFirst);
     }
-    if (recording_)
+    if (recording_) {
+        startRecordingIfFinished();
         recording_->commands_.push_back({FrameRecording::Kind::Present});
+        recordingFinished_ = true;
+    }
     SdlTimer timer(stats_.sdlSeconds);
     SDL_RenderPresent(renderer_);
     limitFramesInFlight();
 }
 
 // --- Recording -----------------------------------------------------------
+
+void Renderer::startRecordingIfFinished()
+{
+    if (recordingFinished_) {
+        recording_->clear();
+        recordingFinished_ = false;
+    }
+}
+
+void Renderer::recordUpload(SDL_Texture* texture, const void* pixels, int pitch, int x, int y, int w, int h)
+{
+    if (!recording_)
+        return;
+    startRecordingIfFinished();
+    FrameRecording& r = *recording_;
+    FrameRecording::Command command{FrameRecording::Kind::Upload};
+    command.texture = texture;
+    command.x = x;
+    command.y = y;
+    command.w = w;
+    command.h = h;
+    command.pitch = pitch;
+    command.firstByte = r.bytes_.size();
+    command.byteCount = size_t(pitch) * size_t(h);
+    const auto* first = static_cast<const uint8_t*>(pixels);
+    // The last row is only as long as the rectangle is wide.
+    command.byteCount -= size_t(pitch) - size_t(w) * 4;
+    r.bytes_.insert(r.bytes_.end(), first, first + command.byteCount);
+    r.commands_.push_back(command);
+}
+
+void Renderer::forgetRecordedTexture(SDL_Texture* texture)
+{
+    if (!recording_ || !texture)
+        return;
+    for (FrameRecording::Command& c : recording_->commands_)
+        if (c.kind == FrameRecording::Kind::Upload && c.texture == texture)
+            c.texture = nullptr;
+}
 
 void Renderer::recordClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
@@ -701,6 +743,12 @@ Image* Renderer::replay(const FrameRecording& recording, bool capture)
             break;
         case FrameRecording::Kind::DrawBlend:
             SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(c.blendMode));
+            break;
+        case FrameRecording::Kind::Upload:
+            if (c.texture) {
+                const SDL_Rect rect{c.x, c.y, c.w, c.h};
+                SDL_UpdateTexture(c.texture, &rect, recording.bytes_.data() + c.firstByte, c.pitch);
+            }
             break;
         case FrameRecording::Kind::Geometry:
             SDL_RenderGeometry(renderer_, c.texture, recording.vertices_.data() + c.firstVertex, int(c.vertexCount),

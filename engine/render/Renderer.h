@@ -158,7 +158,11 @@ public:
     // --- Recording -------------------------------------------------------
     // Every frame from the next beginFrame() on is recorded into the
     // recording (cleared at each beginFrame()); null stops. Not owned.
-    void setRecording(FrameRecording* recording) { recording_ = recording; }
+    void setRecording(FrameRecording* recording)
+    {
+        recording_ = recording;
+        recordingFinished_ = true;
+    }
     // Draws a recorded frame again with nothing but SDL's calls, presents
     // it and keeps the same frames-in-flight limit. With capture, the frame
     // is read back before the present (autoreleased); null otherwise.
@@ -261,6 +265,12 @@ private:
     void* pendingFence_ = nullptr;
 
     FrameRecording* recording_ = nullptr;
+    // The recording holds a whole frame, to be cleared before the next
+    // call is recorded (uploads come before the frame begins).
+    bool recordingFinished_ = true;
+    void startRecordingIfFinished();
+    void recordUpload(SDL_Texture* texture, const void* pixels, int pitch, int x, int y, int w, int h);
+    void forgetRecordedTexture(SDL_Texture* texture);
     void recordClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void recordTarget(SDL_Texture* texture);
     void recordClip(const PixelRect* rect);

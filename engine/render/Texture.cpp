@@ -108,6 +108,7 @@ bool Texture::upload(const Image& image)
         }
         pixels = premultiplied.data();
     }
+    renderer_->recordUpload(texture_, pixels, image.getWidth() * 4, 0, 0, image.getWidth(), image.getHeight());
     if (SDL_UpdateTexture(texture_, nullptr, pixels, image.getWidth() * 4) != 0) {
         log("texture: upload failed: %s", SDL_GetError());
         opaque_ = false;
@@ -158,6 +159,7 @@ bool Texture::updateRegion(const Image& image, int x, int y, int w, int h)
     renderer_->flushIfUsing(this);
     const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     const uint8_t* first = image.getData() + (static_cast<size_t>(y0) * width_ + x0) * 4;
+    renderer_->recordUpload(texture_, first, width_ * 4, rect.x, rect.y, rect.w, rect.h);
     if (SDL_UpdateTexture(texture_, &rect, first, width_ * 4) != 0) {
         log("texture: region upload failed: %s", SDL_GetError());
         return false;
@@ -189,8 +191,10 @@ void Texture::setFilter(Filter filter)
 
 void Texture::destroyTexture()
 {
-    if (renderer_)
+    if (renderer_) {
         renderer_->flushIfUsing(this);
+        renderer_->forgetRecordedTexture(texture_);
+    }
     if (texture_)
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/FrameRecording.h"
 #include "engine/render/Texture.h"
 #include "tests/support/RenderFixture.h"
 
@@ -18,6 +19,7 @@ using engine::RefPtr;
 using engine::RowOrder;
 using engine::Texture;
 using testsupport::near;
+using testsupport::nearRgb;
 using namespace testsupport::colours;
 
 namespace {
@@ -320,6 +322,40 @@ TEST_F(RendererTest, OcclusionLeavesOutWhatLaterDrawingHides)
     EXPECT_TRUE(near(read(*target)->getPixel(1, 1), kRed)) << "a render target is not the window";
     renderer->setOcclusion({});
     renderer->endFrame();
+}
+
+// A recorded frame replays the pictures uploaded since the frame before,
+// with the bytes they had then, so the raw replay does the same work; a
+// picture gone before the replay is left out of it.
+TEST_F(RendererTest, ARecordedFrameReplaysItsUploadsWithTheirBytes)
+{
+    auto picture = [](const Color4B& colour) {
+        RefPtr<Image> image = Image::createWithRawData(4, 4, nullptr);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                image->setPixel(x, y, colour);
+        return image;
+    };
+    RefPtr<Texture> shown = Texture::create(*renderer, *picture(kBlue));
+    ASSERT_TRUE(shown);
+    engine::FrameRecording recording;
+    renderer->setRecording(&recording);
+    // Uploads before the frame begins belong to it.
+    ASSERT_TRUE(shown->updateFromImage(*picture(kRed)));
+    ASSERT_TRUE(shown->updateRegion(*picture(kGreen), 0, 0, 2, 4));
+    RefPtr<Texture> gone = Texture::create(*renderer, *picture(kGreen));
+    renderer->beginFrame(kBlack);
+    renderer->drawQuad(shown.get(), corners(Rect(0, 0, 40, 30)), kFullUv, kWhite);
+    renderer->endFrame();
+    renderer->setRecording(nullptr);
+    gone.reset();
+    ASSERT_TRUE(shown->updateFromImage(*picture(kBlue)));
+
+    RefPtr<Image> replayed(renderer->replay(recording, true));
+    ASSERT_TRUE(replayed);
+    EXPECT_TRUE(nearRgb(replayed->getPixel(5, 15), kGreen)) << "the region upload";
+    EXPECT_TRUE(nearRgb(replayed->getPixel(35, 15), kRed)) << "the whole upload";
+    EXPECT_TRUE(nearRgb(read(*shown)->getPixel(3, 0), kRed)) << "the texture holds what was replayed";
 }
 
 TEST_F(RendererTest, TrianglesDrawAndBadIndicesAreDropped)
