@@ -65,6 +65,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         {"--autoplay", &o.autoplay},
         {"--help", &o.help},
         {"--display-stats", &o.displayStats},
+        {"--draw-whole", &o.drawWhole},
         {"--offline", &o.offline},
     };
 
@@ -128,6 +129,7 @@ std::string usageText()
            "  --draw-every N    with --headless: draw only every Nth frame (the game runs the same)\n"
            "  --frame-stats FILE  one CSV line of timings per frame\n"
            "  --display-stats   frame time and draw calls in a corner of the window\n"
+           "  --draw-whole      draw hidden parts of pictures too (to compare frames)\n"
            "  --promo-url URL   the promotion server (http or https); without it the program\n"
            "                    serves the sample content itself on 127.0.0.1\n"
            "  --offline         no promotion server: every request fails, as with no network\n";

@@ -36,6 +36,9 @@ struct Options {
     int64_t drawEvery = 1;
     // Frame time and draw calls in a corner of the window.
     bool displayStats = false;
+    // Every picture drawn whole, the parts opaque pictures hide included
+    // (to compare frames with the usual trimmed drawing).
+    bool drawWhole = false;
     // The promotion server the game talks to (--promo-url); empty: the
     // program runs the sample server itself, unless offline is set, when
     // there is none at all.
