@@ -145,13 +145,13 @@ uint64_t GridNode::subtreeStamp(const AffineTransform& toPicture) const
     return stamp.value();
 }
 
-bool GridNode::coversOpaquelyOutside(const AffineTransform& nodeToWorld, const Rect& area, Rect& hole) const
+bool GridNode::opaqueOver(const AffineTransform& nodeToWorld, const Rect& area, Rect& grid) const
 {
     if (!isGridActive() || getDisplayedOpacity() != 255)
         return false;
     // The tiles lie in the output's own coordinates, not the node's; with no
     // area set they are the whole output, which the culler's area is.
-    Rect grid = gridRect_;
+    grid = gridRect_;
     if (grid.size.width > 0 && grid.size.height > 0) {
         if (grid.getMinX() > area.getMinX() || grid.getMinY() > area.getMinY() || grid.getMaxX() < area.getMaxX() ||
             grid.getMaxY() < area.getMaxY())
@@ -161,7 +161,63 @@ bool GridNode::coversOpaquelyOutside(const AffineTransform& nodeToWorld, const R
     }
     // The picture must be opaque where the tiles are; its children are
     // drawn into it as they would be onto the output.
-    if (!DrawCuller::childrenCover(*this, nodeToWorld, grid))
+    return DrawCuller::childrenCover(*this, nodeToWorld, grid);
+}
+
+void GridNode::opaqueWorldRects(const AffineTransform& nodeToWorld, const Rect& area, std::vector<Rect>& rects) const
+{
+    Rect grid;
+    if (!opaqueOver(nodeToWorld, area, grid))
+        return;
+    const float tileW = grid.size.width / static_cast<float>(columns_);
+    const float tileH = grid.size.height / static_cast<float>(rows_);
+    // A rectangle of whole tiles: columns [first, last), rows [bottom, top).
+    struct Block {
+        int first, last, bottom, top;
+    };
+    std::vector<Block> open, runs;
+    auto close = [&](const Block& b) {
+        // Tiles are drawn from their own corners, so neighbouring ones meet
+        // without a seam and the union of them is the rectangle.
+        const float x0 = static_cast<float>(b.first) * tileW, x1 = static_cast<float>(b.last) * tileW;
+        const float y0 = static_cast<float>(b.bottom) * tileH, y1 = static_cast<float>(b.top) * tileH;
+        rects.push_back(Rect{grid.origin.x + x0, grid.origin.y + y0, x1 - x0, y1 - y0});
+    };
+    for (int row = 0; row < rows_; ++row) {
+        runs.clear();
+        for (int column = 0; column < columns_;) {
+            if (getTileOpacity(column, row) != 255) {
+                ++column;
+                continue;
+            }
+            int end = column;
+            while (end < columns_ && getTileOpacity(end, row) == 255)
+                ++end;
+            runs.push_back({column, end, row, row + 1});
+            column = end;
+        }
+        // A run the row below had too grows up by a row; the others end.
+        for (Block& run : runs) {
+            for (auto it = open.begin(); it != open.end(); ++it) {
+                if (it->first == run.first && it->last == run.last) {
+                    run.bottom = it->bottom;
+                    open.erase(it);
+                    break;
+                }
+            }
+        }
+        for (const Block& b : open)
+            close(b);
+        open.swap(runs);
+    }
+    for (const Block& b : open)
+        close(b);
+}
+
+bool GridNode::coversOpaquelyOutside(const AffineTransform& nodeToWorld, const Rect& area, Rect& hole) const
+{
+    Rect grid;
+    if (!opaqueOver(nodeToWorld, area, grid))
         return false;
     float tileW = grid.size.width / static_cast<float>(columns_);
     float tileH = grid.size.height / static_cast<float>(rows_);
@@ -265,8 +321,11 @@ void GridNode::visit(Renderer& renderer, const AffineTransform& parentToWorld)
                 indices_.push_back(base + offset);
         }
     }
-    if (!indices_.empty())
+    if (!indices_.empty()) {
+        if (renderer.hasAreaLedger())
+            renderer.setAreaTag(this);
         renderer.drawTriangles(target, vertices_, indices_, BlendFunc::NORMAL);
+    }
 }
 
 } // namespace engine

@@ -73,6 +73,11 @@ public:
     // fully opaque tiles: the hole is the box around the others (the corner
     // a dissolve has reached), so what lies below is drawn only there.
     bool coversOpaquelyOutside(const AffineTransform& nodeToWorld, const Rect& area, Rect& hole) const override;
+    // Cut up over an opaque picture, the fully opaque tiles: runs of them
+    // along each row, taller where rows next to each other have the same
+    // run. Within the hole above they still hide what lies under them.
+    void opaqueWorldRects(const AffineTransform& nodeToWorld, const Rect& area,
+                          std::vector<Rect>& rects) const override;
 
     GridNode() = default;
 
@@ -88,6 +93,10 @@ private:
     // picture and can change without a redraw request; 0 never occurs for a
     // subtree whose nodes run actions (those are always drawn again).
     uint64_t subtreeStamp(const AffineTransform& toPicture) const;
+    // Whether the cut-up picture is opaque over the whole grid, drawn onto
+    // an output whose area (world space) is given; grid is then the grid
+    // area, which must hold the output's.
+    bool opaqueOver(const AffineTransform& nodeToWorld, const Rect& area, Rect& grid) const;
 
     int columns_ = 0;
     int rows_ = 0;

@@ -91,9 +91,11 @@ void DrawCuller::applyOcclusion()
 
 void DrawCuller::passOccluder(const Node* node)
 {
-    for (size_t i = firstActive_; i < occluders_.size(); ++i) {
-        if (occluders_[i] == node) {
-            firstActive_ = i + 1;
+    // A node may have kept several rectangles, one after another: all of
+    // them stop hiding anything now.
+    for (size_t i = occluders_.size(); i > firstActive_; --i) {
+        if (occluders_[i - 1] == node) {
+            firstActive_ = i;
             applyOcclusion();
             return;
         }
@@ -164,8 +166,9 @@ void DrawCuller::search(Node* node, const AffineTransform& parentToWorld, const 
         hole_ = hole;
         path_ = stack_;
     }
-    Rect opaque;
-    if (node->opaqueWorldRect(toWorld, opaque))
+    rects_.clear();
+    node->opaqueWorldRects(toWorld, area, rects_);
+    for (const Rect& opaque : rects_)
         keepOccluder(node, opaque, area);
     if (descend)
         for (; i < children.size(); ++i)

@@ -11,7 +11,7 @@
 // hole, and the clip ends where the cover is reached.
 //
 // Short of a cover, pictures are also trimmed by what covers them in part.
-// find() keeps the opaque rectangles (Node::opaqueWorldRect) of the nodes
+// find() keeps the opaque rectangles (Node::opaqueWorldRects) of the nodes
 // it passes, as whole window pixels, and while the culler is active the
 // renderer is told, before each node draws, those of the nodes not drawn
 // yet: it leaves out what lies under them (Renderer::setOcclusion). A node
@@ -122,6 +122,8 @@ private:
     // The opaque rectangles, in the order found, and their owners.
     std::vector<PixelBox> boxes_;
     std::vector<const Node*> occluders_;
+    // Scratch for the rectangles of one node.
+    std::vector<Rect> rects_;
     size_t firstActive_ = 0;
     Renderer* renderer_ = nullptr;
     bool clipping_ = false;

@@ -222,6 +222,17 @@ public:
     // (the default) or the node is turned, skewed, faded or blended
     // otherwise than normally.
     virtual bool opaqueWorldRect(const AffineTransform& nodeToWorld, Rect& world) const { return false; }
+    // All the rectangles (world space, axis-aligned) that this node's own
+    // drawing paints fully opaque, added to rects: for a node whose opaque
+    // part is not one rectangle, like a curtain melting tile by tile. Area
+    // is the output being drawn (world space). By default the one of
+    // opaqueWorldRect, if any.
+    virtual void opaqueWorldRects(const AffineTransform& nodeToWorld, const Rect& area, std::vector<Rect>& rects) const
+    {
+        Rect world;
+        if (opaqueWorldRect(nodeToWorld, world))
+            rects.push_back(world);
+    }
     // False for nodes that draw their children into a picture of their own
     // or through a clip: nothing among those children covers the screen.
     virtual bool drawsChildrenDirectly() const { return true; }

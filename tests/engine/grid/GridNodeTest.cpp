@@ -255,7 +255,8 @@ TEST_F(GridNodeTest, TheSceneBelowACurtainIsDrawnOnlyWhereTilesLetItThrough)
     grid->setTileOpacity(1, 1, 128);
     const double box = screens();
     EXPECT_NEAR(corner - whole, 0.25, 1e-6) << "one tile of four lets the scene through";
-    EXPECT_NEAR(box - whole, 1.0, 1e-6) << "the box around two opposite tiles is the whole window";
+    EXPECT_NEAR(box - whole, 0.5, 1e-6)
+        << "in the box around two opposite tiles, the two opaque ones still hide the scene";
 
     ASSERT_TRUE(frame);
     Color4B through = at(*frame, 10, 10);
@@ -263,6 +264,102 @@ TEST_F(GridNodeTest, TheSceneBelowACurtainIsDrawnOnlyWhereTilesLetItThrough)
     EXPECT_GT(through.b, 100) << testsupport::toString(through);
     EXPECT_EQ(at(*frame, 40, 10), kBlue);
     EXPECT_EQ(at(*frame, 50, 50), kBlue);
+    director().setRenderer(nullptr);
+}
+
+// A curtain melting over a detailed scene: what its opaque tiles hide is
+// left out, and the window looks exactly as when everything is drawn whole.
+TEST_F(GridNodeTest, AMeltingCurtainLooksTheSameWithWhatItsOpaqueTilesHideLeftOut)
+{
+    // Every pixel different from its neighbours, so a piece drawn from the
+    // wrong part of its picture, or missing, shows.
+    auto detailed = [&](int width, int height, uint8_t alpha) {
+        RefPtr<Image> image = Image::createWithRawData(width, height, nullptr);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u;
+                image->setPixel(x, y, Color4B(uint8_t(h), uint8_t(h >> 8), uint8_t(h >> 16), alpha));
+            }
+        return RefPtr<engine::Texture>(engine::Texture::create(*renderer, *image));
+    };
+    RefPtr<engine::Texture> sceneBack = detailed(50, 45, 255);
+    RefPtr<engine::Texture> curtainBack = detailed(kSize, kSize, 255);
+    RefPtr<engine::Texture> title = detailed(30, 12, 170);
+
+    struct Case {
+        const char* what;
+        float progress;   // of a 4 x 4 dissolve
+        uint8_t opacity;  // of the curtain
+        bool trims;
+    };
+    const Case cases[] = {
+        {"the first corner tile fading", 0.05f, 255, false},
+        {"the front across the middle", 0.45f, 255, true},
+        {"past the middle: three tiles left whole", 0.6f, 255, true},
+        {"the last tile going", 0.9f, 255, false},
+        {"a curtain that is itself translucent", 0.45f, 200, false},
+    };
+    director().setRenderer(renderer.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene()->removeAllChildren();
+        // The new scene: a background larger than the window and off the
+        // pixel grid, a translucent picture over it.
+        auto* back = engine::Sprite::createWithTexture(sceneBack.get());
+        back->setScale(1.43f);
+        back->setPosition(31.7f, 32.2f);
+        scene()->addChild(back);
+        auto* faint = engine::Sprite::createWithTexture(title.get());
+        faint->setPosition(28.5f, 30);
+        scene()->addChild(faint);
+        // The curtain: a full-window picture and a title on it.
+        GridNode* curtain = GridNode::create();
+        auto* picture = engine::Sprite::createWithTexture(curtainBack.get());
+        picture->setAnchorPoint({0, 0});
+        curtain->addChild(picture);
+        auto* name = engine::Sprite::createWithTexture(title.get());
+        name->setPosition(32, 40);
+        curtain->addChild(name);
+        curtain->setCascadeOpacityEnabled(true);
+        curtain->setOpacity(c.opacity);
+        scene()->addChild(curtain);
+        RefPtr<engine::TileDissolve> dissolve(engine::TileDissolve::create(1.0f, 4, 4));
+        dissolve->startWithTarget(curtain);
+        dissolve->update(c.progress);
+
+        // The curtain's picture is drawn in the first frame only. Then:
+        // only clipped to the box around the faded tiles; trimmed too; with
+        // no culling at all, for the look.
+        director().drawScene();
+        director().setTrimCovered(false);
+        director().drawScene();
+        const double clipped = renderer->getFrameStats().screensFilled;
+        director().setTrimCovered(true);
+        renderer->requestFrameCapture();
+        director().drawScene();
+        const double trimmed = renderer->getFrameStats().screensFilled;
+        RefPtr<Image> culled = renderer->takeCapturedFrame();
+        ASSERT_TRUE(culled);
+
+        renderer->beginFrame(Color4B(0, 0, 0, 255));
+        scene()->visit(*renderer, engine::AffineTransform::identity());
+        RefPtr<Image> whole(renderer->readPixels());
+        renderer->endFrame();
+        ASSERT_TRUE(whole);
+
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (!(culled->getPixel(x, y) == whole->getPixel(x, y)) && differing++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << testsupport::toString(culled->getPixel(x, y))
+                                  << ", drawn whole " << testsupport::toString(whole->getPixel(x, y));
+        EXPECT_EQ(differing, 0);
+        if (c.trims)
+            EXPECT_LT(trimmed, clipped - 0.15) << "trimmed " << trimmed << ", clipped " << clipped;
+        else
+            EXPECT_NEAR(trimmed, clipped, 1e-6);
+        dissolve->stop();
+    }
     director().setRenderer(nullptr);
 }
 
