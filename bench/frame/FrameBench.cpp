@@ -11,12 +11,14 @@
 // it. A few frames are read back both ways and compared pixel for pixel, to
 // show that the replay really is the same work.
 //
-//   pf_frame_bench [--size WxH] [--frame-stats FILE] [--overdraw FILE]
+//   pf_frame_bench [--size WxH] [--frame-stats FILE] [--overdraw FILE] [--memory FILE]
 // Run it pinned, e.g. taskset -c 0-3, on a quiet machine. The statistics
 // file is written by the benchmark itself, with the frames as it timed them;
 // the frames over 25 ms are listed after the table, with what they spent.
 // The overdraw file lists, for the frame of each scene that filled the most
 // screens (one under the curtain, one outside it), what every node drew.
+// The memory file says what held the memory at the end of the frame with
+// the largest resident set (see MemoryProbe).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame/MemoryProbe.h"
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/GameProbe.h"
@@ -160,6 +163,7 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments = {"--headless", "--autoplay", "--size", "1080x1920", "--seed", "7"};
     std::string statsPath;
     std::string overdrawPath;
+    std::string memoryPath;
     for (int i = 1; i < argc; ++i) {
         // The program's own --frame-stats would take the frame observer.
         if (std::string(argv[i]) == "--frame-stats" && i + 1 < argc) {
@@ -168,6 +172,10 @@ int main(int argc, char** argv)
         }
         if (std::string(argv[i]) == "--overdraw" && i + 1 < argc) {
             overdrawPath = argv[++i];
+            continue;
+        }
+        if (std::string(argv[i]) == "--memory" && i + 1 < argc) {
+            memoryPath = argv[++i];
             continue;
         }
         arguments.emplace_back(argv[i]);
@@ -201,6 +209,7 @@ int main(int argc, char** argv)
     uint64_t mostResidentFrame = 0;
     int mostResidentScene = -1;
     engine::Renderer::AreaLedger ledger;
+    MemoryProbe memory;
     // Per scene: outside the curtain, under it.
     std::map<int, std::pair<Overdraw, Overdraw>> overdraw;
 
@@ -273,6 +282,8 @@ int main(int argc, char** argv)
             figures.buildMs = std::max(figures.buildMs, report.totalMs);
         const double resident = residentMiB();
         figures.residentMiB = std::max(figures.residentMiB, resident);
+        if (!memoryPath.empty())
+            memory.observe(report.frame, row, resident, renderer);
         if (resident > mostResident) {
             mostResident = resident;
             mostResidentFrame = report.frame;
@@ -303,6 +314,8 @@ int main(int argc, char** argv)
     getrusage(RUSAGE_SELF, &usage);
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);
+    if (!memoryPath.empty() && !memory.write(memoryPath, static_cast<double>(usage.ru_maxrss) / 1024.0))
+        std::fprintf(stderr, "pf_frame_bench: cannot write %s\n", memoryPath.c_str());
 
     std::printf("%-6s %6s | %8s %8s %8s | %8s %8s %8s | %6s %6s | %8s | %5s %5s\n", "scene", "frames", "median", "p99",
                 "worst", "raw med", "raw p99", "raw max", "ratio", "screens", "build", ">16", ">25");

@@ -81,6 +81,9 @@ public:
     int getMaxTextureSize() const { return maxTextureSize_; }
 
     TextureCache& getTextureCache() { return *textureCache_; }
+    // Every texture made on this renderer and still alive (what the
+    // pictures and targets hold, for accounting).
+    const std::unordered_set<Texture*>& getLiveTextures() const { return liveTextures_; }
 
     // --- Frame -----------------------------------------------------------
     // Starts a frame on the window, cleared to the colour. A render target
