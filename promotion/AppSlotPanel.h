@@ -18,8 +18,6 @@
 #include <functional>
 #include <vector>
 
-#include "engine/base/RefPtr.h"
-
 namespace engine {
 class Node;
 } // namespace engine
