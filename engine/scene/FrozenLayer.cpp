@@ -204,6 +204,15 @@ void FrozenLayer::drawParts(Renderer& renderer, size_t from, size_t to)
     }
 }
 
+bool FrozenLayer::isPartOf(const Node* node) const
+{
+    for (const Part& part : parts_) {
+        if (part.ownDrawing ? part.node == node : part.node->isAncestorOf(node))
+            return true;
+    }
+    return false;
+}
+
 bool FrozenLayer::preparePicture(Renderer& renderer)
 {
     const Size window = renderer.getWindowSize();
@@ -338,7 +347,12 @@ void FrozenLayer::draw(Renderer& renderer, const AffineTransform&)
         // picture holds is out of date and is drawn again when next shown.
         frozen_ = 0;
     }
-    coverNext_ = reach > 0 && preparePicture(renderer);
+    // While something drawn after the layer covers the window (the loading
+    // curtain melting away), the picture would not be shown: it is not made
+    // before that has gone, so that the two are never held at once.
+    const Node* cover = culler ? culler->getCover() : nullptr;
+    const bool coveredFromAbove = cover && cover != this && !isPartOf(cover);
+    coverNext_ = reach > 0 && !coveredFromAbove && preparePicture(renderer);
     lastStamps_ = stamps_;
     stillFrames_ = std::move(still);
 }

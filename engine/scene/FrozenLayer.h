@@ -100,6 +100,8 @@ private:
     bool collectParts();
     void stampParts();
     void drawParts(Renderer& renderer, size_t from, size_t to);
+    // Whether node is drawn among the parts (before the layer).
+    bool isPartOf(const Node* node) const;
     bool preparePicture(Renderer& renderer);
     void drawPicture(Renderer& renderer);
 

@@ -294,6 +294,21 @@ TEST_F(FrozenLayerTest, UnderAClippingAncestorNothingIsFrozen)
     EXPECT_EQ(lastStats().quads, 6);
 }
 
+TEST_F(FrozenLayerTest, NoPictureIsMadeWhileSomethingAboveCoversTheWindow)
+{
+    // An opaque cover drawn after the layer (a curtain): the picture would
+    // not show, and is not held beside the cover's own.
+    Sprite* cover = place("back.png", 0, 0, scene());
+    cover->setLocalZOrder(10);
+    FrozenLayer* layer = freeze();
+    frames(5);
+    EXPECT_EQ(layer->getPicture(), nullptr);
+    cover->removeFromParent();
+    frames(3);
+    EXPECT_NE(layer->getPicture(), nullptr);
+    EXPECT_TRUE(layer->isShowingPicture());
+}
+
 TEST_F(FrozenLayerTest, APictureThatWouldHoldLittleIsNotMade)
 {
     // Only the back is still: a picture of one screen would cost what it
