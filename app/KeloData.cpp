@@ -17,11 +17,13 @@ void KeloData::destroyInstance()
     instance_ = nullptr;
 }
 
-KeloData::~KeloData()
+KeloData::KeloData() = default;
+
+KeloData::~KeloData() = default;
+
+void KeloData::setSaveFace(engine::RenderTexture* texture)
 {
-    // The one reference the snapshot code took for us.
-    if (saveFace_)
-        saveFace_->release();
+    saveFace_ = texture;
 }
 
 std::vector<std::string> KeloData::getStringVector(std::string text, std::string delimiter)

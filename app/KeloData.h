@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 class RenderTexture;
 }
@@ -62,14 +64,10 @@ public:
     virtual int getNoodleCai() const { return noodleCai_; }
     virtual void setNoodleCai(int value) { noodleCai_ = value; }
 
-    // The snapshot of the composed dish. The field is a raw pointer that
-    // stands for one counted reference, taken and given back by the code
-    // that makes the snapshot: the setter neither retains nor releases, so
-    // the caller releases the old texture before storing a new one and
-    // retains the new one itself. Only destroyInstance() gives the held
-    // reference back on its own.
-    virtual engine::RenderTexture* getSaveFace() const { return saveFace_; }
-    virtual void setSaveFace(engine::RenderTexture* texture) { saveFace_ = texture; }
+    // The snapshot of the composed dish, held by the store: storing a new
+    // one lets the old one go, and so does destroyInstance().
+    virtual engine::RenderTexture* getSaveFace() const { return saveFace_.get(); }
+    virtual void setSaveFace(engine::RenderTexture* texture);
 
     virtual bool getBannerVisible() const { return bannerVisible_; }
     virtual void setBannerVisible(bool value) { bannerVisible_ = value; }
@@ -87,7 +85,7 @@ public:
     static std::vector<std::string> getStringVector(std::string text, std::string delimiter);
 
 protected:
-    KeloData() = default;
+    KeloData();
 
 private:
     bool bannerClose_ = false;
@@ -106,7 +104,7 @@ private:
     int noodleKouWei_ = 1;
     int noodleTiaoLiao_ = 0;
     int noodleCai_ = 0;
-    engine::RenderTexture* saveFace_ = nullptr;
+    engine::RefPtr<engine::RenderTexture> saveFace_;
     bool bannerVisible_ = false;
     bool interstitialSuccess_ = false;
     std::vector<std::string> appList_;

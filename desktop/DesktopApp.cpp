@@ -22,6 +22,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/RenderTexture.h"
 #include "host/PromotionAddress.h"
 #include "promotion-server/PromotionServer.h"
 
@@ -296,6 +297,12 @@ int DesktopApp::run()
             last = now;
         }
         runFrame(static_cast<float>(dt));
+        if (options_.headless) {
+            // A headless run keeps game time only: a picture being written
+            // in the background is finished within its frame, so what waits
+            // for it comes on the same frame in every run.
+            engine::RenderTexture::waitForBackgroundWrites();
+        }
 
         if (lastFrame) {
             if (!options_.shotFile.empty() && !writeShot(options_.shotFile))

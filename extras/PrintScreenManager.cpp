@@ -78,8 +78,14 @@ void PrintScreenManager::beginSavePrintScreen()
             // Nowhere to write: nothing happens, the next tap asks again.
             if (path->empty())
                 return;
-            if (captureTexture)
-                captureTexture->saveToFile(*path);
+            // The file is written in the background; the host must not be
+            // told about it before it is complete.
+            if (captureTexture && captureTexture->saveToFile(*path, [](const std::string&, bool) {
+                    if (PrintScreenManager* manager = instanceSlot().get())
+                        manager->onPictureWritten();
+                })) {
+                ++writesPending;
+            }
         }
     }
     if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) {
@@ -90,7 +96,26 @@ void PrintScreenManager::beginSavePrintScreen()
     isCaptureSaved = true;
 }
 
+void PrintScreenManager::onPictureWritten()
+{
+    if (writesPending > 0)
+        --writesPending;
+    if (writesPending > 0)
+        return;
+    for (; hostCallsWaiting > 0; --hostCallsWaiting)
+        callHost();
+}
+
 void PrintScreenManager::savePrintScreening()
+{
+    if (writesPending > 0) {
+        ++hostCallsWaiting;
+        return;
+    }
+    callHost();
+}
+
+void PrintScreenManager::callHost()
 {
     if (pendingRequest == kRequestSave)
         KeloSDKManager::callHost("savePrintScreen", "()V");

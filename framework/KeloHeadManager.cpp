@@ -29,13 +29,6 @@ float handScale()
     return KeloScreenManager::getInstance()->getScreenSmallScale(680, 1024);
 }
 
-// The node's position (its anchor point) in world space.
-engine::Vec2 worldPosition(engine::Node* node)
-{
-    engine::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 } // namespace
 
 std::vector<std::string> KeloHeadManager::getPictures()
@@ -115,7 +108,7 @@ engine::Sprite* KeloHeadManager::addMoveHead(engine::Node* from, engine::Node* t
         removeMoveHead(MOVEHEAD_REMOVE);
         return nullptr;
     }
-    return startGlide(worldPosition(from), worldPosition(to));
+    return startGlide(from->getWorldPosition(), to->getWorldPosition());
 }
 
 engine::Sprite* KeloHeadManager::addMoveHead(engine::Node* from, const engine::Vec2& to)
@@ -125,7 +118,7 @@ engine::Sprite* KeloHeadManager::addMoveHead(engine::Node* from, const engine::V
         removeMoveHead(MOVEHEAD_REMOVE);
         return nullptr;
     }
-    return startGlide(worldPosition(from), to);
+    return startGlide(from->getWorldPosition(), to);
 }
 
 engine::Sprite* KeloHeadManager::startGlide(const engine::Vec2& from, const engine::Vec2& to)

@@ -385,6 +385,11 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
     return getNodeToWorldTransform().apply(nodePoint);
 }
 
+Vec2 Node::getWorldPosition() const
+{
+    return parent_ ? parent_->convertToWorldSpace(position_) : position_;
+}
+
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
 {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();

@@ -138,6 +138,9 @@ public:
     // The same, relative to the anchor point instead of the bottom-left.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // Where the node's position (its anchor point) stands in world space;
+    // a node without a parent stands where its position says.
+    Vec2 getWorldPosition() const;
 
     // --- Appearance ----------------------------------------------------------
     virtual void setVisible(bool visible) { visible_ = visible; }

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -22,6 +27,82 @@ uint8_t toByte(float component)
 class SaveJob : public Ref {
 public:
     SaveJob() = default;
+};
+
+// How many pictures are being encoded and written in the background.
+struct WritesInFlight {
+    std::mutex mutex;
+    std::condition_variable finished;
+    int count = 0;
+};
+
+WritesInFlight& writesInFlight()
+{
+    // Never destroyed: a write may still be finishing while the program's
+    // statics go at exit.
+    static WritesInFlight* writes = new WritesInFlight();
+    return *writes;
+}
+
+// One picture encoded and written on its own thread. The game thread keeps
+// the image alive and alone touches its count; the thread only reads the
+// pixels. Destroying the write waits for the thread.
+class BackgroundWrite {
+public:
+    BackgroundWrite(RefPtr<Image> image, std::string path) : image_(std::move(image)), path_(std::move(path))
+    {
+        {
+            std::lock_guard<std::mutex> lock(writesInFlight().mutex);
+            ++writesInFlight().count;
+        }
+        thread_ = std::thread([this, pixels = image_.get()] {
+            bool ok = false;
+            std::string lines;
+            {
+                // Its log lines are handed to the game thread with the result.
+                ThreadLogCapture capture;
+                ok = pixels->saveToPNG(path_);
+                lines = capture.text();
+            }
+            std::lock_guard<std::mutex> lock(writesInFlight().mutex);
+            ok_ = ok;
+            lines_ = std::move(lines);
+            done_ = true;
+            --writesInFlight().count;
+            writesInFlight().finished.notify_all();
+        });
+    }
+    ~BackgroundWrite()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    BackgroundWrite(const BackgroundWrite&) = delete;
+    BackgroundWrite& operator=(const BackgroundWrite&) = delete;
+
+    // True once the file is complete (or failed); then ok() and lines() hold.
+    bool done()
+    {
+        {
+            std::lock_guard<std::mutex> lock(writesInFlight().mutex);
+            if (!done_)
+                return false;
+        }
+        if (thread_.joinable())
+            thread_.join();
+        return true;
+    }
+    bool ok() const { return ok_; }
+    const std::string& lines() const { return lines_; }
+    const std::string& path() const { return path_; }
+
+private:
+    RefPtr<Image> image_;
+    std::string path_;
+    std::thread thread_;
+    bool done_ = false;
+    bool ok_ = false;
+    std::string lines_;
 };
 
 } // namespace
@@ -161,12 +242,52 @@ bool RenderTexture::saveToFile(const std::string& path, SaveCallback callback)
 
 void RenderTexture::writeFile(const std::string& path, const SaveCallback& callback)
 {
+    // The pixels are read here, on the game thread; encoding and writing a
+    // window-sized picture takes long enough to hold up the frame, so that
+    // happens on a thread of its own and the callback comes in the first
+    // frame after the file is complete.
     RefPtr<Image> image(newImage(true));
-    bool ok = image && image->saveToPNG(path);
-    if (!ok)
+    if (!image) {
         log("render texture: could not save %s", path.c_str());
-    if (callback)
-        callback(path, ok);
+        if (callback)
+            callback(path, false);
+        return;
+    }
+    auto write = std::make_shared<BackgroundWrite>(std::move(image), path);
+    RefPtr<SaveJob> job(new (std::nothrow) SaveJob());
+    if (!job) {
+        write.reset(); // waits for the file
+        if (callback)
+            callback(path, false);
+        return;
+    }
+    job->release(); // the RefPtr keeps the one reference
+    SaveJob* key = job.get();
+    Director::getInstance().getScheduler().schedule(
+        [job, write, callback](float) {
+            if (!write->done())
+                return;
+            if (!write->lines().empty())
+                log("%s", write->lines().c_str());
+            if (!write->ok())
+                log("render texture: could not save %s", write->path().c_str());
+            // Keep ourselves alive past the unscheduling that destroys this
+            // lambda.
+            RefPtr<SaveJob> keep = job;
+            std::shared_ptr<BackgroundWrite> finished = write;
+            SaveCallback report = callback;
+            Director::getInstance().getScheduler().unschedule("render texture write", keep.get());
+            if (report)
+                report(finished->path(), finished->ok());
+        },
+        key, 0, REPEAT_FOREVER, 0, false, "render texture write");
+}
+
+void RenderTexture::waitForBackgroundWrites()
+{
+    WritesInFlight& writes = writesInFlight();
+    std::unique_lock<std::mutex> lock(writes.mutex);
+    writes.finished.wait(lock, [&writes] { return writes.count == 0; });
 }
 
 } // namespace engine

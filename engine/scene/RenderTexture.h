@@ -12,8 +12,9 @@
 // node scales the picture about that origin. The content size starts as the
 // texture's and may be set to anything; it does not change the picture.
 //
-// newImage() reads the pixels back; saveToFile() writes them as PNG during
-// the next frame, when whatever the game draws this frame is in.
+// newImage() reads the pixels back; saveToFile() reads them during the next
+// frame, when whatever the game draws this frame is in, and writes them as
+// PNG in the background.
 #include <functional>
 #include <string>
 
@@ -62,11 +63,17 @@ public:
     // (the usual order of images); with false the rows come bottom first,
     // the order OpenGL reads frames in. Null with a log line on failure.
     Image* newImage(bool flipImage = true) const;
-    // Writes the picture as a PNG file with alpha at exactly path during
-    // the next frame, then calls callback (if any) on the game thread. The
-    // render texture stays alive until then. False (logged) when the path
-    // is empty.
+    // Writes the picture as a PNG file with alpha at exactly path: the
+    // pixels are read during the next frame, then encoded and written on a
+    // thread of their own, and callback (if any) is called on the game
+    // thread in the first frame's update after the file is complete (or
+    // failed). The render texture stays alive until the pixels are read.
+    // False (logged) when the path is empty.
     bool saveToFile(const std::string& path, SaveCallback callback = {});
+    // Blocks until every picture being written in the background is
+    // complete; their callbacks still come in the next update. For tests
+    // and shutdown.
+    static void waitForBackgroundWrites();
 
     Texture* getTexture() const { return texture_.get(); }
     Sprite* getSprite() const { return sprite_; }

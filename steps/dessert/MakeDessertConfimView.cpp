@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/KeloData.h"
 #include "app/KeloReaderManager.h"
 #include "app/KeloScreenManager.h"
 #include "engine/actions/CallFunc.h"
@@ -11,37 +10,9 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/events/Touch.h"
-#include "engine/scene/Sprite.h"
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloSoundManager.h"
-
-namespace {
-
-KeloData* data()
-{
-    return KeloData::getInstance();
-}
-
-// Empties container and, for a value of at least 1, puts prefix + value +
-// ".png" in its middle.
-void fill(engine::Node* container, int value, const std::string& prefix)
-{
-    if (!container)
-        return;
-    container->removeAllChildren();
-    if (value < 1)
-        return;
-    engine::Sprite* picture = engine::Sprite::create(prefix + std::to_string(value) + ".png");
-    if (!picture) {
-        engine::log("dessert: no picture %s%d.png", prefix.c_str(), value);
-        return;
-    }
-    engine::Size size = container->getContentSize();
-    picture->setPosition(size.width / 2, size.height / 2);
-    container->addChild(picture);
-}
-
-} // namespace
+#include "steps/dessert/DessertDrawing.h"
 
 MakeDessertConfimView* MakeDessertConfimView::create()
 {
@@ -68,17 +39,7 @@ bool MakeDessertConfimView::onRun()
     setUINode(ui);
     addChild(ui);
 
-    const int cup = data()->getDressBeiZi();
-    if (engine::Node* iceCream = content("bingjiling"))
-        iceCream->setVisible(cup == 1);
-    if (engine::Node* juice = content("guozhi"))
-        juice->setVisible(cup == 2);
-    addGuoZhi();
-    addBingJiLing();
-    addBingJiLingShuiGuo();
-    addBingJiLingXiGuan();
-    addGuoZhiShuiGuo();
-    addGuoZhiXiGuan();
+    DessertDrawing::draw([this](const std::string& path) { return content(path); });
 
     engine::Node* panel = ui->getChildByName("ui");
     if (panel)
@@ -90,40 +51,6 @@ bool MakeDessertConfimView::onRun()
              engine::CallFunc::create([turning] { turning->setRotation(0); })})));
     }
     return true;
-}
-
-void MakeDessertConfimView::addGuoZhi()
-{
-    fill(content("guozhi/guozhi"), data()->getDressGuoZhi(), "6/1/yinliao");
-}
-
-void MakeDessertConfimView::addBingJiLing()
-{
-    fill(content("bingjiling/bingjiling"), data()->getDressBingJiLing(), "6/1/bingjiling");
-}
-
-void MakeDessertConfimView::addBingJiLingShuiGuo()
-{
-    const int fruit = data()->getDressShuiGuo();
-    fill(content("bingjiling/shuiguo1"), fruit, "6/1/zhuangshi1_qian");
-    fill(content("bingjiling/shuiguo2"), fruit, "6/1/zhuangshi1_hou");
-}
-
-void MakeDessertConfimView::addBingJiLingXiGuan()
-{
-    fill(content("bingjiling/xiguan"), data()->getDressXiGuan(), "6/1/xiguan2_");
-}
-
-void MakeDessertConfimView::addGuoZhiShuiGuo()
-{
-    const int fruit = data()->getDressShuiGuo();
-    fill(content("guozhi/shuiguo1"), fruit, "6/1/zhuangshi2_");
-    fill(content("guozhi/shuiguo2"), fruit, "6/1/zhuangshi2_xia");
-}
-
-void MakeDessertConfimView::addGuoZhiXiGuan()
-{
-    fill(content("guozhi/xiguan"), data()->getDressXiGuan(), "6/1/xiguan1_");
 }
 
 bool MakeDessertConfimView::onTouchBegan(engine::Touch* touch, engine::Event*)

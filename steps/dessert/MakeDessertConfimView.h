@@ -13,14 +13,6 @@ public:
 
     bool onRun() override;
 
-    // The parts of the dessert under "ui", drawn from the game state.
-    void addGuoZhi();
-    void addBingJiLing();
-    void addBingJiLingShuiGuo();
-    void addBingJiLingXiGuan();
-    void addGuoZhiShuiGuo();
-    void addGuoZhiXiGuan();
-
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 

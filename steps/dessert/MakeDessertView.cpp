@@ -16,6 +16,7 @@
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloSoundManager.h"
+#include "steps/dessert/DessertDrawing.h"
 #include "steps/dessert/MakeDessertConfimView.h"
 #include "steps/dessert/MakeDessertList1View.h"
 #include "steps/dessert/MakeDessertList2View.h"
@@ -27,12 +28,6 @@ constexpr const char* kClick = "click_btn.mp3";
 KeloData* data()
 {
     return KeloData::getInstance();
-}
-
-engine::Vec2 worldPosition(engine::Node* node)
-{
-    engine::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
 } // namespace
@@ -91,19 +86,8 @@ void MakeDessertView::redraw(const char* name, bool draw, const std::string& pre
         engine::log("make dessert: no \"confim/%s\" in the scene", name);
         return;
     }
-    container->removeAllChildren();
-    if (!draw)
-        return;
-    const std::string path = prefix + std::to_string(value) + ".png";
-    if (engine::Sprite* picture = engine::Sprite::create(path)) {
-        engine::Size size = container->getContentSize();
-        picture->setPosition(size.width / 2, size.height / 2);
-        container->addChild(picture);
-    } else {
-        engine::log("make dessert: no picture %s", path.c_str());
-    }
-    if (withFly)
-        addFly(container, path, from);
+    if (DessertDrawing::fill(container, draw ? value : 0, prefix) && withFly)
+        addFly(container, prefix + std::to_string(value) + ".png", from);
 }
 
 void MakeDessertView::addBeiZi(bool withFly, const engine::Vec2& from)
@@ -201,7 +185,7 @@ void MakeDessertView::addFly(engine::Node* node, std::string path, const engine:
         return;
     }
     node->setVisible(false);
-    const engine::Vec2 target = layer->convertToNodeSpace(worldPosition(node));
+    const engine::Vec2 target = layer->convertToNodeSpace(node->getWorldPosition());
     flying->setScale(KeloScreenManager::getInstance()->getScreenSmallScale(680, 1024));
     layer->addChild(flying);
     const engine::Vec2 start = layer->convertToNodeSpace(from);
@@ -303,17 +287,17 @@ void MakeDessertView::onTouchEnded(engine::Touch*, engine::Event*)
         if (state->getDressBeiZi() != kCupJuice)
             return;
         state->setDressGuoZhi(clicked->getTag());
-        addGuoZhi(true, worldPosition(clicked));
+        addGuoZhi(true, clicked->getWorldPosition());
         onGuoZhiShake();
     } else if (name == "bingjiling") {
         if (state->getDressBeiZi() != kCupIceCream)
             return;
         state->setDressBingJiLing(clicked->getTag());
-        addBingJiLing(true, worldPosition(clicked));
+        addBingJiLing(true, clicked->getWorldPosition());
         onBingJiLingShake();
     } else if (name == "beizi") {
         state->setDressBeiZi(clicked->getTag());
-        addBeiZi(true, worldPosition(clicked));
+        addBeiZi(true, clicked->getWorldPosition());
         onBeiZiShake();
     } else if (name == "sure") {
         if (MakeDessertConfimView* confirm = MakeDessertConfimView::create())

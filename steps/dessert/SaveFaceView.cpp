@@ -1,6 +1,7 @@
 #include "steps/dessert/SaveFaceView.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/KeloData.h"
 #include "app/KeloScreenManager.h"
@@ -17,6 +18,7 @@
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloEffectManager.h"
 #include "interaction/KeloListIconView.h"
+#include "steps/dessert/DessertDrawing.h"
 
 namespace {
 
@@ -27,14 +29,6 @@ constexpr const char* kPanZi = "7/1/pangzi";
 constexpr const char* kDaoCha = "7/1/daocha";
 constexpr const char* kCai = "5/peicai";
 constexpr const char* kTiaoLiao = "5/tiao";
-constexpr const char* kGuoZhi = "6/1/yinliao";
-constexpr const char* kBingJiLing = "6/1/bingjiling";
-constexpr const char* kGuoZhiShuiGuo1 = "6/1/zhuangshi2_";
-constexpr const char* kGuoZhiShuiGuo2 = "6/1/zhuangshi2_xia";
-constexpr const char* kBingJiLingShuiGuo1 = "6/1/zhuangshi1_qian";
-constexpr const char* kBingJiLingShuiGuo2 = "6/1/zhuangshi1_hou";
-constexpr const char* kGuoZhiXiGuan = "6/1/xiguan1_";
-constexpr const char* kBingJiLingXiGuan = "6/1/xiguan2_";
 
 std::string choicePicture(const char* prefix, int choice)
 {
@@ -49,12 +43,6 @@ std::string noodlePicture(int kind, int flavour)
 KeloData* data()
 {
     return KeloData::getInstance();
-}
-
-engine::Vec2 worldPosition(engine::Node* node)
-{
-    engine::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
 } // namespace
@@ -75,20 +63,12 @@ engine::Node* SaveFaceView::findDishNode(const std::string& path)
 
 bool SaveFaceView::fillContainer(engine::Node* container, int choice, const char* prefix)
 {
-    if (!container)
-        return false;
-    container->removeAllChildren();
-    if (choice < 1)
-        return false;
-    engine::Sprite* picture = engine::Sprite::create(choicePicture(prefix, choice));
-    if (!picture) {
-        engine::log("dish: no picture %s%d.png", prefix, choice);
-        return false;
-    }
-    engine::Size size = container->getContentSize();
-    picture->setPosition(size.width / 2, size.height / 2);
-    container->addChild(picture);
-    return true;
+    return DessertDrawing::fill(container, choice, prefix);
+}
+
+DessertDrawing::Finder SaveFaceView::dishFinder()
+{
+    return [this](const std::string& path) { return findDishNode(path); };
 }
 
 std::vector<std::string> SaveFaceView::getPictures()
@@ -100,20 +80,13 @@ std::vector<std::string> SaveFaceView::getPictures()
         {kDaoCha, state->getDressDaoCha()},
         {kCai, state->getNoodleCai()},
         {kTiaoLiao, state->getNoodleTiaoLiao()},
-        // Both cups are filled; the one not chosen is hidden.
-        {kGuoZhi, state->getDressGuoZhi()},
-        {kBingJiLing, state->getDressBingJiLing()},
-        {kGuoZhiShuiGuo1, state->getDressShuiGuo()},
-        {kGuoZhiShuiGuo2, state->getDressShuiGuo()},
-        {kBingJiLingShuiGuo1, state->getDressShuiGuo()},
-        {kBingJiLingShuiGuo2, state->getDressShuiGuo()},
-        {kGuoZhiXiGuan, state->getDressXiGuan()},
-        {kBingJiLingXiGuan, state->getDressXiGuan()},
     };
     std::vector<std::string> pictures;
     for (const auto& [prefix, choice] : choices)
         if (choice >= 1)
             pictures.push_back(choicePicture(prefix, choice));
+    for (std::string& picture : DessertDrawing::getPictures())
+        pictures.push_back(std::move(picture));
     if (state->getSelectNoodle() >= 1)
         pictures.push_back(noodlePicture(state->getSelectNoodle(), state->getNoodleKouWei()));
     return pictures;
@@ -187,7 +160,7 @@ void SaveFaceView::addListIcon(engine::Node* container, KeloListIconView* icon, 
         spinner->removeFromParent();
     };
     flying->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kIconFlightTime, layer->convertToNodeSpace(worldPosition(container))),
+        engine::MoveTo::create(kIconFlightTime, layer->convertToNodeSpace(container->getWorldPosition())),
         engine::CallFunc::create(land)));
 }
 
@@ -225,51 +198,37 @@ void SaveFaceView::addMian()
 
 void SaveFaceView::addGuoZhi()
 {
-    fillContainer(findDishNode("guozhi/guozhi"), data()->getDressGuoZhi(), kGuoZhi);
+    DessertDrawing::drawGuoZhi(dishFinder());
 }
 
 void SaveFaceView::addBingJiLing()
 {
-    fillContainer(findDishNode("bingjiling/bingjiling"), data()->getDressBingJiLing(), kBingJiLing);
+    DessertDrawing::drawBingJiLing(dishFinder());
 }
 
 void SaveFaceView::addGuoZhiShuiGuo()
 {
-    int fruit = data()->getDressShuiGuo();
-    fillContainer(findDishNode("guozhi/shuiguo1"), fruit, kGuoZhiShuiGuo1);
-    fillContainer(findDishNode("guozhi/shuiguo2"), fruit, kGuoZhiShuiGuo2);
+    DessertDrawing::drawGuoZhiShuiGuo(dishFinder());
 }
 
 void SaveFaceView::addBingJiLingShuiGuo()
 {
-    int fruit = data()->getDressShuiGuo();
-    fillContainer(findDishNode("bingjiling/shuiguo1"), fruit, kBingJiLingShuiGuo1);
-    fillContainer(findDishNode("bingjiling/shuiguo2"), fruit, kBingJiLingShuiGuo2);
+    DessertDrawing::drawBingJiLingShuiGuo(dishFinder());
 }
 
 void SaveFaceView::addGuoZhiXiGuan()
 {
-    fillContainer(findDishNode("guozhi/xiguan"), data()->getDressXiGuan(), kGuoZhiXiGuan);
+    DessertDrawing::drawGuoZhiXiGuan(dishFinder());
 }
 
 void SaveFaceView::addBingJiLingXiGuan()
 {
-    fillContainer(findDishNode("bingjiling/xiguan"), data()->getDressXiGuan(), kBingJiLingXiGuan);
+    DessertDrawing::drawBingJiLingXiGuan(dishFinder());
 }
 
 void SaveFaceView::addDessert()
 {
-    int cup = data()->getDressBeiZi();
-    if (engine::Node* iceCream = findDishNode("bingjiling"))
-        iceCream->setVisible(cup == 1);
-    if (engine::Node* juice = findDishNode("guozhi"))
-        juice->setVisible(cup == 2);
-    addGuoZhi();
-    addBingJiLing();
-    addBingJiLingShuiGuo();
-    addBingJiLingXiGuan();
-    addGuoZhiShuiGuo();
-    addGuoZhiXiGuan();
+    DessertDrawing::draw(dishFinder());
 }
 
 // --- The photograph ------------------------------------------------------------------------------
@@ -280,10 +239,7 @@ void SaveFaceView::onSaveFace()
     if (!noodles)
         return;
     KeloData* state = data();
-    if (engine::RenderTexture* old = state->getSaveFace()) {
-        state->setSaveFace(nullptr);
-        old->release();
-    }
+    state->setSaveFace(nullptr);
     engine::Size window = engine::Director::getInstance().getWinSize();
     int width = static_cast<int>(window.width);
     int height = static_cast<int>(window.height);
@@ -292,14 +248,13 @@ void SaveFaceView::onSaveFace()
         engine::log("dish: no render texture for the photograph of the noodles");
         return;
     }
-    photo->retain();
     state->setSaveFace(photo);
 
     // The noodles are photographed as they stand on screen: for the time of
     // the drawing "mian" takes its window position and on-screen scale, so
     // the anchor below lands on them whatever the scene's own scaling.
     KeloScreenManager* screens = KeloScreenManager::getInstance();
-    engine::Vec2 at = worldPosition(noodles);
+    engine::Vec2 at = noodles->getWorldPosition();
     float screenScaleX = screens->getScreenNodeScaleX(noodles);
     float screenScaleY = screens->getScreenNodeScaleY(noodles);
     if (photo->begin()) {

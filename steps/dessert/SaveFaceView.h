@@ -15,6 +15,7 @@
 
 #include "engine/base/Vec2.h"
 #include "interaction/KeloDropView.h"
+#include "steps/dessert/DessertDrawing.h"
 
 class KeloListIconView;
 
@@ -76,4 +77,6 @@ protected:
     // Empties the container and, for a choice of at least 1, puts the
     // picture prefix + choice + ".png" in its middle; true when it did.
     bool fillContainer(engine::Node* container, int choice, const char* prefix);
+    // findDishNode as the dessert's drawing asks for its containers.
+    DessertDrawing::Finder dishFinder();
 };

@@ -1,8 +1,18 @@
 #include "steps/dessert/ShowGirlView.h"
 
+#include <algorithm>
+#include <string>
+
+#include "app/KeloData.h"
 #include "app/KeloReaderManager.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
 #include "framework/KeloSoundManager.h"
+
+std::string ShowGirlView::forkPicture(int kind)
+{
+    return "9/chazi" + std::to_string(std::clamp(kind, 1, kNoodleKinds)) + ".png";
+}
 
 ShowGirlView* ShowGirlView::create()
 {
@@ -53,6 +63,12 @@ void ShowGirlView::changeMood(GIRL_MOOD mood, const char* file)
         if (engine::Node* front = KeloReaderManager::getActionNodeFromStudio("9_chi_qian_animate.csb",
                                                                              ALIGN_BOTTOM_CENTER, SCALE_FIT, true)) {
             front->setName(kFrontLayerName);
+            // The forkful is of the noodles in her bowl.
+            const std::string fork = forkPicture(KeloData::getInstance()->getSelectNoodle());
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(front->findDescendantByName(kForkName)))
+                sprite->setTexture(fork);
+            else
+                engine::log("girl: no fork \"%s\" to hold %s", kForkName, fork.c_str());
             table->addChild(front);
         }
     }

@@ -3,11 +3,12 @@
 // loaded over the whole design so she stands where the table expects her:
 // waiting for her food, eating it, happy when it is all gone in time, or
 // in tears when the time ran out first. While she eats, her hands hold
-// the fork over the table (a front layer the serving view draws on top)
-// and the resting hands of the table scene are hidden.
+// the fork over the table (a front layer the serving view draws on top),
+// wound with the kind of noodles in her bowl, and the resting hands of the table scene are hidden.
 //
 // She belongs to the serving view, her parent, whose nodes she changes.
 #include <cstdint>
+#include <string>
 
 #include "framework/KeloBaseView.h"
 
@@ -24,6 +25,12 @@ public:
     static constexpr const char* kFrontLayerName = "xiao_qian";
     // The sound of chewing, looping while she eats.
     static constexpr const char* kChewLoop = "chidongxi.mp3";
+
+    // The fork in the front layer, and the picture of it holding a kind of
+    // noodle (1 to 6; other values are held to that range).
+    static constexpr const char* kForkName = "chazi";
+    static constexpr int kNoodleKinds = 6;
+    static std::string forkPicture(int kind);
 
     static ShowGirlView* create();
 

@@ -2,20 +2,17 @@
 // The utensil shelf of the cooking step: the water jug, the plate of
 // noodles, the ladle, the oil and the salt, each hidden until its step,
 // when it slides in from the right and shakes with a hand gliding to where
-// it goes. A drag starts as soon as the finger lands; dropped on its place
-// in the pot the utensil is used up (opacity 0) and the pot's animation
-// runs. The shelf sits on a CookNoodleView, which owns the targets.
+// it goes. Dropped on its place in the pot the utensil is used up and the
+// pot's animation runs. The shelf sits on a CookNoodleView, which owns the
+// targets.
 #include <string>
 
-#include "interaction/KeloToolView.h"
+#include "interaction/StoveShelfView.h"
 
 class CookNoodleView;
 
-class CookNoodleToolView : public KeloToolView {
+class CookNoodleToolView : public StoveShelfView {
 public:
-    // An arriving utensil starts this far to the right of its place.
-    static constexpr float kArrivalOffset = 680;
-    static constexpr float kArrivalTime = 0.5f;
     // Where the noodles sit on the dragged plate, in the plate's space.
     static constexpr float kPlateNoodlesX = 123.03f;
     static constexpr float kPlateNoodlesY = 72.24f;
@@ -31,19 +28,17 @@ public:
     void addYou();
     void addYan();
 
-    bool onToolDropBegan(engine::Touch* touch) override;
-    void onToolDropMoved(engine::Touch* touch) override;
-    void onToolDropEnded(engine::Touch* touch) override;
-
-    // A utensil of the shelf by name, or null.
-    engine::Node* getTool(const std::string& name);
-
 protected:
     ~CookNoodleToolView() override = default;
 
+    const char* targetNameOf(const std::string& utensil) const override;
+    engine::Node* findTarget(const char* name) override;
+    void onToolDelivered(const std::string& utensil) override;
+    // The plate shows the chosen noodles, on the shelf and in the hand; the
+    // jug turns round to pour.
+    void onToolOffered(engine::Node* utensil) override;
+    void onDragCopyMade(engine::Node* utensil, engine::Sprite* copy) override;
+
 private:
-    // Shows the utensil and slides it in; it then shakes and a hand glides
-    // from it to target, a node of the stove.
-    void addTool(const std::string& name, const char* target);
     CookNoodleView* getCookView();
 };

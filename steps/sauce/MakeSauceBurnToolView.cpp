@@ -1,24 +1,7 @@
 #include "steps/sauce/MakeSauceBurnToolView.h"
 
-#include "app/KeloReaderManager.h"
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/CurveEase.h"
-#include "engine/actions/MoveTo.h"
-#include "engine/actions/Sequence.h"
 #include "engine/base/Ref.h"
-#include "engine/base/RefPtr.h"
-#include "engine/base/WeakPtr.h"
-#include "engine/events/Touch.h"
-#include "engine/scene/Sprite.h"
-#include "framework/KeloEffectManager.h"
-#include "framework/KeloHeadManager.h"
-#include "framework/KeloSoundManager.h"
 #include "steps/sauce/MakeSauceBurnView.h"
-
-namespace {
-constexpr const char* kGroupName = "tool1";
-constexpr const char* kArrivalSound = "daojuchuxian.mp3";
-} // namespace
 
 MakeSauceBurnToolView* MakeSauceBurnToolView::create()
 {
@@ -41,30 +24,19 @@ const char* MakeSauceBurnToolView::targetOf(const std::string& item)
 
 bool MakeSauceBurnToolView::onRun()
 {
-    engine::Node* ui = KeloReaderManager::getNodeFromStudio680_1024(kShelfFile, ALIGN_BOTTOM_CENTER, SCALE_FIT);
-    if (!ui)
-        return true;
-    setUINode(ui);
-    addChild(ui);
-    setDropType(TOOL_DROP_ON_TOUCH);
-    engine::Node* tool = getToolNode();
-    if (engine::Node* group = tool ? tool->getChildByName(kGroupName) : nullptr) {
-        for (engine::Node* item : group->getChildren())
-            item->setVisible(false);
-    }
+    loadShelf(kShelfFile);
     return true;
-}
-
-engine::Node* MakeSauceBurnToolView::getTool(const std::string& name)
-{
-    engine::Node* tool = getToolNode();
-    engine::Node* group = tool ? tool->getChildByName(kGroupName) : nullptr;
-    return group ? group->getChildByName(name) : nullptr;
 }
 
 MakeSauceBurnView* MakeSauceBurnToolView::getBurnView()
 {
     return dynamic_cast<MakeSauceBurnView*>(getParent());
+}
+
+engine::Node* MakeSauceBurnToolView::findTarget(const char* name)
+{
+    MakeSauceBurnView* pan = getBurnView();
+    return pan ? pan->content(name) : nullptr;
 }
 
 void MakeSauceBurnToolView::addYou()
@@ -97,70 +69,21 @@ void MakeSauceBurnToolView::addShaoZi()
     addTool("shaozi");
 }
 
-void MakeSauceBurnToolView::addTool(const std::string& name)
+void MakeSauceBurnToolView::onToolDelivered(const std::string& item)
 {
-    engine::Node* item = getTool(name);
-    if (!item)
-        return;
-    KeloSoundManager::getInstance()->onPlayEffect(kArrivalSound);
-    item->setVisible(true);
-    const engine::Vec2 place = item->getPosition();
-    item->setPositionX(place.x + kArrivalOffset);
-    engine::WeakPtr<MakeSauceBurnToolView> self(this);
-    const std::string targetName = targetOf(name);
-    item->runAction(engine::Sequence::create(
-        engine::EaseBackOut::create(engine::MoveTo::create(kArrivalTime, place)),
-        engine::CallFunc::create([item, self, targetName] {
-            KeloEffectManager::getInstance()->playShake(item);
-            MakeSauceBurnToolView* shelf = self.get();
-            MakeSauceBurnView* pan = shelf ? shelf->getBurnView() : nullptr;
-            if (engine::Node* to = pan ? pan->content(targetName.c_str()) : nullptr)
-                KeloHeadManager::getInstance()->addMoveHead(item, to);
-        })));
-}
-
-bool MakeSauceBurnToolView::onToolDropBegan(engine::Touch* touch)
-{
-    engine::Node* item = getClickNode();
-    if (!item || !targetOf(item->getName()))
-        return false;
-    KeloHeadManager::getInstance()->removeMoveHead(MOVEHEAD_REMOVE);
-    setDropNode(item);
-    onDropBegin(touch, "", false, false);
-    return true;
-}
-
-void MakeSauceBurnToolView::onToolDropMoved(engine::Touch* touch)
-{
-    engine::Node* item = getDropNode();
-    if (!item)
-        return;
-    engine::Sprite* copy = getDropingView();
     MakeSauceBurnView* pan = getBurnView();
-    const std::string name = item->getName();
-    const char* targetName = targetOf(name);
-    if (copy && copy->isVisible() && pan && targetName &&
-        getIsClickNode(pan->content(targetName), touch->getLocation())) {
-        copy->setVisible(false);
-        item->setOpacity(0);
-        if (name == "you")
-            pan->addYouAction();
-        else if (name == "yangcong")
-            pan->addYangCongAction();
-        else if (name == "xihongshi")
-            pan->addXiHongShiAction();
-        else if (name == "yan")
-            pan->addYanAction();
-        else if (name == "jiangyou")
-            pan->addJiangYouAction();
-        else if (name == "shaozi")
-            pan->addShaoZiAction();
-    }
-    onDropMove(touch);
-}
-
-void MakeSauceBurnToolView::onToolDropEnded(engine::Touch* touch)
-{
-    if (getDropNode())
-        onDropEnd(touch);
+    if (!pan)
+        return;
+    if (item == "you")
+        pan->addYouAction();
+    else if (item == "yangcong")
+        pan->addYangCongAction();
+    else if (item == "xihongshi")
+        pan->addXiHongShiAction();
+    else if (item == "yan")
+        pan->addYanAction();
+    else if (item == "jiangyou")
+        pan->addJiangYouAction();
+    else if (item == "shaozi")
+        pan->addShaoZiAction();
 }

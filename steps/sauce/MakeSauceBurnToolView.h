@@ -5,15 +5,13 @@
 // happens in the pan is the frying view's business (the shelf's parent).
 #include <string>
 
-#include "interaction/KeloToolView.h"
+#include "interaction/StoveShelfView.h"
 
 class MakeSauceBurnView;
 
-class MakeSauceBurnToolView : public KeloToolView {
+class MakeSauceBurnToolView : public StoveShelfView {
 public:
     static constexpr const char* kShelfFile = "5_shao_ui.csb";
-    static constexpr float kArrivalOffset = 680;
-    static constexpr float kArrivalTime = 0.5f;
 
     static MakeSauceBurnToolView* create();
 
@@ -28,19 +26,16 @@ public:
     void addJiangYou();
     void addShaoZi();
 
-    bool onToolDropBegan(engine::Touch* touch) override;
-    void onToolDropMoved(engine::Touch* touch) override;
-    void onToolDropEnded(engine::Touch* touch) override;
-
-    // An item of the shelf by name, or null.
-    engine::Node* getTool(const std::string& name);
     // The pan node an item is dropped on; null for a name of no item.
     static const char* targetOf(const std::string& item);
 
 protected:
     ~MakeSauceBurnToolView() override = default;
 
+    const char* targetNameOf(const std::string& item) const override { return targetOf(item); }
+    engine::Node* findTarget(const char* name) override;
+    void onToolDelivered(const std::string& item) override;
+
 private:
     MakeSauceBurnView* getBurnView();
-    void addTool(const std::string& name);
 };

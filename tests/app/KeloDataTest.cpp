@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/WeakPtr.h"
 #include "engine/scene/RenderTexture.h"
 #include "tests/support/GameTestFixture.h"
 
@@ -69,25 +71,30 @@ TEST_F(KeloDataTest, AppListIsACopy)
     EXPECT_EQ(data->getAppList(), Pieces{"com.z"});
 }
 
-// The snapshot field stands for one reference taken by the code that makes
-// the snapshot: storing does not count, destroying the store gives it back.
-TEST_F(KeloDataTest, SnapshotIsStoredWithoutRetainAndReleasedWithTheStore)
+// The store keeps the snapshot alive on its own: nobody else need hold
+// it, and it goes when it is replaced or the store is destroyed.
+TEST_F(KeloDataTest, SnapshotIsHeldByTheStoreUntilReplacedOrDestroyed)
 {
     ASSERT_TRUE(attachRenderer());
-    engine::RenderTexture* texture = engine::RenderTexture::create(8, 8);
-    ASSERT_NE(texture, nullptr);
-    texture->retain();  // the reference the store will hold
-    texture->retain();  // ours, to watch the count
-    engine::AutoreleasePool::getInstance().clear();
-    ASSERT_EQ(texture->getReferenceCount(), 2u);
+    for (bool replace : {true, false}) {
+        SCOPED_TRACE(replace ? "replaced" : "store destroyed");
+        engine::WeakPtr<engine::RenderTexture> photo(engine::RenderTexture::create(8, 8));
+        ASSERT_TRUE(photo.get());
+        KeloData::getInstance()->setSaveFace(photo.get());
+        engine::AutoreleasePool::getInstance().clear();
+        ASSERT_TRUE(photo.get()) << "the store holds its snapshot";
+        EXPECT_EQ(KeloData::getInstance()->getSaveFace(), photo.get());
 
-    KeloData::getInstance()->setSaveFace(texture);
-    EXPECT_EQ(texture->getReferenceCount(), 2u);
-    EXPECT_EQ(KeloData::getInstance()->getSaveFace(), texture);
+        // Storing the same one again must not let it go.
+        KeloData::getInstance()->setSaveFace(photo.get());
+        ASSERT_TRUE(photo.get());
 
-    KeloData::destroyInstance();
-    EXPECT_EQ(texture->getReferenceCount(), 1u);
-    texture->release();
+        if (replace)
+            KeloData::getInstance()->setSaveFace(nullptr);
+        else
+            KeloData::destroyInstance();
+        EXPECT_EQ(photo.get(), nullptr);
+    }
 }
 
 struct SplitCase {

@@ -3,9 +3,16 @@
 // called 0.3 s after each request; the panel takes every touch.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -68,6 +75,14 @@ protected:
             if (name == "getSDPictures" || name == "savePrintScreen" || name == "sendEmailPrintScreen")
                 calls.push_back(name);
         return calls;
+    }
+
+    // After a request: the next frame reads the pixels and starts the file,
+    // which is written in the background; this waits for it to be complete.
+    void letTheFileBeWritten()
+    {
+        advanceFrames(1);
+        engine::RenderTexture::waitForBackgroundWrites();
     }
 
     bool picturesWritable = true;
@@ -164,9 +179,10 @@ TEST_F(PrintScreenTest, OneFilePerPictureAndTheHostCalledAfterEachRequest)
     PrintScreenView* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     tap(panel->getPart("photo"));
-    EXPECT_TRUE(writtenPictures().empty()) << "the file is written during the next frame";
-    advance(PrintScreenManager::kHostCallDelay - kFrame);
+    EXPECT_TRUE(writtenPictures().empty()) << "the file is started during the next frame";
+    letTheFileBeWritten();
     EXPECT_EQ(writtenPictures().size(), 1u);
+    advance(PrintScreenManager::kHostCallDelay - 2 * kFrame);
     EXPECT_EQ(hostCalls("savePrintScreen"), 0);
     advanceFrames(1);
     EXPECT_EQ(hostCalls("savePrintScreen"), 1);
@@ -186,6 +202,7 @@ TEST_F(PrintScreenTest, OneFilePerPictureAndTheHostCalledAfterEachRequest)
     panel = openPanel();
     ASSERT_NE(panel, nullptr);
     tap(panel->getPart("email"));
+    letTheFileBeWritten();
     advance(0.5);
     EXPECT_EQ(writtenPictures().size(), 2u);
     EXPECT_EQ(hostCalls("sendEmailPrintScreen"), 2);
@@ -196,6 +213,46 @@ TEST_F(PrintScreenTest, OneFilePerPictureAndTheHostCalledAfterEachRequest)
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(written->getWidth(), static_cast<int>(kWinWidth));
     EXPECT_EQ(written->getHeight(), static_cast<int>(kWinHeight));
+}
+
+TEST_F(PrintScreenTest, TheGameGoesOnWhileTheFileIsWrittenAndTheHostHearsOnceItIsComplete)
+{
+    // A pipe stands for a slow card: the file cannot be complete until the
+    // test reads it, and until then the game must keep running its frames.
+    const fs::path pipe = folder() / "slow.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    host().defineString("getSDPictures", [pipe] { return pipe.string(); });
+    PrintScreenView* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+
+    // The reader starts when told; should the game write inside its frame,
+    // it starts by itself after a while so that the test fails, not hangs.
+    std::promise<void> go;
+    std::future<void> told = go.get_future();
+    std::string bytes;
+    std::thread reader([&told, &bytes, pipe] {
+        told.wait_for(std::chrono::seconds(20));
+        std::ifstream in(pipe, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    tap(panel->getPart("photo"));
+    advance(1);
+    EXPECT_EQ(hostCalls("savePrintScreen"), 0) << "the host heard of the picture before its file was complete";
+    go.set_value();
+    reader.join();
+
+    engine::RenderTexture::waitForBackgroundWrites();
+    advanceFrames(1);
+    EXPECT_EQ(hostCalls("savePrintScreen"), 1);
+    engine::RefPtr<engine::Image> written(
+        engine::Image::createWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(written->getWidth(), static_cast<int>(kWinWidth));
+    EXPECT_EQ(written->getHeight(), static_cast<int>(kWinHeight));
+    // A second request on the same picture writes nothing and is not held up.
+    tap(panel->getPart("photo"));
+    advance(PrintScreenManager::kHostCallDelay + kFrame);
+    EXPECT_EQ(hostCalls("savePrintScreen"), 2);
 }
 
 TEST_F(PrintScreenTest, NowhereToWriteDoesNothingAndTheNextTapAsksAgain)
@@ -209,6 +266,7 @@ TEST_F(PrintScreenTest, NowhereToWriteDoesNothingAndTheNextTapAsksAgain)
     EXPECT_EQ(hostCalls("savePrintScreen"), 0);
     picturesWritable = true;
     tap(panel->getPart("photo"));
+    letTheFileBeWritten();
     advance(0.5);
     EXPECT_EQ(writtenPictures().size(), 1u);
     EXPECT_EQ(hostCalls("getSDPictures"), 2);
@@ -223,6 +281,7 @@ TEST_F(PrintScreenTest, AFileThatCannotBeWrittenIsLoggedAndTheHostStillHearsTheR
     ASSERT_NE(panel, nullptr);
     testsupport::LogCapture log;
     tap(panel->getPart("photo"));
+    letTheFileBeWritten();
     advance(0.5);
     EXPECT_TRUE(log.contains("could not save /dev/full"));
     EXPECT_EQ(hostCalls("savePrintScreen"), 1);

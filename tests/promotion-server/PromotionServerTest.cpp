@@ -41,7 +41,8 @@ protected:
         engine::AutoreleasePool::getInstance().clear();
     }
 
-    Reply get(const std::string& url)
+    // Waits for the reply up to `limit`, which must outlast the client's own time-outs.
+    Reply get(const std::string& url, std::chrono::milliseconds limit = std::chrono::milliseconds(20000))
     {
         auto reply = std::make_shared<Reply>();
         engine::HttpRequest* request = engine::HttpRequest::create();
@@ -54,7 +55,7 @@ protected:
             reply->error = response->getErrorBuffer();
         });
         engine::HttpClient::getInstance().send(request);
-        EXPECT_TRUE(PromotionLoopback::waitForHttp([&reply] { return reply->done; })) << url;
+        EXPECT_TRUE(PromotionLoopback::waitForHttp([&reply] { return reply->done; }, limit)) << url;
         return *reply;
     }
 
@@ -134,7 +135,14 @@ TEST_F(PromotionServerTest, OtherQueriesAndPathsAreNotFound)
 
 TEST_F(PromotionServerTest, EachFaultBreaksTheReplyItsOwnWay)
 {
-    engine::HttpClient::getInstance().setTimeouts(std::chrono::milliseconds(2000), std::chrono::milliseconds(400));
+    // Only the stalled reply is meant to run out of time, and it gets a short
+    // time-out so the test stays quick. Every other case gets one far beyond
+    // any delay a loaded machine could add, so none of them can fail by
+    // timing out instead of the way its fault breaks the reply.
+    using std::chrono::milliseconds;
+    const milliseconds stallTimeout(400);
+    const milliseconds generousTimeout(120000);
+    const milliseconds waitLimit = generousTimeout + milliseconds(30000);
     const struct {
         Fault fault;
         const char* path;
@@ -153,8 +161,10 @@ TEST_F(PromotionServerTest, EachFaultBreaksTheReplyItsOwnWay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(PromotionServer::faultName(c.fault));
+        const milliseconds total = c.fault == Fault::Stall ? stallTimeout : generousTimeout;
+        engine::HttpClient::getInstance().setTimeouts(generousTimeout, total);
         loopback.server().setFault(c.fault);
-        Reply reply = get(url(c.path));
+        Reply reply = get(url(c.path), waitLimit);
         EXPECT_EQ(reply.failure, c.failure) << reply.error;
         rapidjson::Document json;
         switch (c.fault) {
@@ -193,7 +203,7 @@ TEST_F(PromotionServerTest, EachFaultBreaksTheReplyItsOwnWay)
     }
     // Back to normal on the same port, also after refusing.
     loopback.server().setFault(Fault::None);
-    EXPECT_EQ(get(url(kPolicyQuery)).failure, Failure::None);
+    EXPECT_EQ(get(url(kPolicyQuery), waitLimit).failure, Failure::None);
 }
 
 TEST_F(PromotionServerTest, AScopedFaultLeavesTheOtherRoutesAlone)

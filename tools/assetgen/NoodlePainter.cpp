@@ -323,6 +323,59 @@ void NoodlePainter::serving(Canvas& c, int kind, double cx, double cy, double rx
     }
 }
 
+void NoodlePainter::forkful(Canvas& c, int kind, double cx, double cy, double rx, double ry)
+{
+    if (kind >= 5) {
+        // Two pieces side by side on the prongs and one above them.
+        const double piece = std::min(rx * 0.95, ry * 1.9);
+        const double spots[3][3] = {{-0.42, 0.3, -25}, {0.42, 0.35, 20}, {0, -0.3, 5}};
+        for (const auto& spot : spots) {
+            const double x = cx + spot[0] * rx, y = cy + spot[1] * ry;
+            if (kind == 5)
+                shell(c, x, y, piece, spot[2]);
+            else
+                bow(c, x, y, piece * 0.9, spot[2]);
+        }
+        return;
+    }
+    const Strand& s = strandOf(kind);
+    // A fork carries strands no wider than this; the kinds keep their order
+    // of width and their colours.
+    const double scale = std::min(1.0, 14.0 / s.width);
+    const double ripple = s.ripple * 0.75;
+    // The two ends hang behind the twirl, down towards the plate.
+    for (int end = 0; end < 2; ++end) {
+        const double x0 = cx + (end == 0 ? -0.45 : 0.35) * rx;
+        const double drop = ry * (end == 0 ? 3.2 : 2.4);
+        paintStrand(
+            c,
+            [&]() {
+                std::vector<Canvas::Point> points;
+                const int steps = 24;
+                for (int k = 0; k <= steps; ++k) {
+                    const double t = static_cast<double>(k) / steps;
+                    const double wave = s.ripple > 0 ? std::sin(t * 18) * 4 : 0;
+                    points.emplace_back(x0 + std::sin(t * 3 + end) * rx * 0.12 + wave, cy + ry * 0.4 + t * drop);
+                }
+                c.polyline(points);
+            },
+            s, scale);
+    }
+    // The twirl: a body in the kind's own shade, then loops wound over it
+    // from the back to the front.
+    c.ellipse(cx, cy, rx * 0.8, ry * 0.75);
+    c.shape(Paint::vertical(cy - ry, cy + ry, s.body, s.deep), s.edge, 3);
+    const int loops = kind == 1 ? 7 : (kind == 2 ? 3 : (kind == 3 ? 4 : 5));
+    Rng rng(700 + kind);
+    for (int i = 0; i < loops; ++i) {
+        const double f = 1.0 - 0.35 * i / static_cast<double>(loops);
+        const double oy = ry * (0.3 - 0.6 * i / static_cast<double>(loops));
+        const double start = rng.range(0, 2 * kPi), sweep = rng.range(1.4, 1.8) * kPi;
+        paintStrand(
+            c, [&]() { loopPath(c, cx, cy + oy, rx * 0.82 * f, ry * 0.6 * f, start, sweep, 0.05, ripple); }, s, scale);
+    }
+}
+
 void NoodlePainter::badge(Canvas& c, double cx, double cy, double r, int kind)
 {
     const Strand& s = strandOf(kind);

@@ -23,6 +23,11 @@ public:
     // Strands of a strand kind (1 to 4) lying across the picture from edge to
     // edge, slightly askew, as they float in the pot; the caller clips them.
     static void across(Canvas& c, int kind);
+    // A forkful of any kind (1 to 6) wound round prongs that stand at (cx, cy),
+    // inside the ellipse (rx, ry): loops of strands with two ends hanging
+    // below, or mould shapes speared on the prongs. Strands are drawn no
+    // wider than a fork can carry, keeping their kind's colour and look.
+    static void forkful(Canvas& c, int kind, double cx, double cy, double rx, double ry);
     // The small picture of a kind on the machine's nozzle plate.
     static void badge(Canvas& c, double cx, double cy, double r, int kind);
 };

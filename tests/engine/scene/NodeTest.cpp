@@ -128,6 +128,8 @@ TEST_P(NodeGeometryTest, BoundingBoxAndConversionsFollowTheParentsTransform)
     expectNear(box.size.toVec2(), c.boundingBox.size.toVec2(), "box size");
     expectNear(parent->convertToWorldSpaceAR({0, 0}), c.anchorWorld, "anchor");
     expectNear(child->convertToWorldSpace({0, 0}), c.childOrigin, "child origin");
+    // The child's anchor is its origin, so its position stands there too.
+    expectNear(child->getWorldPosition(), c.childOrigin, "child's position");
     expectNear(child->convertToWorldSpace({10, 10}), c.childCorner, "child corner");
     expectNear(child->convertToNodeSpace(c.childCorner), {10, 10}, "back into the child");
     expectNear(parent->convertToNodeSpace(c.childOrigin), {10, 20}, "back into the parent");

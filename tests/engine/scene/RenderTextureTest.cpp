@@ -168,7 +168,10 @@ TEST_F(RenderTextureTest, SpriteShowsThePictureUprightCentredOnTheNode)
     EXPECT_TRUE(near(again->getPixel(16, 15), kBlue));
 }
 
-TEST_F(RenderTextureTest, SaveToFileWritesThePngDuringTheNextFrame)
+// The pixels are read in the next frame; the file is encoded and written in
+// the background, and the callback comes in the first update after it is
+// complete.
+TEST_F(RenderTextureTest, SaveToFileReadsTheNextFrameAndWritesThePngInTheBackground)
 {
     RefPtr<RenderTexture> rt = upperRedLowerBlue();
     ASSERT_TRUE(rt);
@@ -183,10 +186,15 @@ TEST_F(RenderTextureTest, SaveToFileWritesThePngDuringTheNextFrame)
     EXPECT_TRUE(saved.empty());
 
     advanceFrames(1);
+    EXPECT_TRUE(saved.empty()) << "the callback before the file could be complete";
+    // What is drawn after the pixels were read is not in the file.
+    RefPtr<engine::Image> expected = rt->newImage(true);
+    rt->clear(0, 1, 0, 1);
+    RenderTexture::waitForBackgroundWrites();
+    advanceFrames(1);
     ASSERT_EQ(saved, std::vector<std::string>{path});
     EXPECT_TRUE(results.front());
     RefPtr<engine::Image> loaded = engine::Image::createWithImageFile(path);
-    RefPtr<engine::Image> expected = rt->newImage(true);
     ASSERT_TRUE(loaded && expected);
     ASSERT_EQ(loaded->getWidth(), expected->getWidth());
     ASSERT_EQ(loaded->getHeight(), expected->getHeight());
@@ -211,6 +219,8 @@ TEST_F(RenderTextureTest, SaveSurvivesTheNodeAndReportsAFailedWrite)
     }));
     // Removed and cleaned up before the frame: the write still happens.
     rt->removeFromParentAndCleanup(true);
+    advanceFrames(1);
+    RenderTexture::waitForBackgroundWrites();
     advanceFrames(1);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(result);

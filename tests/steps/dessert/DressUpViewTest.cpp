@@ -120,10 +120,7 @@ TEST_F(DressUpViewTest, LeavingTheTableByAnyRoutePhotographsTheNoodles)
         data()->setSelectNoodle(3);
         data()->setNoodleKouWei(2);
         ASSERT_NE(open(), nullptr);
-        if (engine::RenderTexture* old = data()->getSaveFace()) {
-            data()->setSaveFace(nullptr);
-            old->release();
-        }
+        data()->setSaveFace(nullptr);
         screen()->changeScene(next, true);
         engine::RenderTexture* photo = data()->getSaveFace();
         ASSERT_NE(photo, nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/scene/BitmapLabel.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 #include "framework/KeloBgLayer.h"
 #include "framework/KeloButtonLayer.h"
 #include "framework/KeloEffectLayer.h"
@@ -61,11 +63,11 @@ protected:
         ASSERT_TRUE(image->saveToPNG((pictures_ / name).string()));
     }
 
-    // cup 1 ice-cream, 2 juice, 0 none.
-    ShowView* open(int cup = 1)
+    // cup 1 ice-cream, 2 juice, 0 none; noodle the kind in the bowl (1 to 6).
+    ShowView* open(int cup = 1, int noodle = 2)
     {
         KeloData* data = KeloData::getInstance();
-        data->setSelectNoodle(2);
+        data->setSelectNoodle(noodle);
         data->setNoodleKouWei(3);
         data->setNoodleCai(1);
         data->setDressBeiZi(cup);
@@ -272,6 +274,39 @@ TEST_F(ShowViewTest, TheCountdownAgainstTheBites)
         KeloEffectLayer::getInstance()->removeAllChildren();
         KeloSoundManager::getInstance()->onStopAllLoopEffect();
         advanceFrames(1);
+    }
+}
+
+// What she lifts to her mouth is a forkful of the noodles in her bowl: each
+// kind its own picture, no two of them alike.
+TEST_F(ShowViewTest, TheForkfulIsOfTheKindOfNoodlesInTheBowl)
+{
+    std::vector<engine::RefPtr<engine::Image>> forkfuls;
+    for (int kind = 1; kind <= 6; ++kind) {
+        SCOPED_TRACE(kind);
+        ShowView* view = open(1, kind);
+        tap(view->content("zui"));
+        tap(targets(view).front());
+        ASSERT_EQ(mood(view), GIRL_EATING);
+        engine::Node* front = view->getChildByName(ShowGirlView::kFrontLayerName);
+        ASSERT_NE(front, nullptr);
+        auto* fork = dynamic_cast<engine::Sprite*>(front->findDescendantByName("chazi"));
+        ASSERT_NE(fork, nullptr);
+        const std::string file = "9/chazi" + std::to_string(kind) + ".png";
+        EXPECT_EQ(fork->getTexture(), engine::SpriteFrame::loadTexture(file)) << file;
+        forkfuls.emplace_back(fork->getTexture()->readToImage());
+        ASSERT_NE(forkfuls.back().get(), nullptr);
+        view->removeFromParent();
+        advanceFrames(1);
+    }
+    for (size_t a = 0; a < forkfuls.size(); ++a) {
+        for (size_t b = a + 1; b < forkfuls.size(); ++b) {
+            const engine::Image& x = *forkfuls[a];
+            const engine::Image& y = *forkfuls[b];
+            EXPECT_FALSE(x.getDataLength() == y.getDataLength() &&
+                         std::equal(x.getData(), x.getData() + x.getDataLength(), y.getData()))
+                << "the forks of kinds " << a + 1 << " and " << b + 1 << " look the same";
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "tools/assetgen/IconPainter.h"
 #include "tools/assetgen/KitchenBackdropPainter.h"
 #include "tools/assetgen/Mp3Encoder.h"
+#include "tools/assetgen/NoodlePainter.h"
 #include "tools/assetgen/ParticleEmitter.h"
 #include "tools/assetgen/Rng.h"
 #include "tools/assetgen/SceneDocument.h"
@@ -184,30 +185,23 @@ void girlPictures(AssetWriter& out)
             c.outline(Palette::kInk.withAlpha(0.6), 2.5);
         }
     });
-    picture(out, "9/chazi.png", 100, 250, [](Canvas& c) {
-        // The handle runs down to the hand; the prongs point up at her mouth.
-        c.roundedRect(44, 70, 12, 170, 6);
-        c.inked(Palette::kChrome.vertical(70, 240), 3);
-        for (int p = 0; p < 4; ++p) {
-            c.roundedRect(30 + p * 11, 6, 7, 54, 3.5);
-            c.inked(Palette::kChrome.vertical(6, 60), 2.5);
-        }
-        c.roundedRect(28, 50, 44, 26, 10);
-        c.inked(Palette::kChrome.vertical(50, 76), 3);
-        // Noodles wound round the prongs, a few ends hanging.
-        c.ellipse(50, 40, 34, 20);
-        c.inked(Paint::vertical(20, 60, Palette::kNoodle, Palette::kNoodleDeep), 3);
-        for (int i = 0; i < 3; ++i) {
-            c.moveTo(26 + i * 22, 30 + i * 4);
-            c.curveTo(40 + i * 20, 44, 56 + i * 14, 36, 70 + i * 6, 48 - i * 4);
-            c.outline(Palette::kNoodleEdge, 2.5);
-        }
-        c.moveTo(34, 56);
-        c.curveTo(30, 76, 40, 88, 34, 104);
-        c.casedStroke(Palette::kNoodle, 6, 2.5, Palette::kNoodleEdge);
-        c.ellipse(50, 240, 26, 20);
-        c.inked(Paint::radial(44, 232, 4, 50, 240, 28, {{0, Rgba::hex(0xFFEBDC)}, {1, Palette::kSkin}}), 3.5);
-    });
+    // One fork per kind of noodle, so what she lifts is what is in the bowl.
+    for (int kind = 1; kind <= 6; ++kind) {
+        picture(out, "9/chazi" + num(kind) + ".png", 100, 250, [kind](Canvas& c) {
+            // The handle runs down to the hand; the prongs point up at her mouth.
+            c.roundedRect(44, 70, 12, 170, 6);
+            c.inked(Palette::kChrome.vertical(70, 240), 3);
+            for (int p = 0; p < 4; ++p) {
+                c.roundedRect(30 + p * 11, 6, 7, 54, 3.5);
+                c.inked(Palette::kChrome.vertical(6, 60), 2.5);
+            }
+            c.roundedRect(28, 50, 44, 26, 10);
+            c.inked(Palette::kChrome.vertical(50, 76), 3);
+            NoodlePainter::forkful(c, kind, 50, 40, 36, 22);
+            c.ellipse(50, 240, 26, 20);
+            c.inked(Paint::radial(44, 232, 4, 50, 240, 28, {{0, Rgba::hex(0xFFEBDC)}, {1, Palette::kSkin}}), 3.5);
+        });
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -445,7 +439,7 @@ void eatingFrontScene(SceneDocument& doc)
     // The noodles on the fork lie 200 units above its handle's end.
     const double mouthX = kMouthDesignX + 30, mouthY = kMouthDesignY - 205;
     const double plateX = kMianX + 90, plateY = kMianY + 30;
-    root.sprite("chazi", "9/chazi.png").anchor(0.5, 0.05).at(plateX, plateY - 110);
+    root.sprite("chazi", "9/chazi1.png").anchor(0.5, 0.05).at(plateX, plateY - 110);
     SceneTimeline& tl = doc.timeline(60, 40);
     tl.animation("chi_qian", 0, 40);
     tl.track("chazi", P::Position)
