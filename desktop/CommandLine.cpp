@@ -57,6 +57,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         {"--monkey", [&](const std::string& v) { return parseNumber(v, o.monkeyEvents) && o.monkeyEvents > 0; }},
         {"--promo-url", [&](const std::string& v) { o.promoUrl = v; return !v.empty() && PromotionAddress::isValid(v); }},
         {"--draw-every", [&](const std::string& v) { return parseNumber(v, o.drawEvery) && o.drawEvery > 0 && o.drawEvery <= 1000; }},
+        {"--monkey-life", [&](const std::string& v) { return parseNumber(v, o.monkeyLife) && o.monkeyLife >= 0 && o.monkeyLife < 1000000; }},
         {"--jobs", [&](const std::string& v) { return parseNumber(v, o.monkeyJobs) && o.monkeyJobs > 0 && o.monkeyJobs <= 64; }},
     };
     const std::map<std::string, bool*> flags = {
@@ -64,6 +65,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         {"--autoplay", &o.autoplay},
         {"--help", &o.help},
         {"--display-stats", &o.displayStats},
+        {"--draw-whole", &o.drawWhole},
         {"--offline", &o.offline},
     };
 
@@ -98,6 +100,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& arguments)
         result.error = "--draw-every goes with --headless";
     else if (o.monkeyJobs > 1 && o.monkeyEvents == 0)
         result.error = "--jobs goes with --monkey";
+    else if (o.monkeyLife >= 0 && o.monkeyEvents == 0)
+        result.error = "--monkey-life goes with --monkey";
+    else if (o.monkeyLife >= 0 && o.monkeyJobs > 1)
+        result.error = "--monkey-life replays one life of one run: give that run's seed, without --jobs";
     else if (o.monkeyJobs > o.monkeyEvents && o.monkeyEvents > 0)
         result.error = "--jobs cannot be more than the --monkey events";
     return result;
@@ -119,9 +125,11 @@ std::string usageText()
            "  --app-list TEXT   the installed-app list handed to the game\n"
            "  --monkey N        N random events at the game, headless (see docs/monkey.md)\n"
            "  --jobs J          with --monkey: J runs of their own seeds side by side\n"
+           "  --monkey-life K   with --monkey and --seed: play only life K of that run\n"
            "  --draw-every N    with --headless: draw only every Nth frame (the game runs the same)\n"
            "  --frame-stats FILE  one CSV line of timings per frame\n"
            "  --display-stats   frame time and draw calls in a corner of the window\n"
+           "  --draw-whole      draw hidden parts of pictures too (to compare frames)\n"
            "  --promo-url URL   the promotion server (http or https); without it the program\n"
            "                    serves the sample content itself on 127.0.0.1\n"
            "  --offline         no promotion server: every request fails, as with no network\n";

@@ -27,6 +27,8 @@ struct Options {
     int64_t monkeyEvents = 0;
     // --jobs: monkey runs side by side.
     int64_t monkeyJobs = 1;
+    // --monkey-life K: play only life K of the run of --seed (-1: all).
+    int64_t monkeyLife = -1;
     // One CSV line of timings per drawn frame goes here (--frame-stats).
     std::string frameStatsFile;
     // Headless: only every Nth frame is drawn (1: all). The game runs the
@@ -34,6 +36,9 @@ struct Options {
     int64_t drawEvery = 1;
     // Frame time and draw calls in a corner of the window.
     bool displayStats = false;
+    // Every picture drawn whole, the parts opaque pictures hide included
+    // (to compare frames with the usual trimmed drawing).
+    bool drawWhole = false;
     // The promotion server the game talks to (--promo-url); empty: the
     // program runs the sample server itself, unless offline is set, when
     // there is none at all.

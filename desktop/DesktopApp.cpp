@@ -111,6 +111,10 @@ bool DesktopApp::setUp()
     // which they are carved from the heap, which then stays as large as
     // its busiest moment: fixing the threshold gives them back on free.
     mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+    // Each thread that allocates would otherwise get an arena of its own
+    // (the picture decoders, the rasteriser's threads, the server), each
+    // keeping its freed memory; two are plenty for this program.
+    mallopt(M_ARENA_MAX, 2);
 #endif
     setUpPromotion();
 
@@ -159,6 +163,8 @@ bool DesktopApp::setUp()
     // The game turns the statistics off as it launches; the option wins.
     if (options_.displayStats)
         director.setDisplayStats(true);
+    if (options_.drawWhole)
+        director.setTrimCovered(false);
     if (!options_.frameStatsFile.empty()) {
         frameStats_ = std::make_unique<engine::FrameStatsFile>();
         if (!frameStats_->open(options_.frameStatsFile))

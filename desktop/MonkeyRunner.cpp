@@ -6,6 +6,8 @@
 #include "desktop/InputRouter.h"
 #include "desktop/MonkeyTally.h"
 #include "desktop/MonkeyTargetFinder.h"
+#include "desktop/MonkeyTrace.h"
+#include "desktop/SceneDump.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -20,6 +22,26 @@ MonkeyRunner::MonkeyRunner(Config config, MonkeyTally& tally, std::function<void
 std::ostream& MonkeyRunner::out() const
 {
     return config_.out ? *config_.out : std::cout;
+}
+
+std::string MonkeyRunner::shownTopNodes(engine::Node* root)
+{
+    if (!root)
+        return "no running scene";
+    auto label = [](engine::Node* node) {
+        return node->getName().empty() ? SceneDump::typeName(*node) : node->getName();
+    };
+    std::string text;
+    for (engine::Node* top : root->getChildren()) {
+        if (!top->isVisible())
+            continue;
+        std::string shown;
+        for (engine::Node* child : top->getChildren())
+            if (child->isVisible())
+                shown += (shown.empty() ? "" : " ") + label(child);
+        text += (text.empty() ? "" : "; ") + label(top) + (shown.empty() ? "" : " > " + shown);
+    }
+    return text.empty() ? "nothing shown" : text;
 }
 
 void MonkeyRunner::trackScene()
@@ -79,7 +101,12 @@ void MonkeyRunner::startNextEvent()
     else if (event_->aimed)
         ++tally_.aimed;
     tally_.setLastEvent(event_->describe());
-    if (config_.trace)
+    if (config_.trace) {
+        config_.trace->record("event " + std::to_string(eventsStarted_) + " frame " + std::to_string(tally_.frames) +
+                              " scene " + std::to_string(scene_.value_or(-1)) + ": " + event_->describe());
+        config_.trace->setWhere("scene " + std::to_string(scene_.value_or(-1)) + "; shown: " + shownTopNodes(root));
+    }
+    if (config_.printEvents)
         out() << "monkey: event " << eventsStarted_ << " scene " << scene_.value_or(-1) << ": " << event_->describe()
               << std::endl;
 }

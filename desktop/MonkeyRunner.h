@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "desktop/MonkeyDeadEndDetector.h"
 #include "desktop/MonkeyEvent.h"
@@ -17,9 +18,14 @@
 #include "desktop/MonkeyGestureFinder.h"
 #include "engine/base/Size.h"
 
+namespace engine {
+class Node;
+} // namespace engine
+
 namespace desktop {
 
 struct MonkeyTally;
+struct MonkeyTrace;
 
 class MonkeyRunner {
 public:
@@ -42,10 +48,18 @@ public:
         // random and at the centres of nodes.
         bool purposeful = true;
         // Print every event with its number and scene (to out).
-        bool trace = false;
+        bool printEvents = false;
         // Where findings are printed; null means standard output.
         std::ostream* out = nullptr;
+        // When set, every event and where the game was are kept there for
+        // the report of a finding.
+        MonkeyTrace* trace = nullptr;
     };
+
+    // The nodes shown at the top of the scene graph, for a finding's
+    // report: the scene's shown children and theirs, by name
+    // ("layer>bar_next_menu"), unnamed ones by their class.
+    static std::string shownTopNodes(engine::Node* root);
 
     // tally receives the counts; beat is called at the start of every frame.
     MonkeyRunner(Config config, MonkeyTally& tally, std::function<void()> beat = {});

@@ -17,11 +17,18 @@
 #include <filesystem>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <new>
 
+#include "desktop/AutoplayScript.h"
+#include "desktop/GameProbe.h"
 #include "desktop/MonkeyJobs.h"
+#include "desktop/MonkeyLifePlan.h"
 #include "desktop/MonkeyRunner.h"
+#include "desktop/ScriptRunner.h"
 #include "engine/base/Size.h"
+#include "engine/director/Director.h"
+#include "engine/settings/Settings.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
@@ -57,15 +64,6 @@ int64_t clockNanos(clockid_t clock)
 // A monkey life draws one frame in this many (see MonkeyRunner::Config).
 constexpr int kDrawEvery = 16;
 
-// Each life gets its own seed, spread out so neighbouring lives differ.
-uint64_t lifeSeed(uint64_t seed, int life)
-{
-    uint64_t z = seed + 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(life + 1);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-}
-
 // The watchdog's signal to a hung life: show where the main thread is
 // stuck, then end.
 void onHangSignal(int)
@@ -84,6 +82,15 @@ void onHangSignal(int)
 }
 
 } // namespace
+
+// Each life gets its own seed, spread out so neighbouring lives differ.
+uint64_t MonkeySupervisor::lifeSeed(uint64_t seed, int life)
+{
+    uint64_t z = seed + 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(life + 1);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
 
 int MonkeySupervisor::availableCores()
 {
@@ -137,7 +144,14 @@ int MonkeySupervisor::run()
     out() << "monkey: " << config_.events << " events, seed " << config_.seed << std::endl;
 
     const int64_t started = steadyNanos();
-    while (total_.totalEvents() < config_.events && runLife(*shared, config_.events - total_.totalEvents())) {
+    if (config_.onlyLife) {
+        out() << "monkey: life " << *config_.onlyLife << " alone" << std::endl;
+        lives_ = *config_.onlyLife;
+        runLife(*shared, config_.events);
+        lives_ = 1;
+    } else {
+        while (total_.totalEvents() < config_.events && runLife(*shared, config_.events - total_.totalEvents())) {
+        }
     }
     shared->~Shared();
     munmap(memory, sizeof(Shared));
@@ -149,7 +163,8 @@ int MonkeySupervisor::run()
     summary.findings = findings_;
     if (!findings_.empty())
         summary.replays.push_back("--monkey " + std::to_string(config_.events) + " --seed " +
-                                  std::to_string(config_.seed));
+                                  std::to_string(config_.seed) +
+                                  (config_.onlyLife ? " --monkey-life " + std::to_string(*config_.onlyLife) : ""));
     summary.wallSeconds = toSeconds(steadyNanos() - started);
     summary.cores = availableCores();
     rusage lives {};
@@ -166,6 +181,7 @@ bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
     shared.beatFrames.store(0);
     shared.beatNanos.store(steadyNanos());
     shared.beatCpuNanos.store(0);
+    shared.trace = MonkeyTrace();
     const int index = lives_++;
 
     Life life;
@@ -173,6 +189,7 @@ bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
     life.events = events;
     life.seed = lifeSeed(config_.seed, index);
     life.tally = &shared.tally;
+    life.trace = &shared.trace;
     life.beat = [&shared] {
         // The times first: whoever sees the new frame count sees its times too.
         shared.beatNanos.store(steadyNanos(), std::memory_order_relaxed);
@@ -254,21 +271,27 @@ bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
 
     total_.add(tally);
     total_.countLife(tally);
-    if (hung)
+    if (hung) {
+        reportLife(shared, index, events);
         return false;
+    }
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         finding("crash: killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")" + where());
+        reportLife(shared, index, events);
         return false;
     }
     const int code = WEXITSTATUS(status);
     if (code == MonkeyRunner::kFindingExit && tally.finding[0]) {
+        // The life printed the finding itself.
         findings_.push_back(std::string(tally.finding) + where());
+        reportLife(shared, index, events);
         return false;
     }
     if (code != 0) {
         finding("crash: exit code " + std::to_string(code) + " (a sanitizer report or an error, printed above)" +
                 where());
+        reportLife(shared, index, events);
         return false;
     }
     if (tally.finished)
@@ -277,11 +300,30 @@ bool MonkeySupervisor::runLife(Shared& shared, uint64_t events)
     ++livesEndedByGame_;
     if (tally.totalEvents() == 0) {
         finding("the game closed the program before the first event" + where());
+        reportLife(shared, index, events);
         return false;
     }
     out() << "monkey: life " << index << " ended by the game after " << tally.totalEvents() << " events"
           << std::endl;
     return true;
+}
+
+void MonkeySupervisor::reportLife(const Shared& shared, int index, uint64_t events)
+{
+    const std::vector<std::string> lines = shared.trace.lines();
+    std::ostream& o = out();
+    o << "monkey: the last " << lines.size() << " of " << shared.trace.recorded() << " events of life " << index
+      << ":\n";
+    for (const std::string& line : lines)
+        o << "monkey:   " << line << "\n";
+    if (shared.tally.sceneTracked || shared.trace.recorded() > 0)
+        o << "monkey: where the game was at the last event: " << shared.trace.where() << "\n";
+    const std::string replay = "--monkey " + std::to_string(events) + " --seed " + std::to_string(config_.seed) +
+                               " --monkey-life " + std::to_string(index);
+    o << "monkey: replay this life alone with " << replay << std::endl;
+    // The summary's list of findings says it too.
+    if (!findings_.empty())
+        findings_.back() += " (replay alone: " + replay + ")";
 }
 
 void MonkeySupervisor::printSummary(std::ostream& o, const Summary& summary)
@@ -302,7 +344,8 @@ void MonkeySupervisor::printSummary(std::ostream& o, const Summary& summary)
     if (summary.jobs > 1)
         o << ", " << summary.jobs << " runs side by side";
     o << "\n";
-    o << "monkey:   lives " << summary.lives << " (" << summary.livesEndedByGame << " ended by the game)\n";
+    o << "monkey:   lives " << summary.lives << " (" << summary.livesEndedByGame << " ended by the game), "
+      << total.headStarts << " with a head start\n";
     for (const std::string& run : summary.runs)
         o << "monkey:   " << run << "\n";
     if (total.sceneTracked) {
@@ -336,22 +379,36 @@ int MonkeySupervisor::runDesktop(const Options& options, DesktopApp::Application
     const std::string dataDir = options.dataDir.empty() ? DesktopApp::defaultDataDir() : options.dataDir;
     // Every event on a line of its own, for finding out what a run did.
     const char* traceSetting = std::getenv("PANFEAST_MONKEY_TRACE");
-    const bool trace = traceSetting && *traceSetting && std::string(traceSetting) != "0";
+    const bool printEvents = traceSetting && *traceSetting && std::string(traceSetting) != "0";
 
     // One run: lives of the headless app with a MonkeyRunner as its frame hook.
-    auto runOne = [&options, factory, trace](uint64_t events, uint64_t runSeed, const std::string& folder,
-                                      std::ostream* log, Summary* summary) {
+    auto runOne = [&options, factory, printEvents](uint64_t events, uint64_t runSeed, const std::string& folder,
+                                                   std::ostream* log, Summary* summary) {
         Config config;
         config.events = events;
         config.seed = runSeed;
         config.out = log;
-        (log ? *log : std::cout) << "monkey: data folder " << folder << " (kept from life to life)" << std::endl;
+        if (options.monkeyLife >= 0)
+            config.onlyLife = static_cast<int>(options.monkeyLife);
+        // Every life starts from a data folder of its own making, so that
+        // it plays the same alone as in the run.
+        const std::string lifeFolder = folder + "/monkey-life";
+        (log ? *log : std::cout) << "monkey: each life starts from an empty data folder " << lifeFolder << std::endl;
         MonkeySupervisor supervisor(config, [&](const Life& life) {
+            std::ostream& lifeOut = log ? *log : std::cout;
+            const MonkeyLifePlan plan = MonkeyLifePlan::fromSeed(life.seed);
+            std::error_code ignored;
+            std::filesystem::remove_all(lifeFolder, ignored);
+            std::filesystem::create_directories(lifeFolder, ignored);
+            // Kept by the store and written into the file when the game opens it.
+            if (plan.consentGiven)
+                engine::Settings::getInstance().setBoolForKey("yinsi_agree", true);
+
             Options lifeOptions = options;
             lifeOptions.headless = true;
             lifeOptions.frames = 0;
             lifeOptions.shotFile.clear();
-            lifeOptions.dataDir = folder;
+            lifeOptions.dataDir = lifeFolder;
             lifeOptions.seed = life.seed;
             DesktopApp app(lifeOptions, factory);
 
@@ -359,12 +416,45 @@ int MonkeySupervisor::runDesktop(const Options& options, DesktopApp::Application
             runnerConfig.events = life.events;
             runnerConfig.seed = life.seed;
             runnerConfig.drawEvery = kDrawEvery;
-            runnerConfig.trace = trace;
+            runnerConfig.printEvents = printEvents;
+            runnerConfig.trace = life.trace;
             runnerConfig.out = log;
             runnerConfig.window =
                 engine::Size(static_cast<float>(options.width), static_cast<float>(options.height));
             MonkeyRunner runner(runnerConfig, *life.tally, life.beat);
-            app.setFrameHook([&runner](int& exitCode) { return runner.step(exitCode); });
+
+            // The head start: the self-play leads the game to a later scene
+            // through the game's own steps, then the monkey takes over.
+            std::unique_ptr<ScriptRunner> headStart;
+            if (plan.headStartScene) {
+                ScriptRunner::Config scriptConfig;
+                scriptConfig.out = &lifeOut;
+                headStart = ScriptRunner::fromText(autoplayScript(!plan.consentGiven, plan.dishSeed), scriptConfig);
+                life.tally->headStarts = 1;
+                lifeOut << "monkey: life " << life.index << " starts with the self-play up to scene "
+                        << *plan.headStartScene << std::endl;
+            }
+            uint64_t headStartFrames = 0;
+            app.setFrameHook([&](int& exitCode) {
+                if (headStart) {
+                    // Drawn one frame in kDrawEvery, as the monkey's own frames are.
+                    engine::Director::getInstance().setDrawsFrames(headStartFrames++ % kDrawEvery == 0);
+                    const auto& probe = GameProbe::current();
+                    const int scene = probe.currentScene ? probe.currentScene() : -1;
+                    if (scene != *plan.headStartScene) {
+                        int scriptCode = 0;
+                        if (headStart->step(scriptCode)) {
+                            if (life.beat)
+                                life.beat();
+                            return true;
+                        }
+                        lifeOut << "monkey: life " << life.index << ": the self-play ended at scene " << scene
+                                << " (exit code " << scriptCode << "); the monkey takes over there" << std::endl;
+                    }
+                    headStart.reset();
+                }
+                return runner.step(exitCode);
+            });
             const int code = app.run();
             if (code == 0 && !runner.isFinished())
                 life.tally->endedByGame = true;

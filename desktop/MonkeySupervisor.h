@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "desktop/DesktopApp.h"
 #include "desktop/MonkeyHangDetector.h"
 #include "desktop/MonkeyTally.h"
+#include "desktop/MonkeyTrace.h"
 
 namespace desktop {
 
@@ -40,6 +42,8 @@ public:
         uint64_t events = 0;
         uint64_t seed = 0;
         MonkeyTally* tally = nullptr;
+        // Where the life keeps its latest events for a finding's report.
+        MonkeyTrace* trace = nullptr;
         std::function<void()> beat;
     };
     // Runs one life in the child process; returns its exit code.
@@ -53,7 +57,13 @@ public:
         double pollSeconds = 0.05;
         // Where the findings and the summary go; null means standard output.
         std::ostream* out = nullptr;
+        // Play only this life of the run (its seed drawn as in the whole
+        // run), with the whole budget: how a finding is replayed alone.
+        std::optional<int> onlyLife;
     };
+
+    // The seed of life number life of a run of seed seed.
+    static uint64_t lifeSeed(uint64_t seed, int life);
 
     MonkeySupervisor(Config config, LifeFunction life);
 
@@ -102,11 +112,15 @@ private:
         // The life's processor time when its latest frame began.
         std::atomic<int64_t> beatCpuNanos{0};
         MonkeyTally tally;
+        MonkeyTrace trace;
     };
 
     // Forks the life and watches it; false when the run must stop.
     bool runLife(Shared& shared, uint64_t events);
     void finding(const std::string& text);
+    // The report of a finding in life index: its latest events, where the
+    // game was and how to play that life again alone.
+    void reportLife(const Shared& shared, int index, uint64_t events);
     std::ostream& out() const;
 
     Config config_;

@@ -58,6 +58,7 @@ void MonkeyTally::add(const MonkeyTally& other)
     for (int i = 0; i < MonkeyEvent::kKindCount; ++i)
         events[i] += other.events[i];
     aimed += other.aimed;
+    headStarts += other.headStarts;
     purposeful += other.purposeful;
     frames += other.frames;
     for (int i = 0; i < kMaxScenes; ++i)

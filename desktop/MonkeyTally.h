@@ -21,6 +21,8 @@ struct MonkeyTally {
     // Events that were a gesture the scene asked for.
     uint64_t purposeful = 0;
     uint64_t frames = 0;
+    // Lives that began with the self-play's head start (MonkeyLifePlan).
+    uint64_t headStarts = 0;
     // Arrivals at each scene (the first scene of a life counts as one).
     uint64_t sceneArrivals[kMaxScenes] = {};
     uint64_t otherSceneArrivals = 0;

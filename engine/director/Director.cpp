@@ -273,7 +273,7 @@ void Director::drawScene()
     Node* roots[] = {runningScene_.get(), overlayNode_.get()};
     DrawCuller culler;
     culler.find(roots, Rect{0, 0, window.width, window.height});
-    culler.activate(renderer_);
+    culler.activate(renderer_, trimCovered_);
     for (Node* root : roots)
         if (root)
             root->visit(*renderer_, AffineTransform::identity());

@@ -69,6 +69,10 @@ public:
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
     void setDisplayStats(bool display) { displayStats_ = display; }
+    // Whether pictures partly covered by opaque ones are drawn trimmed to
+    // what shows (the default); off draws every picture whole, to compare.
+    void setTrimCovered(bool trim) { trimCovered_ = trim; }
+    bool isTrimCovered() const { return trimCovered_; }
     bool isDisplayStats() const { return displayStats_; }
     // Frames run while animating, counting the one in progress (so a
     // callback in the first frame reads 1).
@@ -191,6 +195,7 @@ private:
     Color4B clearColour_{0, 0, 0, 255};
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;
+    bool trimCovered_ = true;
     bool animating_ = true;
     bool drawsFrames_ = true;
     uint64_t totalFrames_ = 0;

@@ -12,6 +12,8 @@ void FrameRecording::clear()
     commands_.clear();
     vertices_.clear();
     indices_.clear();
+    // Pictures are megabytes: keep no room for them between frames.
+    std::vector<uint8_t>().swap(bytes_);
 }
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The SDL calls that drew one frame, kept so the same frame can be drawn
-// again straight through SDL: clears, target switches, clips, blend modes,
-// geometry and the present. The frame benchmark replays each frame this way
+// again straight through SDL: the pictures uploaded since the frame before
+// (with a copy of their bytes), clears, target switches, clips, blend
+// modes, geometry and the present. The frame benchmark replays each frame this way
 // beside the engine's own drawing to show what the engine adds. A recording
 // refers to the frame's textures by SDL handle, so it is only good while
 // those live (replay it right after the frame).
@@ -27,7 +28,7 @@ public:
 private:
     friend class Renderer;
 
-    enum class Kind { Clear, Target, Clip, NoClip, TextureBlend, DrawBlend, Geometry, Present };
+    enum class Kind { Clear, Target, Clip, NoClip, TextureBlend, DrawBlend, Geometry, Upload, Present };
     struct Command {
         Kind kind;
         SDL_Texture* texture = nullptr;
@@ -36,11 +37,17 @@ private:
         int blendMode = 0;
         size_t firstVertex = 0, vertexCount = 0;
         size_t firstIndex = 0, indexCount = 0;
+        // An upload: its bytes in bytes_, rows of pitch bytes, into the
+        // rectangle x, y, w, h (the whole texture when w is 0). A texture
+        // destroyed before the replay leaves a null one, skipped.
+        size_t firstByte = 0, byteCount = 0;
+        int pitch = 0;
     };
 
     std::vector<Command> commands_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<uint8_t> bytes_;
 };
 
 } // namespace engine

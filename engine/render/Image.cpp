@@ -1,10 +1,12 @@
 #include "engine/render/Image.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -375,6 +377,7 @@ bool Image::adoptPixels(int width, int height, std::vector<uint8_t>&& rgba)
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    opaqueBoxKnown_ = false;
     return true;
 }
 
@@ -424,6 +427,7 @@ bool Image::saveToPNG(const std::string& path) const
 
 void Image::flipVertically()
 {
+    opaqueBoxKnown_ = false;
     size_t stride = size_t(width_) * 4;
     std::vector<uint8_t> row(stride);
     for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
@@ -447,11 +451,92 @@ void Image::setPixel(int x, int y, const Color4B& colour)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
+    opaqueBoxKnown_ = false;
     uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
     p[0] = colour.r;
     p[1] = colour.g;
     p[2] = colour.b;
     p[3] = colour.a;
+}
+
+// --- Opaque box ----------------------------------------------------------
+
+bool Image::isOpaque() const
+{
+    const PixelBox& box = getOpaqueBox();
+    return !isEmpty() && box == PixelBox{0, 0, width_, height_};
+}
+
+const PixelBox& Image::getOpaqueBox() const
+{
+    if (opaqueBoxKnown_)
+        return opaqueBox_;
+    opaqueBoxKnown_ = true;
+    opaqueBox_ = {};
+    if (isEmpty())
+        return opaqueBox_;
+    const uint8_t* data = pixels_.data();
+    const size_t length = pixels_.size();
+    size_t firstSeeThrough = length;
+    for (size_t i = 3; i < length; i += 4) {
+        if (data[i] != 255) {
+            firstSeeThrough = i;
+            break;
+        }
+    }
+    if (firstSeeThrough == length) {
+        opaqueBox_ = {0, 0, width_, height_};
+        return opaqueBox_;
+    }
+    // Big pictures are judged on blocks of 4 x 4 pixels (a block counts when
+    // all its pixels are opaque), small ones pixel by pixel. Partial blocks
+    // at the right and bottom edges never count.
+    const int block = int64_t(width_) * height_ > 65536 ? 4 : 1;
+    const int columns = width_ / block, rows = height_ / block;
+    if (columns == 0 || rows == 0)
+        return opaqueBox_;
+    // The largest rectangle of opaque blocks: per row, how many opaque
+    // blocks stand in each column down to it, then the largest rectangle
+    // under that histogram with a stack.
+    std::vector<int> heights(size_t(columns) + 1, 0);
+    std::vector<int> stack;
+    stack.reserve(size_t(columns) + 1);
+    std::vector<uint8_t> rowOpaque(static_cast<size_t>(columns));
+    int64_t bestArea = 0;
+    const size_t stride = size_t(width_) * 4;
+    for (int row = 0; row < rows; ++row) {
+        std::fill(rowOpaque.begin(), rowOpaque.end(), uint8_t(1));
+        for (int line = 0; line < block; ++line) {
+            const uint8_t* alpha = data + (size_t(row) * block + size_t(line)) * stride + 3;
+            for (int column = 0; column < columns; ++column) {
+                if (!rowOpaque[size_t(column)])
+                    continue;
+                for (int k = 0; k < block; ++k)
+                    if (alpha[(size_t(column) * block + size_t(k)) * 4] != 255) {
+                        rowOpaque[size_t(column)] = 0;
+                        break;
+                    }
+            }
+        }
+        for (int column = 0; column < columns; ++column)
+            heights[size_t(column)] = rowOpaque[size_t(column)] ? heights[size_t(column)] + 1 : 0;
+        // heights[columns] stays 0 and empties the stack at the row's end.
+        stack.clear();
+        for (int column = 0; column <= columns; ++column) {
+            while (!stack.empty() && heights[size_t(stack.back())] >= heights[size_t(column)]) {
+                int h = heights[size_t(stack.back())];
+                stack.pop_back();
+                int left = stack.empty() ? 0 : stack.back() + 1;
+                int64_t area = int64_t(h) * (column - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    opaqueBox_ = {left * block, (row - h + 1) * block, column * block, (row + 1) * block};
+                }
+            }
+            stack.push_back(column);
+        }
+    }
+    return opaqueBox_;
 }
 
 } // namespace engine

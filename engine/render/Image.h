@@ -20,6 +20,17 @@ namespace engine {
 // down order OpenGL reads frames in.
 enum class RowOrder { TopFirst, BottomFirst };
 
+// A rectangle of whole pixels: columns x0 to x1 and rows y0 to y1, the ends
+// excluded. Rows count from the top of whatever it lies on.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+    int getWidth() const { return x1 - x0; }
+    int getHeight() const { return y1 - y0; }
+    bool operator==(const PixelBox&) const = default;
+};
+
 class Image : public Ref {
 public:
     // Largest side and largest pixel count we agree to hold (128 MiB).
@@ -52,15 +63,31 @@ public:
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     bool isEmpty() const { return width_ == 0 || height_ == 0; }
-    // Row-major RGBA bytes, width * 4 per row, top row first.
+    // Row-major RGBA bytes, width * 4 per row, top row first. Asking for
+    // the writable bytes forgets the opaque box found so far (see below), so
+    // write through them before the box is asked for, not after.
     const uint8_t* getData() const { return pixels_.data(); }
-    uint8_t* getData() { return pixels_.data(); }
+    uint8_t* getData()
+    {
+        opaqueBoxKnown_ = false;
+        return pixels_.data();
+    }
     size_t getDataLength() const { return pixels_.size(); }
 
     // Column x, row y counted from the top. Outside the image: transparent black.
     Color4B getPixel(int x, int y) const;
     // Outside the image: ignored.
     void setPixel(int x, int y, const Color4B& colour);
+
+    // A large rectangle of fully opaque pixels, near the largest there is
+    // (found on 4 x 4 blocks in big pictures, so up to 3 pixels short on a
+    // side); the whole image when every pixel is opaque, empty when none
+    // makes a block. Drawing uses it to leave out what such a picture
+    // hides. Found once and kept until the pixels change, so a picture
+    // decoded on a worker thread can have it found there too.
+    const PixelBox& getOpaqueBox() const;
+    // Every pixel fully opaque.
+    bool isOpaque() const;
 
     // Takes pixels already laid out as RGBA rows (size must be width*height*4).
     bool adoptPixels(int width, int height, std::vector<uint8_t>&& rgba);
@@ -72,6 +99,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
+    mutable PixelBox opaqueBox_;
+    mutable bool opaqueBoxKnown_ = false;
 };
 
 } // namespace engine

@@ -22,8 +22,11 @@ RefPtr<Image> decodeFile(const std::string& path)
         std::vector<uint8_t> bytes = FileUtils::readFileAtPath(path);
         if (!bytes.empty()) {
             auto* image = new (std::nothrow) Image();
-            if (image && image->initWithImageData(bytes))
+            if (image && image->initWithImageData(bytes)) {
+                // Found here, off the frame, rather than at upload.
+                image->getOpaqueBox();
                 result = image;
+            }
             if (image)
                 image->release(); // ours from new; result holds it if kept
         }

@@ -90,6 +90,64 @@ int findRenderDriver(const char* name)
 }
 
 
+// --- Cutting quads around what hides them ---------------------------------
+
+// A rectangle in SDL's pixels, fractional where a quad's own edge lies.
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+// A quad is cut into at most this many pieces; an occluding box that would
+// cut it further is left out (what it hides is then drawn as before).
+constexpr size_t kMaxPieces = 8;
+
+struct Pieces {
+    std::array<Box, kMaxPieces> boxes;
+    size_t count = 0;
+};
+
+// Removes the hidden box from every piece; leaves them as they were and says
+// false when the result would not fit.
+bool cutOut(Pieces& pieces, const PixelBox& hidden)
+{
+    const float hx0 = float(hidden.x0), hy0 = float(hidden.y0), hx1 = float(hidden.x1), hy1 = float(hidden.y1);
+    Pieces out;
+    for (size_t i = 0; i < pieces.count; ++i) {
+        const Box& p = pieces.boxes[i];
+        if (hx0 >= p.x1 || hx1 <= p.x0 || hy0 >= p.y1 || hy1 <= p.y0) {
+            if (out.count == kMaxPieces)
+                return false;
+            out.boxes[out.count++] = p;
+            continue;
+        }
+        // Above and below the hidden box across the piece's width, then
+        // left and right of it in the band between.
+        std::array<Box, 4> parts;
+        size_t n = 0;
+        if (hy0 > p.y0)
+            parts[n++] = {p.x0, p.y0, p.x1, hy0};
+        if (hy1 < p.y1)
+            parts[n++] = {p.x0, hy1, p.x1, p.y1};
+        const float bandTop = std::max(p.y0, hy0), bandBottom = std::min(p.y1, hy1);
+        if (hx0 > p.x0)
+            parts[n++] = {p.x0, bandTop, hx0, bandBottom};
+        if (hx1 < p.x1)
+            parts[n++] = {hx1, bandTop, p.x1, bandBottom};
+        if (out.count + n > kMaxPieces)
+            return false;
+        for (size_t k = 0; k < n; ++k)
+            out.boxes[out.count++] = parts[k];
+    }
+    pieces = out;
+    return true;
+}
+
+// a to b by t, giving b itself at t == 1.
+float lerp(float a, float b, float t)
+{
+    return t == 1.0f ? b : a + t * (b - a);
+}
+
 // GL's fence calls, looked up at run time (SDL hides GL from us).
 constexpr unsigned kGlSyncGpuCommandsComplete = 0x9117;
 constexpr unsigned kGlSyncFlushCommandsBit = 0x1;
@@ -262,7 +320,7 @@ void Renderer::beginFrame(const Color4B& clear)
     }
     stats_ = {};
     if (recording_) {
-        recording_->clear();
+        startRecordingIfFinished();
         recordClear(clear.r, clear.g, clear.b, clear.a);
     }
     SdlTimer timer(stats_.sdlSeconds);
@@ -352,14 +410,99 @@ void Renderer::drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, co
         const Vec2& b = corners[(i + 1) % 4];
         area += double(a.x) * double(b.y) - double(b.x) * double(a.y);
     }
-    if (!worthDrawing(quad.data(), quad.size(), std::abs(area) * 0.5, colour.a == 0, blend, premultiplied))
+    if (!occlusion_.empty() && targets_.empty() &&
+        addTrimmedQuad(texture, quad.data(), colour.a == 0, blend, premultiplied))
+        return;
+    addQuad(texture, quad.data(), std::abs(area) * 0.5, colour.a == 0, blend, premultiplied);
+}
+
+void Renderer::addQuad(Texture* texture, const SDL_Vertex* quad, double area, bool transparent, BlendFunc blend,
+                       bool premultiplied)
+{
+    if (!worthDrawing(quad, 4, area, transparent, blend, premultiplied))
         return;
     prepareBatch(texture, blend);
     int base = int(batchVertices_.size());
-    batchVertices_.insert(batchVertices_.end(), quad.begin(), quad.end());
+    batchVertices_.insert(batchVertices_.end(), quad, quad + 4);
     for (int index : {0, 1, 2, 0, 2, 3})
         batchIndices_.push_back(base + index);
     ++stats_.quads;
+}
+
+bool Renderer::occluded(float x0, float y0, float x1, float y1) const
+{
+    Pieces pieces;
+    pieces.boxes[pieces.count++] = {x0, y0, x1, y1};
+    for (const PixelBox& hidden : occlusion_) {
+        cutOut(pieces, hidden);
+        if (pieces.count == 0)
+            return true;
+    }
+    return false;
+}
+
+bool Renderer::addTrimmedQuad(Texture* texture, const SDL_Vertex* quad, bool transparent, BlendFunc blend,
+                              bool premultiplied)
+{
+    float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
+    for (size_t i = 1; i < 4; ++i) {
+        minX = std::min(minX, quad[i].position.x);
+        maxX = std::max(maxX, quad[i].position.x);
+        minY = std::min(minY, quad[i].position.y);
+        maxY = std::max(maxY, quad[i].position.y);
+    }
+    // Only quads along the axes whose texture coordinates are one affine
+    // map (a parallelogram, as every sprite's are) can be cut: each piece
+    // then shows exactly what the whole showed there.
+    const SDL_Vertex &bl = quad[0], &br = quad[1], &tr = quad[2], &tl = quad[3];
+    const bool alongAxes = bl.position.y == br.position.y && tl.position.y == tr.position.y &&
+                           bl.position.x == tl.position.x && br.position.x == tr.position.x &&
+                           bl.position.x != br.position.x && bl.position.y != tl.position.y;
+    const float uvSlack = 1e-6f;
+    const bool affine = std::abs(bl.tex_coord.x + tr.tex_coord.x - br.tex_coord.x - tl.tex_coord.x) < uvSlack &&
+                        std::abs(bl.tex_coord.y + tr.tex_coord.y - br.tex_coord.y - tl.tex_coord.y) < uvSlack;
+    if (!alongAxes || !affine) {
+        if (!occluded(minX, minY, maxX, maxY))
+            return false;
+        ++stats_.culled;
+        return true;
+    }
+    Pieces pieces;
+    pieces.boxes[pieces.count++] = {minX, minY, maxX, maxY};
+    bool cut = false;
+    for (const PixelBox& hidden : occlusion_) {
+        if (float(hidden.x0) >= maxX || float(hidden.x1) <= minX || float(hidden.y0) >= maxY ||
+            float(hidden.y1) <= minY)
+            continue;
+        cut = cutOut(pieces, hidden) || cut;
+        if (pieces.count == 0)
+            break;
+    }
+    if (!cut)
+        return false;
+    if (pieces.count == 0) {
+        ++stats_.culled;
+        return true;
+    }
+    // Texture coordinates as the quad spreads them: along x from bl to br,
+    // along y from bl to tl.
+    const float spanX = br.position.x - bl.position.x, spanY = tl.position.y - bl.position.y;
+    std::array<SDL_Vertex, 4> piece;
+    for (size_t p = 0; p < pieces.count; ++p) {
+        const Box& box = pieces.boxes[p];
+        for (size_t i = 0; i < 4; ++i) {
+            piece[i] = quad[i];
+            float x = quad[i].position.x == minX ? box.x0 : box.x1;
+            float y = quad[i].position.y == minY ? box.y0 : box.y1;
+            float s = (x - bl.position.x) / spanX, t = (y - bl.position.y) / spanY;
+            piece[i].position = {x, y};
+            piece[i].tex_coord = {lerp(bl.tex_coord.x, br.tex_coord.x, s) + t * (tl.tex_coord.x - bl.tex_coord.x),
+                                  lerp(bl.tex_coord.y, tl.tex_coord.y, t) + s * (br.tex_coord.y - bl.tex_coord.y)};
+        }
+        addQuad(texture, piece.data(), double(box.x1 - box.x0) * double(box.y1 - box.y0), transparent, blend,
+                premultiplied);
+    }
+    return true;
 }
 
 void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -394,6 +537,20 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         const Vec2& b = vertices[size_t(indices[i + 1])].position;
         const Vec2& c = vertices[size_t(indices[i + 2])].position;
         area += std::abs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) * 0.5;
+    }
+    if (!occlusion_.empty() && targets_.empty()) {
+        float minX = scratchVertices_[0].position.x, maxX = minX;
+        float minY = scratchVertices_[0].position.y, maxY = minY;
+        for (const SDL_Vertex& v : scratchVertices_) {
+            minX = std::min(minX, v.position.x);
+            maxX = std::max(maxX, v.position.x);
+            minY = std::min(minY, v.position.y);
+            maxY = std::max(maxY, v.position.y);
+        }
+        if (occluded(minX, minY, maxX, maxY)) {
+            ++stats_.culled;
+            return;
+        }
     }
     if (!worthDrawing(scratchVertices_.data(), scratchVertices_.size(), area, transparent, blend, premultiplied))
         return;
@@ -480,14 +637,56 @@ void Renderer::endFrame()
         captureRequested_ = false;
         capturedFrame_ = readPixels(RowOrder::TopFirst);
     }
-    if (recording_)
+    if (recording_) {
+        startRecordingIfFinished();
         recording_->commands_.push_back({FrameRecording::Kind::Present});
+        recordingFinished_ = true;
+    }
     SdlTimer timer(stats_.sdlSeconds);
     SDL_RenderPresent(renderer_);
     limitFramesInFlight();
 }
 
 // --- Recording -----------------------------------------------------------
+
+void Renderer::startRecordingIfFinished()
+{
+    if (recordingFinished_) {
+        recording_->clear();
+        recordingFinished_ = false;
+    }
+}
+
+void Renderer::recordUpload(SDL_Texture* texture, const void* pixels, int pitch, int x, int y, int w, int h)
+{
+    if (!recording_)
+        return;
+    startRecordingIfFinished();
+    FrameRecording& r = *recording_;
+    FrameRecording::Command command{FrameRecording::Kind::Upload};
+    command.texture = texture;
+    command.x = x;
+    command.y = y;
+    command.w = w;
+    command.h = h;
+    command.pitch = pitch;
+    command.firstByte = r.bytes_.size();
+    command.byteCount = size_t(pitch) * size_t(h);
+    const auto* first = static_cast<const uint8_t*>(pixels);
+    // The last row is only as long as the rectangle is wide.
+    command.byteCount -= size_t(pitch) - size_t(w) * 4;
+    r.bytes_.insert(r.bytes_.end(), first, first + command.byteCount);
+    r.commands_.push_back(command);
+}
+
+void Renderer::forgetRecordedTexture(SDL_Texture* texture)
+{
+    if (!recording_ || !texture)
+        return;
+    for (FrameRecording::Command& c : recording_->commands_)
+        if (c.kind == FrameRecording::Kind::Upload && c.texture == texture)
+            c.texture = nullptr;
+}
 
 void Renderer::recordClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
@@ -544,6 +743,12 @@ Image* Renderer::replay(const FrameRecording& recording, bool capture)
             break;
         case FrameRecording::Kind::DrawBlend:
             SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(c.blendMode));
+            break;
+        case FrameRecording::Kind::Upload:
+            if (c.texture) {
+                const SDL_Rect rect{c.x, c.y, c.w, c.h};
+                SDL_UpdateTexture(c.texture, &rect, recording.bytes_.data() + c.firstByte, c.pitch);
+            }
             break;
         case FrameRecording::Kind::Geometry:
             SDL_RenderGeometry(renderer_, c.texture, recording.vertices_.data() + c.firstVertex, int(c.vertexCount),

@@ -114,6 +114,20 @@ public:
     bool hasAreaLedger() const { return areaLedger_ != nullptr; }
     void setAreaTag(const void* tag) { areaTag_ = tag; }
 
+    // --- Occlusion -------------------------------------------------------
+    // Rectangles of the window (pixels, rows from the top) that drawing
+    // still to come this frame paints fully opaque. While they are set,
+    // drawing into the window leaves out what lies under them: a quad whose
+    // edges run along the window's axes is drawn as the few pieces of it
+    // that stay visible, cut on whole pixels with its texture coordinates
+    // following, so every pixel drawn comes out as it would have; other
+    // drawing is dropped when wholly hidden and drawn whole otherwise. The
+    // statistics count what is really drawn. The boxes are the caller's and
+    // must outlive their use; an empty span ends it. Drawing into render
+    // targets is never trimmed.
+    void setOcclusion(std::span<const PixelBox> boxes) { occlusion_ = boxes; }
+    std::span<const PixelBox> getOcclusion() const { return occlusion_; }
+
     // --- Render targets --------------------------------------------------
     // Draws into the target until endTarget(); keeps what it holds, or
     // clears it to the colour. Targets nest: endTarget() returns to the
@@ -144,7 +158,11 @@ public:
     // --- Recording -------------------------------------------------------
     // Every frame from the next beginFrame() on is recorded into the
     // recording (cleared at each beginFrame()); null stops. Not owned.
-    void setRecording(FrameRecording* recording) { recording_ = recording; }
+    void setRecording(FrameRecording* recording)
+    {
+        recording_ = recording;
+        recordingFinished_ = true;
+    }
     // Draws a recorded frame again with nothing but SDL's calls, presents
     // it and keeps the same frames-in-flight limit. With capture, the frame
     // is read back before the present (autoreleased); null otherwise.
@@ -180,6 +198,15 @@ private:
     // area it covers to the frame's statistics otherwise.
     bool worthDrawing(const SDL_Vertex* vertices, size_t count, double area, bool transparent, BlendFunc blend,
                       bool premultipliedSource);
+    // Judges one quad (SDL's pixels) and adds it to the batch.
+    void addQuad(Texture* texture, const SDL_Vertex* quad, double area, bool transparent, BlendFunc blend,
+                 bool premultiplied);
+    // Draws the parts of an axis-aligned quad that the occlusion leaves
+    // visible; false when it cannot be cut (then the caller draws it whole).
+    bool addTrimmedQuad(Texture* texture, const SDL_Vertex* quad, bool transparent, BlendFunc blend,
+                        bool premultiplied);
+    // Whether the occlusion hides every point of the box (SDL's pixels).
+    bool occluded(float x0, float y0, float x1, float y1) const;
     // Starts a new batch when texture or blend differ from the pending one.
     void prepareBatch(Texture* texture, BlendFunc blend);
     void applyTarget();
@@ -198,6 +225,7 @@ private:
     float outputWidth_ = 0;
     double windowArea_ = 1;
 
+    std::span<const PixelBox> occlusion_;
     AreaLedger* areaLedger_ = nullptr;
     const void* areaTag_ = nullptr;
 
@@ -237,6 +265,12 @@ private:
     void* pendingFence_ = nullptr;
 
     FrameRecording* recording_ = nullptr;
+    // The recording holds a whole frame, to be cleared before the next
+    // call is recorded (uploads come before the frame begins).
+    bool recordingFinished_ = true;
+    void startRecordingIfFinished();
+    void recordUpload(SDL_Texture* texture, const void* pixels, int pitch, int x, int y, int w, int h);
+    void forgetRecordedTexture(SDL_Texture* texture);
     void recordClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void recordTarget(SDL_Texture* texture);
     void recordClip(const PixelRect* rect);

@@ -87,6 +87,8 @@ bool Texture::allocate(Renderer& renderer, bool target, int width, int height)
     height_ = height;
     renderTarget_ = target;
     premultiplied_ = target;
+    opaque_ = false;
+    opaqueBox_ = {};
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, filter_ == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return true;
@@ -106,24 +108,15 @@ bool Texture::upload(const Image& image)
         }
         pixels = premultiplied.data();
     }
+    renderer_->recordUpload(texture_, pixels, image.getWidth() * 4, 0, 0, image.getWidth(), image.getHeight());
     if (SDL_UpdateTexture(texture_, nullptr, pixels, image.getWidth() * 4) != 0) {
         log("texture: upload failed: %s", SDL_GetError());
         opaque_ = false;
+        opaqueBox_ = {};
         return false;
     }
-    opaque_ = false;
-    if (!renderTarget_) {
-        // Most pictures have a transparent corner pixel, so this stops early.
-        const uint8_t* data = image.getData();
-        const size_t length = image.getDataLength();
-        opaque_ = true;
-        for (size_t i = 3; i < length; i += 4) {
-            if (data[i] != 255) {
-                opaque_ = false;
-                break;
-            }
-        }
-    }
+    opaqueBox_ = renderTarget_ ? PixelBox{} : image.getOpaqueBox();
+    opaque_ = !renderTarget_ && opaqueBox_ == PixelBox{0, 0, width_, height_};
     return true;
 }
 
@@ -166,6 +159,7 @@ bool Texture::updateRegion(const Image& image, int x, int y, int w, int h)
     renderer_->flushIfUsing(this);
     const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     const uint8_t* first = image.getData() + (static_cast<size_t>(y0) * width_ + x0) * 4;
+    renderer_->recordUpload(texture_, first, width_ * 4, rect.x, rect.y, rect.w, rect.h);
     if (SDL_UpdateTexture(texture_, &rect, first, width_ * 4) != 0) {
         log("texture: region upload failed: %s", SDL_GetError());
         return false;
@@ -173,6 +167,7 @@ bool Texture::updateRegion(const Image& image, int x, int y, int w, int h)
     // An edit may have made pixels see-through; the opaque shortcut no
     // longer holds for certain.
     opaque_ = false;
+    opaqueBox_ = {};
     return true;
 }
 
@@ -196,8 +191,10 @@ void Texture::setFilter(Filter filter)
 
 void Texture::destroyTexture()
 {
-    if (renderer_)
+    if (renderer_) {
         renderer_->flushIfUsing(this);
+        renderer_->forgetRecordedTexture(texture_);
+    }
     if (texture_)
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;

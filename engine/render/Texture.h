@@ -54,6 +54,10 @@ public:
     // never count as opaque). Drawing uses it to skip what such a picture
     // hides.
     bool isOpaque() const { return opaque_; }
+    // The rectangle of the picture known to be fully opaque (texture pixels,
+    // rows from the top; see Image::getOpaqueBox): the whole picture when
+    // isOpaque(), empty for render targets and after region updates.
+    const PixelBox& getOpaqueBox() const { return opaqueBox_; }
 
     void setFilter(Filter filter);
     Filter getFilter() const { return filter_; }
@@ -78,6 +82,7 @@ private:
     bool renderTarget_ = false;
     bool premultiplied_ = false;
     bool opaque_ = false;
+    PixelBox opaqueBox_;
     Filter filter_ = Filter::Linear;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/scene/DrawCuller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Renderer.h"
@@ -13,6 +14,9 @@ void DrawCuller::find(std::span<Node* const> roots, const Rect& area)
     hole_ = Rect{};
     path_.clear();
     stack_.clear();
+    boxes_.clear();
+    occluders_.clear();
+    firstActive_ = 0;
     skipped_ = 0;
     for (Node* root : roots)
         if (root)
@@ -56,11 +60,13 @@ bool DrawCuller::childrenCover(const Node& node, const AffineTransform& nodeToWo
     return false;
 }
 
-void DrawCuller::activate(Renderer* renderer)
+void DrawCuller::activate(Renderer* renderer, bool trim)
 {
     active_ = this;
     renderer_ = renderer;
+    trim_ = trim;
     clipping_ = false;
+    applyOcclusion();
     if (!reached_ && holed() && renderer_) {
         renderer_->pushClipRect(hole_);
         clipping_ = true;
@@ -69,9 +75,60 @@ void DrawCuller::activate(Renderer* renderer)
 
 void DrawCuller::deactivate()
 {
-    if (active_)
+    if (active_) {
         active_->reach();
+        if (active_->renderer_)
+            active_->renderer_->setOcclusion({});
+    }
     active_ = nullptr;
+}
+
+void DrawCuller::applyOcclusion()
+{
+    if (renderer_ && trim_)
+        renderer_->setOcclusion(std::span<const PixelBox>(boxes_).subspan(firstActive_));
+}
+
+void DrawCuller::passOccluder(const Node* node)
+{
+    for (size_t i = firstActive_; i < occluders_.size(); ++i) {
+        if (occluders_[i] == node) {
+            firstActive_ = i + 1;
+            applyOcclusion();
+            return;
+        }
+    }
+}
+
+void DrawCuller::keepOccluder(const Node* node, const Rect& world, const Rect& area)
+{
+    // Whole pixels inside the rectangle, rows from the top of the area; a
+    // hair of slack for rounding, far less than the half pixel that would
+    // matter.
+    constexpr float slack = 1e-3f;
+    const float top = area.getMaxY();
+    PixelBox box{int(std::ceil(world.getMinX() - area.getMinX() - slack)),
+                 int(std::ceil(top - world.getMaxY() - slack)),
+                 int(std::floor(world.getMaxX() - area.getMinX() + slack)),
+                 int(std::floor(top - world.getMinY() + slack))};
+    box.x0 = std::max(box.x0, 0);
+    box.y0 = std::max(box.y0, 0);
+    box.x1 = std::min(box.x1, int(area.size.width));
+    box.y1 = std::min(box.y1, int(area.size.height));
+    if (box.getWidth() < kMinOccluderSide || box.getHeight() < kMinOccluderSide)
+        return;
+    auto areaOf = [](const PixelBox& b) { return int64_t(b.getWidth()) * b.getHeight(); };
+    if (boxes_.size() == kMaxOccluders) {
+        auto smallest = std::min_element(boxes_.begin(), boxes_.end(),
+                                         [&](const PixelBox& a, const PixelBox& b) { return areaOf(a) < areaOf(b); });
+        if (areaOf(*smallest) >= areaOf(box))
+            return;
+        size_t index = size_t(smallest - boxes_.begin());
+        boxes_.erase(smallest);
+        occluders_.erase(occluders_.begin() + std::ptrdiff_t(index));
+    }
+    boxes_.push_back(box);
+    occluders_.push_back(node);
 }
 
 void DrawCuller::reach()
@@ -99,11 +156,17 @@ void DrawCuller::search(Node* node, const AffineTransform& parentToWorld, const 
         cover_ = node;
         hole_ = Rect{};
         path_ = stack_;
+        // Nothing before a whole cover draws at all.
+        boxes_.clear();
+        occluders_.clear();
     } else if (node->coversOpaquelyOutside(toWorld, area, hole)) {
         cover_ = node;
         hole_ = hole;
         path_ = stack_;
     }
+    Rect opaque;
+    if (node->opaqueWorldRect(toWorld, opaque))
+        keepOccluder(node, opaque, area);
     if (descend)
         for (; i < children.size(); ++i)
             search(children[i], toWorld, area);

@@ -10,6 +10,14 @@
 // tile): then what comes before it is not skipped but drawn clipped to the
 // hole, and the clip ends where the cover is reached.
 //
+// Short of a cover, pictures are also trimmed by what covers them in part.
+// find() keeps the opaque rectangles (Node::opaqueWorldRect) of the nodes
+// it passes, as whole window pixels, and while the culler is active the
+// renderer is told, before each node draws, those of the nodes not drawn
+// yet: it leaves out what lies under them (Renderer::setOcclusion). A node
+// drops out of that list when it draws, so a rectangle only ever hides what
+// is drawn before it, whatever order the search met the nodes in.
+//
 // Only drawing is skipped: the nodes stay where they are, run their actions
 // and take touches as before. Subtrees drawn into a picture of their own or
 // clipped (nodes whose drawsChildrenDirectly() is false) are never searched
@@ -20,6 +28,7 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Size.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 
@@ -37,6 +46,14 @@ public:
     const Rect& getHole() const { return hole_; }
     // How many node draws and subtrees were skipped since find().
     int getSkipped() const { return skipped_; }
+    // The opaque rectangles kept, in window pixels with rows from the top
+    // (what a node draws hides what lies there of the drawing before it).
+    const std::vector<PixelBox>& getOccluders() const { return boxes_; }
+
+    // At most this many rectangles are kept a frame, the largest.
+    static constexpr size_t kMaxOccluders = 32;
+    // Smaller ones are not worth their cost.
+    static constexpr int kMinOccluderSide = 16;
 
     // Whether the rectangle (0, 0, size) of a node, taken to world space by
     // toWorld, holds every point of area: the test a cover makes.
@@ -47,9 +64,10 @@ public:
     static bool childrenCover(const Node& node, const AffineTransform& nodeToWorld, const Rect& area);
 
     // While a culler is active, visit() asks it; one at a time. The
-    // renderer (may be null) clips to a cover's hole until the cover.
+    // renderer (may be null) clips to a cover's hole until the cover, and
+    // unless trim is false, leaves out what the opaque rectangles hide.
     static DrawCuller* active() { return active_; }
-    void activate(Renderer* renderer = nullptr);
+    void activate(Renderer* renderer = nullptr, bool trim = true);
     static void deactivate();
 
     // Whether node's whole subtree is drawn before the cover and hidden.
@@ -64,6 +82,8 @@ public:
     // (and the clip to its hole).
     bool skipsDraw(const Node* node)
     {
+        if (!occluders_.empty())
+            passOccluder(node);
         if (reached_)
             return false;
         if (node == cover_) {
@@ -80,6 +100,11 @@ private:
     bool holed() const { return hole_.size.width > 0 && hole_.size.height > 0; }
     void reach();
     void search(Node* node, const AffineTransform& parentToWorld, const Rect& area);
+    void keepOccluder(const Node* node, const Rect& world, const Rect& area);
+    // The node is about to draw: its rectangle, and those found before it,
+    // no longer hide anything.
+    void passOccluder(const Node* node);
+    void applyOcclusion();
     bool onPath(const Node* node) const
     {
         for (const Node* n : path_)
@@ -94,8 +119,13 @@ private:
     std::vector<const Node*> path_;
     std::vector<const Node*> stack_;
     Rect hole_;
+    // The opaque rectangles, in the order found, and their owners.
+    std::vector<PixelBox> boxes_;
+    std::vector<const Node*> occluders_;
+    size_t firstActive_ = 0;
     Renderer* renderer_ = nullptr;
     bool clipping_ = false;
+    bool trim_ = true;
     bool reached_ = true;
     int skipped_ = 0;
 };

@@ -216,6 +216,12 @@ public:
     {
         return false;
     }
+    // The rectangle (world space, axis-aligned) that this node's own draw()
+    // paints fully opaque whatever lies under it, for drawing to leave out
+    // what it hides of pictures drawn before it; false when there is none
+    // (the default) or the node is turned, skewed, faded or blended
+    // otherwise than normally.
+    virtual bool opaqueWorldRect(const AffineTransform& nodeToWorld, Rect& world) const { return false; }
     // False for nodes that draw their children into a picture of their own
     // or through a clip: nothing among those children covers the screen.
     virtual bool drawsChildrenDirectly() const { return true; }

@@ -188,4 +188,52 @@ bool Sprite::coversOpaquely(const AffineTransform& nodeToWorld, const Rect& area
     return DrawCuller::rectangleHolds(nodeToWorld, rect_.size, area);
 }
 
+bool Sprite::opaqueWorldRect(const AffineTransform& nodeToWorld, Rect& world) const
+{
+    if (!texture_ || !texture_->getSDLTexture() || texture_->hasPremultipliedAlpha() ||
+        getDisplayedOpacity() != 255 || rect_.size.width <= 0 || rect_.size.height <= 0)
+        return false;
+    if (blend_ != BlendFunc::NORMAL && blend_ != BlendFunc::DISABLE && blend_ != BlendFunc::PREMULTIPLIED)
+        return false;
+    // Turned or skewed: its opaque part is no longer a world rectangle.
+    if (nodeToWorld.b != 0 || nodeToWorld.c != 0 || nodeToWorld.a == 0 || nodeToWorld.d == 0)
+        return false;
+    const PixelBox& box = texture_->getOpaqueBox();
+    if (box.isEmpty())
+        return false;
+    // Texture pixels, rows from the top. Linear filtering mixes each texel
+    // with its neighbours, so the outermost opaque texels can come out
+    // partly see-through: leave them out, except along the texture's own
+    // edges, which sampling clamps to.
+    const float texW = float(texture_->getPixelsWide()), texH = float(texture_->getPixelsHigh());
+    float left = float(box.x0) + (box.x0 > 0 ? 1.0f : 0.0f);
+    float top = float(box.y0) + (box.y0 > 0 ? 1.0f : 0.0f);
+    float right = float(box.x1) - (float(box.x1) < texW ? 1.0f : 0.0f);
+    float bottom = float(box.y1) - (float(box.y1) < texH ? 1.0f : 0.0f);
+    // The part of it within the rectangle shown; texels beyond that edge
+    // that filtering reaches are opaque too when the box goes past it.
+    left = std::max(left, rect_.getMinX());
+    top = std::max(top, rect_.getMinY());
+    right = std::min(right, rect_.getMaxX());
+    bottom = std::min(bottom, rect_.getMaxY());
+    if (right <= left || bottom <= top)
+        return false;
+    // Into the node's own space: x from the rectangle's left, y up from its
+    // bottom row; a flip mirrors within the quad.
+    const float w = rect_.size.width, h = rect_.size.height;
+    float x0 = left - rect_.getMinX(), x1 = right - rect_.getMinX();
+    float y0 = rect_.getMaxY() - bottom, y1 = rect_.getMaxY() - top;
+    if (flippedX_) {
+        x0 = w - x0;
+        x1 = w - x1;
+    }
+    if (flippedY_) {
+        y0 = h - y0;
+        y1 = h - y1;
+    }
+    Vec2 a = nodeToWorld.apply(Vec2{x0, y0}), b = nodeToWorld.apply(Vec2{x1, y1});
+    world = Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    return true;
+}
+
 } // namespace engine

@@ -70,6 +70,10 @@ public:
     // An opaque picture, at full opacity and blended normally (or copied),
     // whose quad holds the whole area.
     bool coversOpaquely(const AffineTransform& nodeToWorld, const Rect& area) const override;
+    // The opaque part of the picture shown (see Texture::getOpaqueBox), less
+    // a texel on each side that filtering could blend with its see-through
+    // neighbours, for a sprite that is only moved, scaled or mirrored.
+    bool opaqueWorldRect(const AffineTransform& nodeToWorld, Rect& world) const override;
 
 protected:
     ~Sprite() override = default;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
+#include <optional>
 #include <string>
 
 #include "desktop/MonkeyRunner.h"
@@ -26,14 +27,18 @@ struct Outcome {
     std::vector<std::string> findings;
 };
 
-Outcome supervise(uint64_t events, MonkeySupervisor::LifeFunction life, double hangSeconds = 2.0,
-                  double hangWallSeconds = 60.0)
+// Limits no life of these tests comes near, however loaded the machine.
+constexpr double kNever = 1e9;
+
+Outcome supervise(uint64_t events, MonkeySupervisor::LifeFunction life, double hangSeconds = kNever,
+                  double hangWallSeconds = kNever, std::optional<int> onlyLife = std::nullopt)
 {
     std::ostringstream out;
     MonkeySupervisor::Config config;
     config.events = events;
     config.seed = 5;
-    config.hang = {hangSeconds, hangWallSeconds, 60.0};
+    config.hang = {hangSeconds, hangWallSeconds, kNever};
+    config.onlyLife = onlyLife;
     config.pollSeconds = 0.01;
     config.out = &out;
     MonkeySupervisor supervisor(config, std::move(life));
@@ -98,10 +103,16 @@ TEST(MonkeySupervisorTest, AGameThatClosesTheProgramStartsANewLifeWithTheRestOfT
 
 TEST(MonkeySupervisorTest, EveryWayALifeGoesWrongIsAFinding)
 {
+    // Each case can trip only the limit it is about, so how long a life
+    // waits for a core on a loaded machine changes nothing: a busy hang
+    // has no real-time limit, a blocked one no processor-time limit, and
+    // the others no limit at all.
     struct Case {
         const char* name;
         MonkeySupervisor::LifeFunction life;
         const char* finding;
+        double hangSeconds = kNever;
+        double hangWallSeconds = kNever;
     };
     const Case cases[] = {
         {"crash", [](const Life& life) { spend(life, 3); std::abort(); return 0; }, "killed by signal 6"},
@@ -121,7 +132,7 @@ TEST(MonkeySupervisorTest, EveryWayALifeGoesWrongIsAFinding)
                  ::pause(); // until the watchdog's signal ends the life
              return 0;
          },
-         "hang: frame 3 has run for"},
+         "hang: frame 3 has run for", kNever, 0.3},
         {"busy hang",
          [](const Life& life) {
              spend(life, 3);
@@ -130,16 +141,58 @@ TEST(MonkeySupervisorTest, EveryWayALifeGoesWrongIsAFinding)
                  spin = spin + 1; // until the watchdog's signal ends the life
              return 0;
          },
-         "hang: frame 3 has used"},
+         "hang: frame 3 has used", 0.2, kNever},
     };
     for (const Case& c : cases) {
-        // Limits far below the usual, so the hangs trip at once; the blocked
-        // one uses no processor time and trips on real time.
-        Outcome run = supervise(10, c.life, 0.2, 3.0);
+        Outcome run = supervise(10, c.life, c.hangSeconds, c.hangWallSeconds);
         EXPECT_EQ(run.exitCode, 1) << c.name;
         ASSERT_EQ(run.findings.size(), 1u) << c.name << "\n" << run.output;
         EXPECT_NE(run.findings[0].find(c.finding), std::string::npos) << c.name << ": " << run.findings[0];
         EXPECT_NE(run.output.find("replay with --monkey 10 --seed 5"), std::string::npos) << c.name;
         EXPECT_EQ(run.lives, 1) << c.name << ": no life after a finding";
     }
+}
+
+TEST(MonkeySupervisorTest, AFindingCarriesTheLifesLatestEventsAndReplaysAlone)
+{
+    // Two lives the game ends after 40 events, then one that keeps 400
+    // events' lines and crashes: the first lives' lines must not leak into
+    // its report, and the oldest of its own are dropped, in order.
+    auto life = [](const Life& life) {
+        life.trace->setWhere("scene 12; shown: seed " + std::to_string(life.seed));
+        if (life.index < 2 && life.events > 30) {
+            life.trace->record("event of an earlier life");
+            spend(life, 40);
+            return 0;
+        }
+        for (int i = 1; i <= 400; ++i)
+            life.trace->record("event " + std::to_string(i));
+        spend(life, 3);
+        std::abort();
+        return 0;
+    };
+    Outcome run = supervise(100, life);
+    ASSERT_EQ(run.findings.size(), 1u) << run.output;
+    EXPECT_EQ(run.lives, 3);
+    const std::string& out = run.output;
+    EXPECT_NE(out.find("the last 300 of 400 events of life 2:\nmonkey:   event 101\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("monkey:   event 400\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("monkey:   event 100\n"), std::string::npos) << "the oldest are dropped";
+    EXPECT_EQ(out.find("event of an earlier life"), std::string::npos) << out;
+    const std::string where = "where the game was at the last event: scene 12; shown: seed " +
+                              std::to_string(MonkeySupervisor::lifeSeed(5, 2));
+    EXPECT_NE(out.find(where), std::string::npos) << out;
+    // Life 2 had the 20 events the first two left it.
+    const std::string replay = "replay this life alone with --monkey 20 --seed 5 --monkey-life 2";
+    ASSERT_NE(out.find(replay), std::string::npos) << out;
+
+    // Played alone, the life gets the same seed and the budget asked for.
+    Outcome alone = supervise(20, life, kNever, kNever, 2);
+    EXPECT_EQ(alone.lives, 1);
+    ASSERT_EQ(alone.findings.size(), 1u) << alone.output;
+    EXPECT_NE(alone.findings[0].find("killed by signal 6 (Aborted) in life 2"), std::string::npos)
+        << alone.findings[0];
+    EXPECT_NE(alone.output.find(where), std::string::npos) << alone.output;
+    EXPECT_NE(alone.output.find("replay with --monkey 20 --seed 5 --monkey-life 2"), std::string::npos)
+        << alone.output;
 }

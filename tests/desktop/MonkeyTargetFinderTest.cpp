@@ -62,3 +62,21 @@ TEST_F(MonkeyTargetFinderTest, LeavesOutWhatCannotBePressed)
     EXPECT_EQ(find(), std::vector<engine::Vec2>({{450, 450}}));
     EXPECT_TRUE(MonkeyTargetFinder::find(nullptr, {kWinWidth, kWinHeight}).empty());
 }
+
+TEST_F(MonkeyTargetFinderTest, TheMoreGamesButtonIsOneTargetHoweverManyPicturesItHas)
+{
+    // Each of its pictures counted as a target made random taps open the
+    // app wall far more often than any other button.
+    engine::Node* more = add<engine::Node>(scene(), 0, 0, 0, 0);
+    more->setName("bar_more_games");
+    add<engine::Sprite>(more, 10, 10, 100, 100);
+    add<engine::Sprite>(more, 20, 20, 80, 80);
+    add<engine::Sprite>(more, 60, 60, 20, 20);
+    add<engine::Sprite>(scene(), 400, 400, 100, 100);
+
+    const std::vector<engine::Vec2> expected = {{60, 60}, {450, 450}};
+    EXPECT_EQ(find(), expected);
+
+    more->setVisible(false);
+    EXPECT_EQ(find().size(), 1u);
+}

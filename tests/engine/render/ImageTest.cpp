@@ -1,5 +1,6 @@
 #include "engine/render/Image.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -316,3 +317,86 @@ TEST_F(ImageTest, RawSizesOutsideTheCapsAreRefused)
 }
 
 } // namespace
+
+// The opaque box holds only fully opaque pixels and is (nearly) the largest
+// rectangle of them: small pictures are judged pixel by pixel, big ones on
+// 4 x 4 blocks.
+TEST_F(ImageTest, OpaqueBoxIsALargeRectangleOfOpaquePixelsOnly)
+{
+    using engine::PixelBox;
+    struct Case {
+        const char* what;
+        int width, height;
+        // Alpha of each pixel.
+        uint8_t (*alpha)(int x, int y, int w, int h);
+        PixelBox want;
+        // How many pixels short of want each side may be (big pictures).
+        int slack;
+    };
+    const Case cases[] = {
+        {"every pixel opaque", 10, 6, [](int, int, int, int) -> uint8_t { return 255; }, {0, 0, 10, 6}, 0},
+        {"nothing opaque", 10, 6, [](int, int, int, int) -> uint8_t { return 254; }, {}, 0},
+        {"a panel with rounded corners", 20, 12,
+         [](int x, int y, int w, int h) -> uint8_t {
+             int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
+             return dx + dy < 3 ? 0 : 255;
+         },
+         {3, 0, 17, 12}, 0},
+        {"a clear stripe down the middle: the wider side", 21, 8,
+         [](int x, int, int, int) -> uint8_t { return x == 8 ? 0 : 255; }, {9, 0, 21, 8}, 0},
+        {"a big picture framed by 5 clear pixels", 400, 300,
+         [](int x, int y, int w, int h) -> uint8_t {
+             return x < 5 || y < 5 || x >= w - 5 || y >= h - 5 ? 0 : 255;
+         },
+         {5, 5, 395, 295}, 3},
+        {"a big picture with a clear pixel in one corner", 400, 300,
+         [](int x, int y, int, int) -> uint8_t { return x == 0 && y == 0 ? 128 : 255; }, {4, 0, 400, 300}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image image;
+        ASSERT_TRUE(image.initWithRawData(c.width, c.height, nullptr));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                image.setPixel(x, y, Color4B(10, 20, 30, c.alpha(x, y, c.width, c.height)));
+        const PixelBox box = image.getOpaqueBox();
+        EXPECT_EQ(image.isOpaque(), (box == PixelBox{0, 0, c.width, c.height}));
+        if (c.want.isEmpty()) {
+            EXPECT_TRUE(box.isEmpty());
+            continue;
+        }
+        EXPECT_GE(box.x0, c.want.x0);
+        EXPECT_GE(box.y0, c.want.y0);
+        EXPECT_LE(box.x1, c.want.x1);
+        EXPECT_LE(box.y1, c.want.y1);
+        EXPECT_LE(box.x0 - c.want.x0 + box.y0 - c.want.y0 + c.want.x1 - box.x1 + c.want.y1 - box.y1, 4 * c.slack);
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x)
+                ASSERT_EQ(image.getPixel(x, y).a, 255) << x << "," << y;
+    }
+}
+
+// The box is kept, but not past a change of the pixels.
+TEST_F(ImageTest, OpaqueBoxFollowsEditsOfThePixels)
+{
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(8, 8, nullptr));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.setPixel(x, y, Color4B(1, 2, 3, 255));
+    EXPECT_TRUE(image.isOpaque());
+    image.setPixel(0, 7, Color4B(1, 2, 3, 0));
+    EXPECT_FALSE(image.isOpaque()) << "setPixel";
+    image.setPixel(0, 7, Color4B(1, 2, 3, 255));
+    EXPECT_TRUE(image.isOpaque());
+    image.getData()[3] = 0;
+    EXPECT_FALSE(image.isOpaque()) << "writing through getData()";
+    // Seven rows or seven columns, either way clear of the corner.
+    auto leavesOut = [&](int x, int y) {
+        const engine::PixelBox& box = image.getOpaqueBox();
+        return box.getWidth() * box.getHeight() == 56 && !(x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1);
+    };
+    EXPECT_TRUE(leavesOut(0, 0));
+    image.flipVertically();
+    EXPECT_TRUE(leavesOut(0, 7)) << "flipped";
+}

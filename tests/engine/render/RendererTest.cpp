@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/FrameRecording.h"
 #include "engine/render/Texture.h"
 #include "tests/support/RenderFixture.h"
 
@@ -18,6 +19,7 @@ using engine::RefPtr;
 using engine::RowOrder;
 using engine::Texture;
 using testsupport::near;
+using testsupport::nearRgb;
 using namespace testsupport::colours;
 
 namespace {
@@ -278,6 +280,82 @@ TEST_F(RendererTest, DrawingThatLeavesNoTraceIsDroppedAndTheRestCountsItsArea)
     ASSERT_TRUE(frame);
     EXPECT_TRUE(near(frame->getPixel(5, 5), kRed)) << "what is kept is still drawn";
     renderer->endFrame();
+}
+
+// Boxes that later drawing will paint over are left out of what is drawn
+// into the window before it, on whole pixels, and only what is really
+// drawn counts; drawing into a render target is never trimmed. Nothing
+// paints the boxes here, so what was left out shows as the clear colour.
+TEST_F(RendererTest, OcclusionLeavesOutWhatLaterDrawingHides)
+{
+    const engine::PixelBox boxes[] = {{0, 0, 20, 30}, {30, 10, 34, 14}};
+    renderer->beginFrame(kBlack);
+    renderer->setOcclusion(boxes);
+    fill(Rect(0, 0, 40, 30), kRed);      // what is left: the right half less the small box
+    fill(Rect(2.5f, 3, 10, 10), kGreen); // wholly hidden
+    // A turned quad is either hidden whole or drawn whole.
+    renderer->drawQuad(nullptr, {engine::Vec2{5, 1}, {9, 5}, {5, 9}, {1, 5}}, kFullUv, kBlue);
+    renderer->drawQuad(nullptr, {engine::Vec2{19, 1}, {23, 5}, {19, 9}, {15, 5}}, kFullUv, kBlue);
+    const std::vector<engine::Vertex> hidden = {{{1, 1}, kGreen, {0, 0}}, {{9, 1}, kGreen, {0, 0}},
+                                                {{9, 9}, kGreen, {0, 0}}};
+    renderer->drawTriangles(nullptr, hidden, std::vector<int>{0, 1, 2});
+    renderer->flush();
+    const Renderer::FrameStats& stats = renderer->getFrameStats();
+    EXPECT_EQ(stats.culled, 3);
+    // 20 x 30 less 4 x 4, and the turned square of 32 drawn whole.
+    EXPECT_NEAR(stats.screensFilled, (600.0 - 16.0 + 32.0) / 1200.0, 1e-6);
+    EXPECT_EQ(stats.quads, 4 + 1) << "the half cut around the small box, and the turned square";
+    RefPtr<Image> frame(renderer->readPixels());
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(near(frame->getPixel(19, 20), kBlack));
+    EXPECT_TRUE(near(frame->getPixel(20, 20), kRed)) << "cut on the pixel edge, no seam";
+    EXPECT_TRUE(near(frame->getPixel(31, 11), kBlack));
+    for (auto [x, y] : {std::pair{29, 11}, {34, 11}, {31, 9}, {31, 14}})
+        EXPECT_TRUE(near(frame->getPixel(x, y), kRed)) << x << "," << y;
+    EXPECT_TRUE(near(frame->getPixel(5, 22), kBlack)) << "the hidden green quad was drawn";
+    EXPECT_TRUE(near(frame->getPixel(19, 25), kBlue)) << "the turned quad reaching out is drawn whole";
+
+    RefPtr<Texture> target = makeTarget(8, 8);
+    ASSERT_TRUE(renderer->beginTarget(target.get(), kBlack));
+    fill(Rect(0, 0, 8, 8), kRed);
+    renderer->endTarget();
+    EXPECT_TRUE(near(read(*target)->getPixel(1, 1), kRed)) << "a render target is not the window";
+    renderer->setOcclusion({});
+    renderer->endFrame();
+}
+
+// A recorded frame replays the pictures uploaded since the frame before,
+// with the bytes they had then, so the raw replay does the same work; a
+// picture gone before the replay is left out of it.
+TEST_F(RendererTest, ARecordedFrameReplaysItsUploadsWithTheirBytes)
+{
+    auto picture = [](const Color4B& colour) {
+        RefPtr<Image> image = Image::createWithRawData(4, 4, nullptr);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                image->setPixel(x, y, colour);
+        return image;
+    };
+    RefPtr<Texture> shown = Texture::create(*renderer, *picture(kBlue));
+    ASSERT_TRUE(shown);
+    engine::FrameRecording recording;
+    renderer->setRecording(&recording);
+    // Uploads before the frame begins belong to it.
+    ASSERT_TRUE(shown->updateFromImage(*picture(kRed)));
+    ASSERT_TRUE(shown->updateRegion(*picture(kGreen), 0, 0, 2, 4));
+    RefPtr<Texture> gone = Texture::create(*renderer, *picture(kGreen));
+    renderer->beginFrame(kBlack);
+    renderer->drawQuad(shown.get(), corners(Rect(0, 0, 40, 30)), kFullUv, kWhite);
+    renderer->endFrame();
+    renderer->setRecording(nullptr);
+    gone.reset();
+    ASSERT_TRUE(shown->updateFromImage(*picture(kBlue)));
+
+    RefPtr<Image> replayed(renderer->replay(recording, true));
+    ASSERT_TRUE(replayed);
+    EXPECT_TRUE(nearRgb(replayed->getPixel(5, 15), kGreen)) << "the region upload";
+    EXPECT_TRUE(nearRgb(replayed->getPixel(35, 15), kRed)) << "the whole upload";
+    EXPECT_TRUE(nearRgb(read(*shown)->getPixel(3, 0), kRed)) << "the texture holds what was replayed";
 }
 
 TEST_F(RendererTest, TrianglesDrawAndBadIndicesAreDropped)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,6 +172,136 @@ TEST_F(DrawCullerTest, AnOpaqueOverlayHidesTheSceneWhichStillTakesTouches)
 
     director().setOverlayNode(nullptr);
     EXPECT_EQ(drawn(), (std::vector<std::string>{"button"}));
+}
+
+// A picture of sharp detail: any shift of its texture coordinates shows.
+engine::Texture* detailedPicture(engine::Renderer& renderer, int width, int height, uint8_t alpha = 255)
+{
+    RefPtr<engine::Image> image = engine::Image::createWithRawData(width, height, nullptr);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u;
+            image->setPixel(x, y, engine::Color4B(uint8_t(h), uint8_t(h >> 8), uint8_t(h >> 16), alpha));
+        }
+    return engine::Texture::create(renderer, *image);
+}
+
+// An opaque panel with clear rounded corners, framed by a clear and a
+// half-clear pixel.
+engine::Texture* panelPicture(engine::Renderer& renderer, int width, int height)
+{
+    RefPtr<engine::Image> image = engine::Image::createWithRawData(width, height, nullptr);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int dx = std::min(x, width - 1 - x), dy = std::min(y, height - 1 - y);
+            const int edge = std::min(dx, dy);
+            uint8_t alpha = dx + dy < 4 || edge < 1 ? 0 : (dx + dy < 6 || edge < 2 ? 140 : 255);
+            image->setPixel(x, y, engine::Color4B(uint8_t(40 + 7 * x), uint8_t(200 - 5 * y), 90, alpha));
+        }
+    return engine::Texture::create(renderer, *image);
+}
+
+// A scene of pictures partly covered by opaque ones draws, with the culler
+// trimming the covered parts away, exactly what it draws without it, and
+// counts less when something was trimmed.
+TEST_F(DrawCullerTest, PartlyCoveredPicturesDrawOnlyWhatShowsAndLookTheSame)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Sprite* panel)> arrange;
+        bool trims;
+    };
+    const Case cases[] = {
+        {"a panel scaled and at a fractional place",
+         [](Sprite* p) {
+             p->setScale(1.37f);
+             p->setPosition(30.3f, 27.6f);
+         },
+         true},
+        {"mirrored and stretched", [](Sprite* p) {
+             p->setFlippedX(true);
+             p->setScale(1.8f, 0.9f);
+             p->setPosition(20.5f, 40.25f);
+         },
+         true},
+        {"showing part of its picture, half off the window", [](Sprite* p) {
+             p->setTextureRect(engine::Rect(6, 3, 30, 20));
+             p->setScale(2.2f);
+             p->setPosition(58.4f, 33.1f);
+         },
+         true},
+        {"large enough to hide the sprites under it whole", [](Sprite* p) {
+             p->setScale(2.6f);
+             p->setPosition(32, 30);
+         },
+         true},
+        {"turned", [](Sprite* p) {
+             p->setRotation(10);
+             p->setPosition(32, 32);
+         },
+         false},
+        {"translucent", [](Sprite* p) {
+             p->setOpacity(250);
+             p->setPosition(32, 32);
+         },
+         false},
+        {"added rather than laid over", [](Sprite* p) {
+             p->setBlendFunc(engine::BlendFunc::ADDITIVE);
+             p->setPosition(32, 32);
+         },
+         false},
+    };
+    RefPtr<engine::Texture> background = detailedPicture(*renderer, 50, 45);
+    RefPtr<engine::Texture> ghost = detailedPicture(*renderer, 20, 20, 160);
+    RefPtr<engine::Texture> panel = panelPicture(*renderer, 40, 30);
+    director().setClearColor(engine::Color4B(10, 20, 30, 255));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene()->removeAllChildren();
+        // Under the panel: a background a little larger than the window and
+        // off the pixel grid, a translucent picture, a turned one.
+        Sprite* back = Sprite::createWithTexture(background.get());
+        back->setScale(1.43f);
+        back->setPosition(31.7f, 32.2f);
+        scene()->addChild(back);
+        Sprite* faint = Sprite::createWithTexture(ghost.get());
+        faint->setPosition(28.5f, 30);
+        faint->setFlippedY(true);
+        scene()->addChild(faint);
+        Sprite* tilted = Sprite::createWithTexture(ghost.get());
+        tilted->setRotation(30);
+        tilted->setPosition(36, 34);
+        scene()->addChild(tilted);
+        Sprite* top = Sprite::createWithTexture(panel.get());
+        c.arrange(top);
+        scene()->addChild(top);
+
+        renderer->requestFrameCapture();
+        director().drawScene();
+        const double trimmed = renderer->getFrameStats().screensFilled;
+        RefPtr<engine::Image> culled = renderer->takeCapturedFrame();
+        ASSERT_TRUE(culled);
+
+        renderer->beginFrame(engine::Color4B(10, 20, 30, 255));
+        scene()->visit(*renderer, engine::AffineTransform::identity());
+        RefPtr<engine::Image> whole(renderer->readPixels());
+        renderer->endFrame();
+        const double full = renderer->getFrameStats().screensFilled;
+        ASSERT_TRUE(whole);
+
+        int differing = 0;
+        for (int y = 0; y < kRenderSize; ++y)
+            for (int x = 0; x < kRenderSize; ++x)
+                if (!(culled->getPixel(x, y) == whole->getPixel(x, y)) && differing++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is "
+                                  << testsupport::toString(culled->getPixel(x, y)) << ", drawn whole "
+                                  << testsupport::toString(whole->getPixel(x, y));
+        EXPECT_EQ(differing, 0);
+        if (c.trims)
+            EXPECT_LT(trimmed, full - 0.05);
+        else
+            EXPECT_NEAR(trimmed, full, 1e-9);
+    }
 }
 
 } // namespace
