@@ -343,7 +343,7 @@ TEST_F(PromotionViewsTest, PanelsOverAStillSceneDrawItOnceAndLookTheSame)
         ASSERT_NE(frozen, nullptr);
         frozen->removeFromParent();
         engine::RefPtr<engine::Image> live = drawFrame();
-        EXPECT_GT(renderer->getFrameStats().screensFilled, sceneAlone + 0.9);
+        EXPECT_GT(renderer->getFrameStats().screensFilled, 2.0);
         ASSERT_TRUE(still && live);
         ASSERT_EQ(still->getDataLength(), live->getDataLength());
         size_t differing = 0;
