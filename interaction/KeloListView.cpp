@@ -43,6 +43,9 @@ void KeloListView::onExit()
     removeListListener();
     followed_.reset();
     ignored_.clear();
+    // A pull under way ends with the strip: its copy flies back and goes.
+    if (isDragging_)
+        onDropEnd(nullptr);
     isDragging_ = false;
     KeloDropView::onExit();
 }
@@ -293,12 +296,13 @@ void KeloListView::onDropListEnded(engine::Touch* touch)
 {
     engine::RefPtr<KeloListIconView> icon(pressedIcon_.get());
     pressedIcon_ = nullptr;
-    if (!icon)
-        return;
-    markChosen(icon.get());
-    if (engine::Sprite* copy = getDropingView())
-        copy->setVisible(false);
-    icon->onClick();
-    if (getDropNode())
-        onDropEnd(touch);
+    if (icon) {
+        markChosen(icon.get());
+        if (engine::Sprite* copy = getDropingView())
+            copy->setVisible(false);
+        icon->onClick();
+    }
+    // Also when the icon went with an old set: a copy left on the effect
+    // layer would swallow every later touch of the scene.
+    onDropEnd(touch);
 }

@@ -1,13 +1,6 @@
 #include "promotion/CaiNiXiHuanView.h"
 
 #include "app/KeloReaderManager.h"
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/CurveEase.h"
-#include "engine/actions/DelayTime.h"
-#include "engine/actions/MoveTo.h"
-#include "engine/actions/RemoveSelf.h"
-#include "engine/actions/RepeatForever.h"
-#include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +11,24 @@
 #include "promotion/AppManager.h"
 #include "promotion/AppView.h"
 #include "promotion/PromoViewKit.h"
+
+namespace {
+
+AppSlotPanel<KeloBaseView>::Rules hotListRules()
+{
+    AppSlotPanel<KeloBaseView>::Rules rules;
+    rules.pollTag = CaiNiXiHuanView::kPollTag;
+    rules.apps = &AppManager::getHuoBaoApps;
+    rules.received = &AppManager::getHuoBaoReceived;
+    rules.requestIcon = &AppManager::addPngHttp3;
+    rules.iconRetrySeconds = 0.01f;
+    rules.showsSlotWhileWaiting = true;
+    return rules;
+}
+
+} // namespace
+
+CaiNiXiHuanView::CaiNiXiHuanView() : AppSlotPanel<KeloBaseView>(hotListRules()) {}
 
 CaiNiXiHuanView* CaiNiXiHuanView::create()
 {
@@ -54,11 +65,20 @@ engine::Node* CaiNiXiHuanView::getSlots() const
     return bgChild("kuang_root");
 }
 
+engine::Node* CaiNiXiHuanView::spinner()
+{
+    engine::Node* ui = getUINode();
+    return ui ? ui->getChildByName(PromoViewKit::kSpinnerName) : nullptr;
+}
+
 bool CaiNiXiHuanView::onRun()
 {
     if (KeloMainLayer* main = KeloMainLayer::getInstance())
         game_pause(main->getUINode());
     addGrayLayer();
+    // The scene is paused behind the panel: it is drawn once, with the
+    // dimmer once that has slid into place.
+    freezeBehind();
     engine::Node* ui =
         KeloReaderManager::getNodeFromStudio680_1024("apps/app_zhanshi_shu.csb", ALIGN_CENTER, SCALE_FIT);
     if (!ui)
@@ -67,97 +87,33 @@ bool CaiNiXiHuanView::onRun()
     addChild(ui);
 
     engine::Node* slots = getSlots();
-    engine::Sprite* spinner = PromoViewKit::makeSpinner();
-    spinner->setOpacity(PromoViewKit::kSpinnerOpacity);
+    engine::Sprite* turning = PromoViewKit::makeSpinner();
+    turning->setOpacity(PromoViewKit::kSpinnerOpacity);
     if (slots && !slots->getChildren().empty())
-        PromoViewKit::placeLike(spinner, slots->getChildren().front(), ui);
-    ui->addChild(spinner, 10);
+        PromoViewKit::placeLike(turning, slots->getChildren().front(), ui);
+    ui->addChild(turning, 10);
     if (slots) {
         for (engine::Node* slot : slots->getChildren())
             slot->setVisible(false);
     }
 
-    if (AppManager::getInstance()->getHuoBaoReceived()) {
-        startFilling();
-    } else {
-        engine::Action* poll = engine::RepeatForever::create(
-            engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { getHttp(); })));
-        poll->setTag(kPollTag);
-        runAction(poll);
-    }
-
-    const engine::Size win = engine::Director::getInstance().getWinSize();
-    setPositionX(-win.width);
-    runAction(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, engine::Vec2(0, 0))));
+    startFillingOrWait();
+    slideIn();
     return true;
 }
 
-void CaiNiXiHuanView::startFilling()
+void CaiNiXiHuanView::onIconShown(engine::Node*)
 {
-    pool_ = PromoViewKit::makePool(static_cast<int>(AppManager::getInstance()->getHuoBaoApps().size()));
-    addIcon();
+    if (engine::Node* turning = spinner())
+        turning->setVisible(false);
 }
 
-void CaiNiXiHuanView::getHttp()
+void CaiNiXiHuanView::onIconAwaited(engine::Node* slot)
 {
-    if (!AppManager::getInstance()->getHuoBaoReceived())
-        return;
-    stopActionByTag(kPollTag);
-    startFilling();
-}
-
-int CaiNiXiHuanView::getSuiJiShu()
-{
-    return PromoViewKit::drawFromPool(pool_, used_);
-}
-
-void CaiNiXiHuanView::addIcon()
-{
-    engine::Node* slots = getSlots();
-    std::vector<APP_TYPE>& apps = AppManager::getInstance()->getHuoBaoApps();
-    if (!slots)
-        return;
-    const int total = static_cast<int>(slots->getChildren().size());
-    if (slotCount_ >= total || static_cast<int>(apps.size()) <= slotCount_)
-        return;
-    engine::Node* slot = slots->getChildren()[slotCount_];
-    ++slotCount_;
-    currentIndex_ = getSuiJiShu();
-    if (currentIndex_ < 0)
-        return;
-    addIcon(slot, &apps[currentIndex_]);
-}
-
-void CaiNiXiHuanView::addIcon(engine::Node* slot, APP_TYPE* app)
-{
-    if (!slot || !app)
-        return;
-    slot->setVisible(true);
-    slot->setColor(engine::Color3B::white());
-    PromoViewKit::setLabel(slot->getChildByName("name"), app->app_name);
-    slot->setName(app->app_name);
-    engine::Node* ui = getUINode();
-    engine::Node* spinner = ui ? ui->getChildByName(PromoViewKit::kSpinnerName) : nullptr;
-    if (app->icon) {
-        if (spinner)
-            spinner->setVisible(false);
-        PromoViewKit::addIconTo(slot, *app, 0);
-        addIcon();
-        return;
+    if (engine::Node* turning = spinner()) {
+        turning->setVisible(true);
+        PromoViewKit::placeLike(turning, slot, getUINode());
     }
-    if (spinner) {
-        spinner->setVisible(true);
-        PromoViewKit::placeLike(spinner, slot, ui);
-    }
-    AppManager::getInstance()->addPngHttp3(currentIndex_);
-    const int index = currentIndex_;
-    engine::WeakPtr<engine::Node> weakSlot(slot);
-    runAction(
-        engine::Sequence::create(engine::DelayTime::create(0.01f), engine::CallFunc::create([this, weakSlot, index] {
-                                     std::vector<APP_TYPE>& apps = AppManager::getInstance()->getHuoBaoApps();
-                                     if (weakSlot && index < static_cast<int>(apps.size()))
-                                         addIcon(weakSlot.get(), &apps[index]);
-                                 })));
 }
 
 void CaiNiXiHuanView::onEnter()
@@ -184,7 +140,7 @@ void CaiNiXiHuanView::onExit()
 
 bool CaiNiXiHuanView::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
-    if (!touchOpen_)
+    if (!isTouchOpen())
         return false;
     setClickNode(nullptr);
     const engine::Vec2 at = touch->getLocation();
@@ -213,26 +169,15 @@ void CaiNiXiHuanView::onTouchEnded(engine::Touch*, engine::Event*)
         return;
     setClickNode(nullptr);
     if (click->getParent() && click->getParent()->getName() == "kuang_root") {
-        for (const APP_TYPE& app : AppManager::getInstance()->getHuoBaoApps()) {
-            if (app.app_name == click->getName()) {
-                KeloSDKManager::onApp(app.app_link);
-                return;
-            }
-        }
+        openAppOf(click);
         return;
     }
     if (click->getName() == "btn_close") {
         KeloSoundManager::getInstance()->onPlayEffect("click_btn.mp3");
-        touchOpen_ = false;
-        const engine::Size win = engine::Director::getInstance().getWinSize();
-        runAction(engine::Sequence::create({
-            engine::EaseBackIn::create(engine::MoveTo::create(0.5f, engine::Vec2(win.width, 0))),
-            engine::CallFunc::create([] {
-                if (KeloMainLayer* main = KeloMainLayer::getInstance())
-                    game_resume(main->getUINode());
-            }),
-            engine::RemoveSelf::create(),
-        }));
+        slideOut([] {
+            if (KeloMainLayer* main = KeloMainLayer::getInstance())
+                game_resume(main->getUINode());
+        });
     } else if (click->getName() == "btn_more") {
         KeloSoundManager::getInstance()->onPlayEffect("click_btn.mp3");
         if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) {

@@ -1,13 +1,6 @@
 #include "promotion/TuiChuView.h"
 
 #include "app/KeloReaderManager.h"
-#include "engine/actions/CallFunc.h"
-#include "engine/actions/CurveEase.h"
-#include "engine/actions/DelayTime.h"
-#include "engine/actions/MoveTo.h"
-#include "engine/actions/RemoveSelf.h"
-#include "engine/actions/RepeatForever.h"
-#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -19,6 +12,25 @@
 #include "promotion/AppManager.h"
 #include "promotion/AppView.h"
 #include "promotion/PromoViewKit.h"
+
+namespace {
+
+AppSlotPanel<SUIView>::Rules exitListRules()
+{
+    AppSlotPanel<SUIView>::Rules rules;
+    rules.pollTag = TuiChuView::kPollTag;
+    rules.apps = &AppManager::getTuiChuApps;
+    rules.received = &AppManager::getTuiChuReceived;
+    rules.requestIcon = &AppManager::addPngHttp2;
+    rules.iconRetrySeconds = 0.1f;
+    rules.maxApps = TuiChuView::kMaxApps;
+    rules.showsSlotWhileWaiting = false;
+    return rules;
+}
+
+} // namespace
+
+TuiChuView::TuiChuView() : AppSlotPanel<SUIView>(exitListRules()) {}
 
 TuiChuView* TuiChuView::create()
 {
@@ -34,6 +46,7 @@ engine::Node* TuiChuView::getSlots() const
 bool TuiChuView::onRun()
 {
     addGrayLayer();
+    freezeBehind();
     engine::Node* ui = KeloReaderManager::getNodeFromStudio680_1024("apps/tuichu_shu.csb", ALIGN_CENTER, SCALE_FIT);
     if (!ui)
         return false;
@@ -60,89 +73,27 @@ bool TuiChuView::onRun()
 
     if (AppManager::getInstance()->getTuiChuReceived()) {
         engine::log("http tuichu_app name : !!!KeloData::getInstance()->getISAPPQUEST");
-        startFilling();
     } else {
         engine::log("http tuichu_app name : KeloData::getInstance()->getISAPPQUEST");
-        engine::Action* poll = engine::RepeatForever::create(
-            engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { getHttp(); })));
-        poll->setTag(kPollTag);
-        runAction(poll);
+        waitedForList_ = true;
     }
-
-    const engine::Size win = engine::Director::getInstance().getWinSize();
-    setPosition(-win.width, 0);
-    runAction(engine::EaseBackOut::create(engine::MoveTo::create(0.5f, engine::Vec2(0, 0))));
+    startFillingOrWait();
+    slideIn();
     return true;
 }
 
-void TuiChuView::startFilling()
+void TuiChuView::onListArrived()
 {
-    pool_ = PromoViewKit::makePool(static_cast<int>(AppManager::getInstance()->getTuiChuApps().size()));
-    addIcon();
+    if (waitedForList_)
+        engine::log("http tuichu_app name AppManager::getInstance()->getIsTuiChu()");
 }
 
-void TuiChuView::getHttp()
+void TuiChuView::onIconShown(engine::Node* slot)
 {
-    if (!AppManager::getInstance()->getTuiChuReceived())
-        return;
-    engine::log("http tuichu_app name AppManager::getInstance()->getIsTuiChu()");
-    stopActionByTag(kPollTag);
-    startFilling();
-}
-
-int TuiChuView::getSuiJiShu()
-{
-    return PromoViewKit::drawFromPool(pool_, used_);
-}
-
-void TuiChuView::addIcon()
-{
-    engine::Node* slots = getSlots();
-    if (!slots)
-        return;
-    std::vector<APP_TYPE>& apps = AppManager::getInstance()->getTuiChuApps();
-    const int slotTotal = static_cast<int>(slots->getChildren().size());
-    if (slotCount_ >= slotTotal || static_cast<int>(apps.size()) <= slotCount_)
-        return;
-    ++slotCount_;
-    engine::Node* slot = slots->getChildren()[slotCount_ - 1];
-    currentIndex_ = getSuiJiShu();
-    if (currentIndex_ < 0)
-        return;
-    addIcon(slot, &apps[currentIndex_]);
-}
-
-void TuiChuView::addIcon(engine::Node* slot, APP_TYPE* app)
-{
-    if (!slot || !app)
-        return;
-    if (app->icon) {
-        slot->setVisible(true);
-        slot->setColor(engine::Color3B::white());
-        PromoViewKit::setLabel(slot->getChildByName("name"), app->app_name);
-        slot->setName(app->app_name);
-        PromoViewKit::addIconTo(slot, *app, 0);
-        if (engine::Node* ui = getUINode()) {
-            if (engine::Node* loading = ui->getChildByName("loading_node")) {
-                if (engine::Node* spinner = loading->getChildByTag(slot->getTag()))
-                    spinner->removeFromParent();
-            }
-        }
-        if (slotCount_ < kMaxApps)
-            addIcon();
-        return;
-    }
-    AppManager::getInstance()->addPngHttp2(currentIndex_);
-    // The vector may grow no more once received, so the record stays put;
-    // still, look it up again by index when the wait is over.
-    const int index = currentIndex_;
-    engine::WeakPtr<engine::Node> weakSlot(slot);
-    runAction(
-        engine::Sequence::create(engine::DelayTime::create(0.1f), engine::CallFunc::create([this, weakSlot, index] {
-                                     std::vector<APP_TYPE>& apps = AppManager::getInstance()->getTuiChuApps();
-                                     if (weakSlot && index >= 0 && index < static_cast<int>(apps.size()))
-                                         addIcon(weakSlot.get(), &apps[index]);
-                                 })));
+    engine::Node* ui = getUINode();
+    engine::Node* loading = ui ? ui->getChildByName("loading_node") : nullptr;
+    if (engine::Node* spinner = loading ? loading->getChildByTag(slot->getTag()) : nullptr)
+        spinner->removeFromParent();
 }
 
 void TuiChuView::onEnter()
@@ -172,7 +123,7 @@ void TuiChuView::onExit()
 
 bool TuiChuView::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
-    if (!touchOpen_)
+    if (!isTouchOpen())
         return false;
     setClickNode(nullptr);
     const engine::Vec2 at = touch->getLocation();
@@ -202,22 +153,13 @@ void TuiChuView::onTouchEnded(engine::Touch*, engine::Event*)
     if (!click)
         return;
     if (click->getParent() && click->getParent()->getName() == "gengduo") {
-        for (const APP_TYPE& app : AppManager::getInstance()->getTuiChuApps()) {
-            if (app.app_name == click->getName()) {
-                KeloSDKManager::onApp(app.app_link);
-                break;
-            }
-        }
+        openAppOf(click);
         return;
     }
     const std::string& name = click->getName();
     if (name == "close") {
         KeloSoundManager::getInstance()->onPlayEffect("click_btn.mp3");
-        touchOpen_ = false;
-        const engine::Size win = engine::Director::getInstance().getWinSize();
-        runAction(engine::Sequence::create(
-            engine::EaseBackIn::create(engine::MoveTo::create(0.5f, engine::Vec2(win.width, 0))),
-            engine::RemoveSelf::create()));
+        slideOut({});
     } else if (name == "tuichu") {
         KeloSoundManager::getInstance()->onPlayEffect("click_btn.mp3");
         KeloSDKManager::onExit();

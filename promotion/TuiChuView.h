@@ -3,13 +3,10 @@
 // ("close") or see more apps ("more_apps"), with up to three apps of the
 // exit list drawn at random while it asks. A child of the running scene,
 // above every layer, named "tuichu_view" while it is up.
-#include <vector>
-
 #include "framework/SUIView.h"
+#include "promotion/AppSlotPanel.h"
 
-struct APP_TYPE;
-
-class TuiChuView : public SUIView {
+class TuiChuView : public AppSlotPanel<SUIView> {
 public:
     static constexpr const char* kName = "tuichu_view";
     static constexpr int kTouchPriority = -10;
@@ -24,26 +21,20 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
-    void getHttp();
-    int getSuiJiShu();
-    void addIcon();
-    void addIcon(engine::Node* slot, APP_TYPE* app);
-
     // The slots of "gengduo", in child order.
-    engine::Node* getSlots() const;
-    int getSlotCount() const { return slotCount_; }
-    const std::vector<int>& getUsed() const { return used_; }
+    engine::Node* getSlots() const override;
+
+    TuiChuView();
 
 protected:
     ~TuiChuView() override = default;
 
-private:
-    void startFilling();
+    void onListArrived() override;
+    // Each slot has a spinner of its own, under "loading_node" with the
+    // slot's tag; it goes when the slot's icon shows.
+    void onIconShown(engine::Node* slot) override;
 
-    bool touchOpen_ = true;
-    int slotCount_ = 0;
-    std::vector<int> pool_;
-    std::vector<int> used_;
-    int currentIndex_ = -1;
+private:
+    bool waitedForList_ = false;
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener_;
 };

@@ -350,6 +350,42 @@ TEST_F(ListViewTest, ANewSetOfIconsReplacesTheStripAndLetsTheOldIconsGo)
     EXPECT_EQ(fresh[1]->clicks, 1);
 }
 
+// A floating copy left behind on the effect layer swallows every later
+// touch of the scene: whatever happens to the strip during a pull, the copy
+// goes when the finger is lifted or the strip leaves.
+TEST_F(ListViewTest, APullCutShortByANewSetOfIconsOrTheStripLeavingLeavesNoCopyBehind)
+{
+    struct Case {
+        const char* what;
+        bool stripLeaves; // else the strip gets a new set of icons
+    };
+    const Case cases[] = {{"a new set of icons mid-pull", false}, {"the strip leaves mid-pull", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::RefPtr<KeloListView> keep(list_);
+        engine::Vec2 start = worldCentre(icons_[1]);
+        touchDown(start);
+        advanceFrames(1);
+        touchMove({start.x, start.y + 100 * scale_});
+        ASSERT_NE(dropCopy(), nullptr);
+        if (c.stripLeaves) {
+            list_->removeFromParent();
+        } else {
+            icons_ = makeIcons(3, 20);
+            list_->addIconView(rawIcons(icons_), LIST_HORIZONTAL);
+        }
+        touchUp({start.x, start.y + 100 * scale_});
+        advance(0.35);
+        EXPECT_EQ(dropCopy(), nullptr);
+        EXPECT_EQ(totalClicks(), 0) << "nothing is chosen from a set that is gone";
+        const int before = beneath_->touches;
+        engine::Vec2 off = {540, 1700};
+        touchDown(off);
+        touchUp(off);
+        EXPECT_EQ(beneath_->touches, before + 1) << "the scene takes touches again";
+    }
+}
+
 TEST_F(ListViewTest, TheOpeningFlourishShowsTheFarEndAndGlidesBackToTheStart)
 {
     engine::TableView* table = list_->getTableView();
