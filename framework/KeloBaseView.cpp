@@ -13,14 +13,12 @@
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/scene/FrozenLayer.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
 constexpr const char* kShadowName = "yingzi";
 constexpr const char* kGrayImage = "common/hui.png";
-constexpr const char* kFrozenName = "frozen_behind";
 
 // Timings of the overlay animations, in seconds.
 constexpr float kScaleTime = 0.5f;
@@ -198,14 +196,6 @@ void KeloBaseView::addGrayLayer()
     if (image.width > 0 && image.height > 0)
         gray->setScale(win.width / image.width, win.height / image.height);
     addChild(gray);
-}
-
-engine::FrozenLayer* KeloBaseView::freezeBehind()
-{
-    engine::FrozenLayer* frozen = engine::FrozenLayer::create();
-    frozen->setName(kFrozenName);
-    addChild(frozen);
-    return frozen;
 }
 
 void KeloBaseView::addSUINode(engine::Node* node, ADD_UI_TYPE type)

@@ -28,7 +28,6 @@
 
 namespace engine {
 class Event;
-class FrozenLayer;
 class Touch;
 } // namespace engine
 
@@ -87,11 +86,6 @@ public:
     // Stretches "common/hui.png" over the whole window as a child of this
     // view; dialogs call it first so the dimming lies under their content.
     void addGrayLayer();
-    // Adds, after what the view holds so far (its dimmer), a layer that
-    // shows everything behind it as one still picture while that holds
-    // still (engine::FrozenLayer): a modal panel over a paused scene then
-    // costs one screen for the scene and the dimmer together.
-    engine::FrozenLayer* freezeBehind();
     // Adds node (a KeloBaseView) as a child and plays its appear animation.
     void addSUINode(engine::Node* node, ADD_UI_TYPE type);
     // Plays node's disappear animation, then runs callback and removes the

@@ -76,9 +76,6 @@ bool CaiNiXiHuanView::onRun()
     if (KeloMainLayer* main = KeloMainLayer::getInstance())
         game_pause(main->getUINode());
     addGrayLayer();
-    // The scene is paused behind the panel: it is drawn once, with the
-    // dimmer once that has slid into place.
-    freezeBehind();
     engine::Node* ui =
         KeloReaderManager::getNodeFromStudio680_1024("apps/app_zhanshi_shu.csb", ALIGN_CENTER, SCALE_FIT);
     if (!ui)

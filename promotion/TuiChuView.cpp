@@ -46,7 +46,6 @@ engine::Node* TuiChuView::getSlots() const
 bool TuiChuView::onRun()
 {
     addGrayLayer();
-    freezeBehind();
     engine::Node* ui = KeloReaderManager::getNodeFromStudio680_1024("apps/tuichu_shu.csb", ALIGN_CENTER, SCALE_FIT);
     if (!ui)
         return false;

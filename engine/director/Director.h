@@ -97,7 +97,6 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     void setClearColor(const Color4B& colour) { clearColour_ = colour; }
-    const Color4B& getClearColor() const { return clearColour_; }
     // Whether a frame draws the running scene (on by default). Tests that
     // need the renderer only for textures turn it off: minutes of game time
     // then run in moments, and drawScene() still draws on request.

@@ -29,8 +29,6 @@ engine::Node* MakeDessertConfimView::content(const std::string& path)
 bool MakeDessertConfimView::onRun()
 {
     addGrayLayer();
-    // Nothing behind the dialog is meant to move while it asks: drawn once.
-    freezeBehind();
     engine::Node* ui = KeloReaderManager::getNodeFromStudio("7_confim.csb", ALIGN_CENTER, SCALE_FIT, 680, 1024);
     if (!ui) {
         engine::log("dessert: no scene 7_confim.csb");

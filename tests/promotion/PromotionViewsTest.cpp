@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/director/Director.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
-#include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/KeloMainLayer.h"
 #include "framework/KeloUiLayer.h"
@@ -279,80 +274,6 @@ TEST_F(PromotionViewsTest, RecommendationPanelFreezesTheSceneShowsDifferentHotAp
     advance(0.7);
     EXPECT_FALSE(part->isPaused());
     EXPECT_EQ(KeloUiLayer::getInstance()->getChildByName("cai_view"), nullptr);
-}
-
-// While a panel is up over a still scene, the scene and the dimmer are one
-// picture drawn once: a still frame fills under two screens where drawing
-// everything again would fill well over three, and looks the same.
-TEST_F(PromotionViewsTest, PanelsOverAStillSceneDrawItOnceAndLookTheSame)
-{
-    load(3, 1, 3);
-    struct Case {
-        const char* what;
-        std::function<engine::Node*()> open;
-    } cases[] = {
-        {"recommendation panel",
-         [] {
-             CaiNiXiHuanView* panel = CaiNiXiHuanView::create();
-             KeloUiLayer::getInstance()->addChild(panel);
-             return static_cast<engine::Node*>(panel);
-         }},
-        {"exit dialog",
-         [this] {
-             TuiChuView* dialog = TuiChuView::create();
-             scene_->addChild(dialog);
-             return static_cast<engine::Node*>(dialog);
-         }},
-    };
-    // A scene of a picture and two veils over the whole window.
-    engine::Node* sceneView = engine::Node::create();
-    const engine::Size win = engine::Director::getInstance().getWinSize();
-    for (const char* picture : {"common/logo_bj.png", "common/hui.png", "common/hui.png"}) {
-        engine::Sprite* sprite = engine::Sprite::create(picture);
-        ASSERT_NE(sprite, nullptr) << picture;
-        sprite->setPosition(win.width / 2, win.height / 2);
-        sprite->setScale(win.width / sprite->getContentSize().width, win.height / sprite->getContentSize().height);
-        sceneView->addChild(sprite);
-    }
-    KeloMainLayer::getInstance()->addUINode(sceneView);
-    scene_->addChild(KeloMainLayer::getInstance());
-    scene_->addChild(KeloUiLayer::getInstance());
-    engine::Renderer* renderer = director().getRenderer();
-    auto drawFrame = [&] {
-        advanceFrames(1);
-        renderer->requestFrameCapture();
-        director().drawScene();
-        return renderer->takeCapturedFrame();
-    };
-
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        drawFrame();
-        const double sceneAlone = renderer->getFrameStats().screensFilled;
-        EXPECT_GT(sceneAlone, 2.0);
-
-        engine::Node* panel = c.open();
-        for (int i = 0; i < 60; ++i) // the slide-in, and the apps filled
-            drawFrame();
-        engine::RefPtr<engine::Image> still = drawFrame();
-        const double stillScreens = renderer->getFrameStats().screensFilled;
-        EXPECT_LT(stillScreens, 2.0);
-
-        // The same frame drawn live: the frozen layer taken out.
-        engine::RefPtr<engine::Node> frozen(panel->getChildByName("frozen_behind"));
-        ASSERT_NE(frozen, nullptr);
-        frozen->removeFromParent();
-        engine::RefPtr<engine::Image> live = drawFrame();
-        EXPECT_GT(renderer->getFrameStats().screensFilled, 2.0);
-        ASSERT_TRUE(still && live);
-        ASSERT_EQ(still->getDataLength(), live->getDataLength());
-        size_t differing = 0;
-        for (size_t i = 0; i < still->getDataLength(); ++i)
-            if (i % 4 != 3 && still->getData()[i] != live->getData()[i])
-                ++differing;
-        EXPECT_EQ(differing, 0u);
-        panel->removeFromParent();
-    }
 }
 
 TEST_F(PromotionViewsTest, MoreGamesButtonHidesForASecondThenOpensTheWall)
