@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include <SDL2/SDL.h>
@@ -96,6 +97,19 @@ int findRenderDriver(const char* name)
 struct Box {
     float x0, y0, x1, y1;
 };
+
+// The smallest box holding every vertex (at least one).
+Box boundsOf(std::span<const SDL_Vertex> vertices)
+{
+    Box box{vertices[0].position.x, vertices[0].position.y, vertices[0].position.x, vertices[0].position.y};
+    for (const SDL_Vertex& v : vertices.subspan(1)) {
+        box.x0 = std::min(box.x0, v.position.x);
+        box.x1 = std::max(box.x1, v.position.x);
+        box.y0 = std::min(box.y0, v.position.y);
+        box.y1 = std::max(box.y1, v.position.y);
+    }
+    return box;
+}
 
 // A quad is cut into at most this many pieces; an occluding box that would
 // cut it further is left out (what it hides is then drawn as before).
@@ -444,13 +458,8 @@ bool Renderer::occluded(float x0, float y0, float x1, float y1) const
 bool Renderer::addTrimmedQuad(Texture* texture, const SDL_Vertex* quad, bool transparent, BlendFunc blend,
                               bool premultiplied)
 {
-    float minX = quad[0].position.x, maxX = minX, minY = quad[0].position.y, maxY = minY;
-    for (size_t i = 1; i < 4; ++i) {
-        minX = std::min(minX, quad[i].position.x);
-        maxX = std::max(maxX, quad[i].position.x);
-        minY = std::min(minY, quad[i].position.y);
-        maxY = std::max(maxY, quad[i].position.y);
-    }
+    const Box bounds = boundsOf({quad, 4});
+    const float minX = bounds.x0, maxX = bounds.x1, minY = bounds.y0, maxY = bounds.y1;
     // Only quads along the axes whose texture coordinates are one affine
     // map (a parallelogram, as every sprite's are) can be cut: each piece
     // then shows exactly what the whole showed there.
@@ -539,15 +548,8 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         area += std::abs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) * 0.5;
     }
     if (!occlusion_.empty() && targets_.empty()) {
-        float minX = scratchVertices_[0].position.x, maxX = minX;
-        float minY = scratchVertices_[0].position.y, maxY = minY;
-        for (const SDL_Vertex& v : scratchVertices_) {
-            minX = std::min(minX, v.position.x);
-            maxX = std::max(maxX, v.position.x);
-            minY = std::min(minY, v.position.y);
-            maxY = std::max(maxY, v.position.y);
-        }
-        if (occluded(minX, minY, maxX, maxY)) {
+        const Box bounds = boundsOf(scratchVertices_);
+        if (occluded(bounds.x0, bounds.y0, bounds.x1, bounds.y1)) {
             ++stats_.culled;
             return;
         }
