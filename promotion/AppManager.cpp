@@ -372,6 +372,13 @@ void AppManager::addPngHttpFor(List list, int index)
     if (app.icon)
         return;
     const std::string tag = kLists[i].iconPrefix + app.app_name;
+    // The same app in another list (or another app with the same picture)
+    // may have brought this icon already: no second download and decode.
+    if (engine::Image* held = heldIcon(app.app_image)) {
+        app.icon = held;
+        iconBackoff_.erase(tag);
+        return;
+    }
     if (ishadValueFromVector(sentIconTags_, tag))
         return;
     timerNode();
@@ -442,14 +449,35 @@ void AppManager::onResponseCallbackApp(engine::HttpClient*, engine::HttpResponse
         return;
     }
     iconBackoff_.erase(tag);
+    // Every record waiting for this picture takes it: those of the tag, and
+    // those in any list that link to the same picture.
+    const std::string& link = response->getHttpRequest()->getUrl();
     for (int i = 0; i < 3; ++i) {
         for (APP_TYPE& app : apps_[i]) {
-            if (!app.icon && kLists[i].iconPrefix + app.app_name == tag) {
+            if (app.icon)
+                continue;
+            const std::string appTag = kLists[i].iconPrefix + app.app_name;
+            if (appTag == tag || (!link.empty() && app.app_image == link)) {
                 app.icon = image;
+                if (appTag != tag)
+                    iconBackoff_.erase(appTag);
                 engine::log("http png success");
             }
         }
     }
+}
+
+engine::Image* AppManager::heldIcon(const std::string& link) const
+{
+    if (link.empty())
+        return nullptr;
+    for (const std::vector<APP_TYPE>& apps : apps_) {
+        for (const APP_TYPE& app : apps) {
+            if (app.icon && app.app_image == link)
+                return app.icon.get();
+        }
+    }
+    return nullptr;
 }
 
 bool AppManager::peekImageSize(const unsigned char* d, std::size_t size, int& width, int& height)

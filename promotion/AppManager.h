@@ -4,7 +4,9 @@
 // says are installed, and their icons, downloaded one by one and kept in
 // memory for the run. Nothing received is stored or reaches a file path or
 // a shell: names are shown, links go only to the host's onApp, icon links
-// are fetched over http(s) only, and every reply is size-capped.
+// are fetched over http(s) only, and every reply is size-capped. A picture
+// link is fetched once: every record that links to it, in any of the three
+// lists, shares the one decoded icon.
 //
 // Requests that fail are tried again without limit, but not at once: the
 // wait grows from 1 s, doubling to 60 s, separately for each list and each
@@ -152,6 +154,8 @@ private:
     void drawBottomNew();
     void startPump();
     void addPngHttpFor(List list, int index);
+    // The icon a record with this picture link already holds, or null.
+    engine::Image* heldIcon(const std::string& link) const;
     // The timer target and game clock; made on first use.
     engine::Node* timerNode();
 

@@ -177,6 +177,54 @@ TEST_F(AppManagerTest, IconPumpFetchesEachListFromItsEndOneAtATime)
     EXPECT_LE(apps().getSentIconTags().size(), 1u);
 }
 
+// The same app in two lists, and sixteen hot apps with one picture: each
+// picture is downloaded once, also for a list that arrives after its icon,
+// and every record still shows its own picture (told apart by size).
+TEST_F(AppManagerTest, EachPictureIsDownloadedOnceAndSharedByTheRecordsThatLinkToIt)
+{
+    content_.write("lists/xin.json", listOf({app(5, "Owl", "store?id=org.owl", "owl.png"),
+                                             app(6, "Boat", "store?id=org.boat", "boat.png")}));
+    const std::pair<const char*, int> sides[] = {{"drum.png", 9}, {"boat.png", 10}, {"owl.png", 11}, {"hot.png", 12}};
+    for (const auto& [icon, side] : sides)
+        content_.write(std::string("icons/") + icon, png(side, side));
+
+    // The exit and hot lists first; a view asks for the boat's icon.
+    apps().addHuoBaoAppHttp();
+    apps().addTuiChuAppHttp();
+    ASSERT_TRUE(runUntil([] { return apps().getTuiChuReceived() && apps().getHuoBaoReceived(); }, 5));
+    ASSERT_EQ(apps().getTuiChuApps()[1].app_name, "Boat");
+    apps().addPngHttp2(1);
+    ASSERT_TRUE(runUntil([] { return bool(apps().getTuiChuApps()[1].icon); }, 5));
+
+    // Then the new-apps list, which holds the boat as well; the pump fetches
+    // the rest.
+    apps().addXinAppHttp();
+    ASSERT_TRUE(runUntil(
+        [] {
+            for (auto list : {List::TuiChu, List::Xin, List::HuoBao})
+                for (const APP_TYPE& a : apps().getApps(list))
+                    if (!a.icon)
+                        return false;
+            return true;
+        },
+        20));
+    EXPECT_EQ(server_.getRequestCount(PromotionServer::Route::Icon), 4);
+    EXPECT_EQ(apps().getIconRequestCount(), 4);
+
+    auto side = [](const APP_TYPE& a) { return a.icon->getWidth(); };
+    EXPECT_EQ(side(apps().getTuiChuApps()[0]), 9);
+    EXPECT_EQ(side(apps().getXinApps()[0]), 11);
+    EXPECT_EQ(apps().getXinApps()[1].icon.get(), apps().getTuiChuApps()[1].icon.get());
+    EXPECT_EQ(side(apps().getXinApps()[1]), 10);
+    for (const APP_TYPE& hot : apps().getHuoBaoApps()) {
+        EXPECT_EQ(hot.icon.get(), apps().getHuoBaoApps()[0].icon.get());
+        EXPECT_EQ(side(hot), 12);
+    }
+    // Running on, the pump asks for nothing more.
+    runUntil([] { return false; }, 0.5);
+    EXPECT_EQ(server_.getRequestCount(PromotionServer::Route::Icon), 4);
+}
+
 TEST_F(AppManagerTest, BadgePositionsAreSortedAndApartWithManyHotApps)
 {
     requestAll();
