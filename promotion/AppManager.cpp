@@ -379,7 +379,7 @@ void AppManager::addPngHttpFor(List list, int index)
         iconBackoff_.erase(tag);
         return;
     }
-    if (ishadValueFromVector(sentIconTags_, tag))
+    if (ishadValueFromVector(sentIconTags_, tag) || iconUnderWay(app.app_image))
         return;
     timerNode();
     auto wait = iconBackoff_.find(tag);
@@ -465,6 +465,19 @@ void AppManager::onResponseCallbackApp(engine::HttpClient*, engine::HttpResponse
             }
         }
     }
+}
+
+bool AppManager::iconUnderWay(const std::string& link) const
+{
+    if (link.empty())
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        for (const APP_TYPE& app : apps_[i]) {
+            if (app.app_image == link && ishadValueFromVector(sentIconTags_, kLists[i].iconPrefix + app.app_name))
+                return true;
+        }
+    }
+    return false;
 }
 
 engine::Image* AppManager::heldIcon(const std::string& link) const

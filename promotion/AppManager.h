@@ -156,6 +156,8 @@ private:
     void addPngHttpFor(List list, int index);
     // The icon a record with this picture link already holds, or null.
     engine::Image* heldIcon(const std::string& link) const;
+    // Whether a download of this picture link is under way for some record.
+    bool iconUnderWay(const std::string& link) const;
     // The timer target and game clock; made on first use.
     engine::Node* timerNode();
 

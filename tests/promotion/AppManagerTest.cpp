@@ -225,6 +225,22 @@ TEST_F(AppManagerTest, EachPictureIsDownloadedOnceAndSharedByTheRecordsThatLinkT
     EXPECT_EQ(server_.getRequestCount(PromotionServer::Route::Icon), 4);
 }
 
+// Two views ask, in one frame, for the icons of the same app in two lists:
+// one download, which both records then take.
+TEST_F(AppManagerTest, APictureUnderWayIsNotAskedForAgainForAnotherList)
+{
+    content_.write("lists/xin.json", listOf({app(6, "Boat", "store?id=org.boat", "boat.png")}));
+    requestAll();
+    ASSERT_TRUE(runUntil(allReceived, 5));
+    apps().addPngHttp2(1);
+    apps().addPngHttp(0);
+    const std::vector<std::string>& sent = apps().getSentIconTags();
+    EXPECT_FALSE(AppManager::ishadValueFromVector(sent, "tuichu_Boat") &&
+                 AppManager::ishadValueFromVector(sent, "xin_Boat"));
+    ASSERT_TRUE(runUntil([] { return apps().getTuiChuApps()[1].icon && apps().getXinApps()[0].icon; }, 5));
+    EXPECT_EQ(apps().getTuiChuApps()[1].icon.get(), apps().getXinApps()[0].icon.get());
+}
+
 TEST_F(AppManagerTest, BadgePositionsAreSortedAndApartWithManyHotApps)
 {
     requestAll();
