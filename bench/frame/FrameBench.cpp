@@ -208,6 +208,11 @@ int main(int argc, char** argv)
     double mostResident = 0;
     uint64_t mostResidentFrame = 0;
     int mostResidentScene = -1;
+    // The frame during which the peak rose last: where to look for what
+    // held memory only for a moment inside a frame.
+    long peakKiB = 0;
+    uint64_t peakFrame = 0;
+    std::string peakScene;
     engine::Renderer::AreaLedger ledger;
     MemoryProbe memory;
     // Per scene: outside the curtain, under it.
@@ -284,6 +289,11 @@ int main(int argc, char** argv)
         figures.residentMiB = std::max(figures.residentMiB, resident);
         if (!memoryPath.empty())
             memory.observe(report.frame, row, resident, renderer);
+        if (rusage now{}; getrusage(RUSAGE_SELF, &now) == 0 && now.ru_maxrss > peakKiB) {
+            peakKiB = now.ru_maxrss;
+            peakFrame = report.frame;
+            peakScene = row;
+        }
         if (resident > mostResident) {
             mostResident = resident;
             mostResidentFrame = report.frame;
@@ -356,7 +366,12 @@ int main(int argc, char** argv)
                 measured ? 100.0 * over16 / measured : 0.0, over25);
     std::printf("most screens filled: %.2f outside the curtain, %.2f during it\n", maxScreens, maxCurtainScreens);
     std::printf("start-up to the first finished frame: %.1f ms\n", startupMs);
-    std::printf("peak memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    if (usage.ru_maxrss > peakKiB)
+        std::printf("peak memory: %.1f MiB, reached after the last frame\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    else
+        std::printf("peak memory: %.1f MiB, last raised in frame %llu (scene %s)\n",
+                    static_cast<double>(usage.ru_maxrss) / 1024.0, static_cast<unsigned long long>(peakFrame),
+                    peakScene.c_str());
     std::printf("resident at the end of a frame: most %.1f MiB, frame %llu (scene %d); by scene:", mostResident,
                 static_cast<unsigned long long>(mostResidentFrame), mostResidentScene);
     for (const std::string& scene : sceneOrder)
