@@ -9,7 +9,9 @@
 //
 // Every frame, engine and replay alike, is timed until the GPU has finished
 // it. A few frames are read back both ways and compared pixel for pixel, to
-// show that the replay really is the same work.
+// show that the replay really is the same work; those frames pay for the
+// benchmark's own read-back, so they are left out of the frame times (their
+// screens still count).
 //
 //   pf_frame_bench [--size WxH] [--frame-stats FILE] [--overdraw FILE] [--memory FILE]
 // Run it pinned, e.g. taskset -c 0-3, on a quiet machine. The statistics
@@ -329,7 +331,7 @@ int main(int argc, char** argv)
 
     std::printf("%-6s %6s | %8s %8s %8s | %8s %8s %8s | %6s %6s | %8s | %5s %5s\n", "scene", "frames", "median", "p99",
                 "worst", "raw med", "raw p99", "raw max", "ratio", "screens", "build", ">16", ">25");
-    int over16 = 0, over25 = 0, measured = 0;
+    int over16 = 0, over25 = 0, measured = 0, readBack = 0;
     std::vector<std::pair<std::string, Frame>> slow;
     double maxScreens = 0, maxCurtainScreens = 0;
     for (const std::string& scene : sceneOrder) {
@@ -338,18 +340,22 @@ int main(int argc, char** argv)
         double engineSum = 0, replaySum = 0, screens = 0;
         int sceneOver16 = 0, sceneOver25 = 0;
         for (const Frame& f : figures.frames) {
+            (f.curtain ? maxCurtainScreens : maxScreens) =
+                std::max(f.curtain ? maxCurtainScreens : maxScreens, f.screens);
+            screens = std::max(screens, f.screens);
+            // Read-back frames pay for the benchmark's read-back: not timed.
+            if (f.compared) {
+                ++readBack;
+                continue;
+            }
             sceneOver16 += f.engineMs > 16.0;
             sceneOver25 += f.engineMs > 25.0;
             if (f.engineMs > 25.0)
                 slow.emplace_back(scene, f);
-            (f.curtain ? maxCurtainScreens : maxScreens) =
-                std::max(f.curtain ? maxCurtainScreens : maxScreens, f.screens);
-            screens = std::max(screens, f.screens);
             ++measured;
             over16 += f.engineMs > 16.0;
             over25 += f.engineMs > 25.0;
-            // Read-back frames pay for the read-back: not in the comparison.
-            if (f.replayMs <= 0 || f.compared)
+            if (f.replayMs <= 0)
                 continue;
             engineMs.push_back(f.engineMs);
             replayMs.push_back(f.replayMs);
@@ -362,8 +368,8 @@ int main(int argc, char** argv)
                     percentile(replayMs, 1.0), replaySum > 0 ? engineSum / replaySum : 0.0, screens, figures.buildMs,
                     sceneOver16, sceneOver25);
     }
-    std::printf("frames %d: over 16 ms %d (%.2f %%), over 25 ms %d\n", measured, over16,
-                measured ? 100.0 * over16 / measured : 0.0, over25);
+    std::printf("frames %d (and %d read back for the comparison, not timed): over 16 ms %d (%.2f %%), over 25 ms %d\n",
+                measured, readBack, over16, measured ? 100.0 * over16 / measured : 0.0, over25);
     std::printf("most screens filled: %.2f outside the curtain, %.2f during it\n", maxScreens, maxCurtainScreens);
     std::printf("start-up to the first finished frame: %.1f ms\n", startupMs);
     if (usage.ru_maxrss > peakKiB)

@@ -264,15 +264,16 @@ void Director::drawScene()
 {
     if (!renderer_)
         return;
-    renderer_->beginFrame(clearColour_);
     Clock::time_point walkStart = Clock::now();
-    double sdlBefore = renderer_->getFrameStats().sdlSeconds;
 
-    // What an opaque full-window picture hides is not drawn at all.
+    // What an opaque full-window picture hides is not drawn at all, and a
+    // dialog's backdrop darkens what it lies over instead of being drawn.
     Size window = renderer_->getWindowSize();
     Node* roots[] = {runningScene_.get(), overlayNode_.get()};
     DrawCuller culler;
     culler.find(roots, Rect{0, 0, window.width, window.height});
+    // The walk's own time leaves out SDL's, the clear's included.
+    renderer_->beginFrame(clearColour_, trimCovered_ ? culler.getDarkening() : 1.0f);
     culler.activate(renderer_, trimCovered_);
     for (Node* root : roots)
         if (root)
@@ -283,7 +284,7 @@ void Director::drawScene()
     if (displayStats_)
         drawStats();
 
-    double walkSdl = renderer_->getFrameStats().sdlSeconds - sdlBefore;
+    double walkSdl = renderer_->getFrameStats().sdlSeconds;
     lastReport_.walkMs = std::max(0.0, millisecondsBetween(walkStart, Clock::now()) - walkSdl * 1000.0);
     renderer_->endFrame();
     const Renderer::FrameStats& stats = renderer_->getFrameStats();

@@ -53,6 +53,7 @@ public:
     void setTexture(Texture* texture) { texture_ = texture; }
     Texture* getTexture() const { return texture_.get(); }
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    bool addsLight() const override { return !blend_.mixes(); }
 
     void onEnter() override;
     void onExit() override;

@@ -85,6 +85,7 @@ public:
     Texture* getTexture() const { return texture_.get(); }
     void setBlendFunc(const BlendFunc& blend) { config_.blendFunc = blend; }
     const BlendFunc& getBlendFunc() const { return config_.blendFunc; }
+    bool addsLight() const override { return !config_.blendFunc.mixes(); }
 
     // --- Node ------------------------------------------------------------
     void onEnter() override;

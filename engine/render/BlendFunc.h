@@ -42,6 +42,18 @@ struct BlendFunc {
     static BlendFunc fromGL(int src, int dst, bool* ok = nullptr);
     static bool isFactor(int value);
 
+    // Whether what it draws only mixes with what is there, never adding
+    // light past it: the result stays between the colours it is made of
+    // and scales with them (normal and premultiplied drawing, copying,
+    // multiplying by the destination). Added light can reach white and
+    // stop there, so it is not undone in proportion by a darkening after.
+    constexpr bool mixes() const
+    {
+        return *this == NORMAL || *this == PREMULTIPLIED || *this == DISABLE ||
+               (src == DST_COLOR && (dst == ZERO || dst == ONE_MINUS_SRC_ALPHA)) ||
+               (src == ZERO && (dst == SRC_COLOR || dst == ONE_MINUS_SRC_ALPHA));
+    }
+
     constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
     constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
 };

@@ -319,7 +319,7 @@ Size Renderer::getWindowSize() const
 
 // --- Drawing -------------------------------------------------------------
 
-void Renderer::beginFrame(const Color4B& clear)
+void Renderer::beginFrame(const Color4B& colour, float darkening)
 {
     if (!targets_.empty()) {
         log("renderer: %zu render target(s) left open at the start of a frame", targets_.size());
@@ -333,6 +333,8 @@ void Renderer::beginFrame(const Color4B& clear)
         applyClip();
     }
     stats_ = {};
+    setDarkening(darkening);
+    const Color4B clear = darkenedFor(colour, BlendFunc::DISABLE);
     if (recording_) {
         startRecordingIfFinished();
         recordClear(clear.r, clear.g, clear.b, clear.a);
@@ -340,6 +342,15 @@ void Renderer::beginFrame(const Color4B& clear)
     SdlTimer timer(stats_.sdlSeconds);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
+}
+
+Color4B Renderer::darkenedFor(const Color4B& colour, BlendFunc blend) const
+{
+    // A source multiplied by the destination is darkened through it.
+    if (darkening_ >= 1.0f || !targets_.empty() || blend.src == BlendFunc::DST_COLOR)
+        return colour;
+    auto scale = [this](uint8_t channel) { return uint8_t(std::lround(float(channel) * darkening_)); };
+    return {scale(colour.r), scale(colour.g), scale(colour.b), colour.a};
 }
 
 void Renderer::prepareBatch(Texture* texture, BlendFunc blend)
@@ -466,6 +477,7 @@ void Renderer::drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, co
         c = premultiply(colour);
         blend = forPremultipliedSource(blend);
     }
+    c = darkenedFor(c, blend);
     SDL_Color sdlColour{c.r, c.g, c.b, c.a};
     std::array<SDL_Vertex, 4> quad;
     for (size_t i = 0; i < 4; ++i)
@@ -592,7 +604,7 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
     scratchVertices_.clear();
     bool transparent = true;
     for (const Vertex& v : vertices) {
-        Color4B c = premultiplied ? premultiply(v.colour) : v.colour;
+        Color4B c = darkenedFor(premultiplied ? premultiply(v.colour) : v.colour, blend);
         transparent = transparent && v.colour.a == 0;
         scratchVertices_.push_back(
             {{v.position.x, outputHeight_ - v.position.y}, {c.r, c.g, c.b, c.a}, {v.uv.x, v.uv.y}});
@@ -697,6 +709,7 @@ void Renderer::flush()
 void Renderer::endFrame()
 {
     flush();
+    darkening_ = 1.0f;
     if (captureRequested_ && targets_.empty()) {
         captureRequested_ = false;
         capturedFrame_ = readPixels(RowOrder::TopFirst);

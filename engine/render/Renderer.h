@@ -14,6 +14,7 @@
 // Headless renderers use SDL's offscreen video driver with an OpenGL (or
 // OpenGL ES 2) renderer through EGL; SDL's software renderer is only the last
 // resort, because it is an order of magnitude slower at full size.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
@@ -87,8 +88,9 @@ public:
 
     // --- Frame -----------------------------------------------------------
     // Starts a frame on the window, cleared to the colour. A render target
-    // still open is closed first (with a log line).
-    void beginFrame(const Color4B& clear);
+    // still open is closed first (with a log line). With darkening below 1
+    // the frame starts darkened, the clear included (see setDarkening).
+    void beginFrame(const Color4B& clear, float darkening = 1.0f);
     // Draws a quad. corners and uvs go bl, br, tr, tl (counter-clockwise in
     // engine space); a null texture draws solid colour.
     void drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
@@ -130,6 +132,19 @@ public:
     // targets is never trimmed.
     void setOcclusion(std::span<const PixelBox> boxes) { occlusion_ = boxes; }
     std::span<const PixelBox> getOcclusion() const { return occlusion_; }
+
+    // --- Darkening -------------------------------------------------------
+    // While below 1, everything drawn into the window comes out with its
+    // colour multiplied by keep, as if a see-through black layer of opacity
+    // 1 - keep were drawn over it all afterwards: a dialog's backdrop can
+    // then be left out instead of filling the window once more. Exact for
+    // every blend whose source factor does not read the source's colour
+    // (normal, premultiplied, additive, and multiplying by the destination,
+    // whose source is then left as it is); others come out near. Drawing
+    // into render targets is untouched: what they hold is darkened when it
+    // is drawn into the window. Ends with the frame.
+    void setDarkening(float keep) { darkening_ = std::clamp(keep, 0.0f, 1.0f); }
+    float getDarkening() const { return darkening_; }
 
     // --- Render targets --------------------------------------------------
     // Draws into the target until endTarget(); keeps what it holds, or
@@ -249,6 +264,9 @@ private:
     double windowArea_ = 1;
 
     std::span<const PixelBox> occlusion_;
+    float darkening_ = 1.0f;
+    // The colour as drawn into the current output under the darkening.
+    Color4B darkenedFor(const Color4B& colour, BlendFunc blend) const;
     AreaLedger* areaLedger_ = nullptr;
     const void* areaTag_ = nullptr;
 

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -9,6 +10,25 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+namespace {
+
+// Whether every pixel of the image is the same; stops at the first that is
+// not, which in a real picture comes within a few pixels.
+bool findUniformColour(const Image& image, Color4B& colour)
+{
+    if (image.isEmpty())
+        return false;
+    const uint8_t* data = image.getData();
+    const size_t length = image.getDataLength();
+    for (size_t i = 4; i < length; i += 4)
+        if (std::memcmp(data + i, data, 4) != 0)
+            return false;
+    colour = {data[0], data[1], data[2], data[3]};
+    return true;
+}
+
+} // namespace
 
 Texture* Texture::create(Renderer& renderer, const Image& image)
 {
@@ -89,6 +109,7 @@ bool Texture::allocate(Renderer& renderer, bool target, int width, int height)
     premultiplied_ = target;
     opaque_ = false;
     opaqueBox_ = {};
+    uniform_ = false;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, filter_ == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return true;
@@ -113,10 +134,12 @@ bool Texture::upload(const Image& image)
         log("texture: upload failed: %s", SDL_GetError());
         opaque_ = false;
         opaqueBox_ = {};
+        uniform_ = false;
         return false;
     }
     opaqueBox_ = renderTarget_ ? PixelBox{} : image.getOpaqueBox();
     opaque_ = !renderTarget_ && opaqueBox_ == PixelBox{0, 0, width_, height_};
+    uniform_ = !renderTarget_ && findUniformColour(image, uniformColour_);
     return true;
 }
 
@@ -168,6 +191,7 @@ bool Texture::updateRegion(const Image& image, int x, int y, int w, int h)
     // longer holds for certain.
     opaque_ = false;
     opaqueBox_ = {};
+    uniform_ = false;
     return true;
 }
 

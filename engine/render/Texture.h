@@ -8,6 +8,7 @@
 //
 // A texture belongs to the renderer that made it. If that renderer goes
 // away first, the texture stays a valid object but draws nothing.
+#include "engine/base/Color4B.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/render/Image.h"
@@ -58,6 +59,11 @@ public:
     // rows from the top; see Image::getOpaqueBox): the whole picture when
     // isOpaque(), empty for render targets and after region updates.
     const PixelBox& getOpaqueBox() const { return opaqueBox_; }
+    // Whether every pixel of the picture is the same colour (known for
+    // uploaded pictures; never for render targets or after region updates),
+    // and which: a backdrop stretched over the window is one flat colour.
+    bool isUniform() const { return uniform_; }
+    const Color4B& getUniformColour() const { return uniformColour_; }
 
     void setFilter(Filter filter);
     Filter getFilter() const { return filter_; }
@@ -83,6 +89,8 @@ private:
     bool premultiplied_ = false;
     bool opaque_ = false;
     PixelBox opaqueBox_;
+    bool uniform_ = false;
+    Color4B uniformColour_;
     Filter filter_ = Filter::Linear;
 };
 

@@ -12,6 +12,10 @@ void DrawCuller::find(std::span<Node* const> roots, const Rect& area)
 {
     cover_ = nullptr;
     hole_ = Rect{};
+    darkener_ = nullptr;
+    keep_ = 1.0f;
+    darkening_ = false;
+    lightAdded_ = false;
     path_.clear();
     stack_.clear();
     boxes_.clear();
@@ -66,6 +70,7 @@ void DrawCuller::activate(Renderer* renderer, bool trim)
     renderer_ = renderer;
     trim_ = trim;
     clipping_ = false;
+    darkening_ = trim && darkener_;
     applyOcclusion();
     if (!reached_ && holed() && renderer_) {
         renderer_->pushClipRect(hole_);
@@ -77,6 +82,7 @@ void DrawCuller::deactivate()
 {
     if (active_) {
         active_->reach();
+        active_->endDarkening();
         if (active_->renderer_)
             active_->renderer_->setOcclusion({});
     }
@@ -87,6 +93,13 @@ void DrawCuller::applyOcclusion()
 {
     if (renderer_ && trim_)
         renderer_->setOcclusion(std::span<const PixelBox>(boxes_).subspan(firstActive_));
+}
+
+void DrawCuller::endDarkening()
+{
+    if (darkening_ && renderer_)
+        renderer_->setDarkening(1.0f);
+    darkening_ = false;
 }
 
 void DrawCuller::passOccluder(const Node* node)
@@ -133,6 +146,14 @@ void DrawCuller::keepOccluder(const Node* node, const Rect& world, const Rect& a
     occluders_.push_back(node);
 }
 
+bool DrawCuller::subtreeAddsLight(const Node& node)
+{
+    for (const Node* child : node.getChildren())
+        if (child->isVisible() && (child->addsLight() || subtreeAddsLight(*child)))
+            return true;
+    return false;
+}
+
 void DrawCuller::reach()
 {
     reached_ = true;
@@ -153,6 +174,10 @@ void DrawCuller::search(Node* node, const AffineTransform& parentToWorld, const 
     if (descend)
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
             search(children[i], toWorld, area);
+    // What is drawn through a clip or into a picture is not searched for
+    // covers, but light it adds still counts.
+    if (node->addsLight() || (!descend && subtreeAddsLight(*node)))
+        lightAdded_ = true;
     Rect hole;
     if (node->coversOpaquely(toWorld, area)) {
         cover_ = node;
@@ -161,10 +186,15 @@ void DrawCuller::search(Node* node, const AffineTransform& parentToWorld, const 
         // Nothing before a whole cover draws at all.
         boxes_.clear();
         occluders_.clear();
+        darkener_ = nullptr;
+        lightAdded_ = false;
     } else if (node->coversOpaquelyOutside(toWorld, area, hole)) {
         cover_ = node;
         hole_ = hole;
         path_ = stack_;
+    } else if (float keep = 1.0f; !lightAdded_ && node->darkensUniformly(toWorld, area, keep)) {
+        darkener_ = node;
+        keep_ = keep;
     }
     rects_.clear();
     node->opaqueWorldRects(toWorld, area, rects_);

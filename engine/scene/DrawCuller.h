@@ -18,6 +18,15 @@
 // drops out of that list when it draws, so a rectangle only ever hides what
 // is drawn before it, whatever order the search met the nodes in.
 //
+// A see-through black layer over the whole area (a dialog's backdrop,
+// Node::darkensUniformly) is not drawn either: find() keeps the last one not
+// hidden by a cover, and the frame begins darkened by it (the renderer
+// darkens everything drawn into the window, see Renderer::setDarkening)
+// until the layer's turn comes, when the darkening ends. What comes after
+// the layer is drawn as it is, as it would be over the layer. Light added
+// before such a layer (Node::addsLight) can reach white and stop there, so a
+// layer after it is drawn as usual.
+//
 // Only drawing is skipped: the nodes stay where they are, run their actions
 // and take touches as before. Subtrees drawn into a picture of their own or
 // clipped (nodes whose drawsChildrenDirectly() is false) are never searched
@@ -44,6 +53,9 @@ public:
     const Node* getCover() const { return cover_; }
     // The see-through rectangle the cover leaves; empty for a whole cover.
     const Rect& getHole() const { return hole_; }
+    // What the frame begins darkened to, when a layer is left out for it
+    // (see Renderer::setDarkening); 1 when none is.
+    float getDarkening() const { return darkener_ ? keep_ : 1.0f; }
     // How many node draws and subtrees were skipped since find().
     int getSkipped() const { return skipped_; }
     // The opaque rectangles kept, in window pixels with rows from the top
@@ -66,6 +78,8 @@ public:
     // While a culler is active, visit() asks it; one at a time. The
     // renderer (may be null) clips to a cover's hole until the cover, and
     // unless trim is false, leaves out what the opaque rectangles hide.
+    // The frame must have begun with getDarkening() when trim is true, and
+    // with none otherwise: then every node draws as it is.
     static DrawCuller* active() { return active_; }
     void activate(Renderer* renderer = nullptr, bool trim = true);
     static void deactivate();
@@ -84,6 +98,11 @@ public:
     {
         if (!occluders_.empty())
             passOccluder(node);
+        if (node == darkener_ && darkening_) {
+            endDarkening();
+            ++skipped_;
+            return true;
+        }
         if (reached_)
             return false;
         if (node == cover_) {
@@ -101,10 +120,13 @@ private:
     void reach();
     void search(Node* node, const AffineTransform& parentToWorld, const Rect& area);
     void keepOccluder(const Node* node, const Rect& world, const Rect& area);
+    // Whether anything visible in the subtree adds light.
+    static bool subtreeAddsLight(const Node& node);
     // The node is about to draw: its rectangle, and those found before it,
     // no longer hide anything.
     void passOccluder(const Node* node);
     void applyOcclusion();
+    void endDarkening();
     bool onPath(const Node* node) const
     {
         for (const Node* n : path_)
@@ -119,6 +141,12 @@ private:
     std::vector<const Node*> path_;
     std::vector<const Node*> stack_;
     Rect hole_;
+    // The layer left out for darkening, and the share of colour it keeps.
+    const Node* darkener_ = nullptr;
+    float keep_ = 1.0f;
+    bool darkening_ = false;
+    // Whether drawing met so far adds light.
+    bool lightAdded_ = false;
     // The opaque rectangles, in the order found, and their owners.
     std::vector<PixelBox> boxes_;
     std::vector<const Node*> occluders_;

@@ -233,6 +233,20 @@ public:
         if (opaqueWorldRect(nodeToWorld, world))
             rects.push_back(world);
     }
+    // Whether this node's own draw() only darkens what lies under it, every
+    // point of area (world space) alike: a see-through black layer over the
+    // whole output, a dialog's backdrop. keep is then the share of the
+    // colour under it that stays (between 0 and 1, exclusive). Drawing may
+    // leave such a node out and darken what comes before it instead.
+    virtual bool darkensUniformly(const AffineTransform& nodeToWorld, const Rect& area, float& keep) const
+    {
+        return false;
+    }
+    // Whether this node's own drawing may add light to what lies under it
+    // rather than mix with it (see BlendFunc::mixes): such drawing can
+    // reach white and stop there, so a darkening standing in for a backdrop
+    // drawn later would not match it. Nodes that draw nothing say no.
+    virtual bool addsLight() const { return false; }
     // False for nodes that draw their children into a picture of their own
     // or through a clip: nothing among those children covers the screen.
     virtual bool drawsChildrenDirectly() const { return true; }

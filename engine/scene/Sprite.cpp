@@ -188,6 +188,25 @@ bool Sprite::coversOpaquely(const AffineTransform& nodeToWorld, const Rect& area
     return DrawCuller::rectangleHolds(nodeToWorld, rect_.size, area);
 }
 
+bool Sprite::darkensUniformly(const AffineTransform& nodeToWorld, const Rect& area, float& keep) const
+{
+    if (!texture_ || !texture_->getSDLTexture() || !texture_->isUniform() || blend_ != BlendFunc::NORMAL ||
+        rect_.size.width <= 0 || rect_.size.height <= 0)
+        return false;
+    const Color4B& picture = texture_->getUniformColour();
+    const Color3B& tint = getDisplayedColor();
+    if (picture.r * tint.r != 0 || picture.g * tint.g != 0 || picture.b * tint.b != 0)
+        return false;
+    // Opaque black is a cover, fully transparent nothing at all.
+    const unsigned alpha = unsigned(picture.a) * getDisplayedOpacity();
+    if (alpha == 0 || alpha == 255u * 255u)
+        return false;
+    if (!DrawCuller::rectangleHolds(nodeToWorld, rect_.size, area))
+        return false;
+    keep = 1.0f - float(alpha) / (255.0f * 255.0f);
+    return true;
+}
+
 bool Sprite::opaqueWorldRect(const AffineTransform& nodeToWorld, Rect& world) const
 {
     if (!texture_ || !texture_->getSDLTexture() || texture_->hasPremultipliedAlpha() ||

@@ -74,6 +74,11 @@ public:
     // a texel on each side that filtering could blend with its see-through
     // neighbours, for a sprite that is only moved, scaled or mirrored.
     bool opaqueWorldRect(const AffineTransform& nodeToWorld, Rect& world) const override;
+    // A see-through picture of one flat colour that comes out black (the
+    // picture's or the tint's), blended normally, whose quad holds the whole
+    // area.
+    bool darkensUniformly(const AffineTransform& nodeToWorld, const Rect& area, float& keep) const override;
+    bool addsLight() const override { return !blend_.mixes(); }
 
 protected:
     ~Sprite() override = default;

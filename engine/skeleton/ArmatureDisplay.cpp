@@ -145,6 +145,11 @@ bool ArmatureDisplay::initWithArmature(std::shared_ptr<const SkeletonData> skele
         ours = ours || &armature == data;
     if (!ours)
         return false;
+    // Armatures shown inside this one come from the same skeleton.
+    addsLight_ = false;
+    for (const ArmatureData& armature : skeleton->armatures)
+        for (const SlotData& slot : armature.slots)
+            addsLight_ = addsLight_ || slot.blendMode == SlotBlendMode::Add;
     atlases_ = std::move(atlases);
     textures_.resize(atlases_.size());
     instance_ = std::make_unique<ArmatureInstance>(std::move(skeleton), *data, skin, atlases_);

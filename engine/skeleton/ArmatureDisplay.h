@@ -62,6 +62,8 @@ public:
     void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    // When any armature of its skeleton has an "add" slot.
+    bool addsLight() const override { return addsLight_; }
 
 protected:
     ArmatureDisplay() = default;
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<ArmatureInstance> instance_;
     std::vector<std::shared_ptr<const TextureAtlasData>> atlases_;
     std::vector<AtlasTexture> textures_;
+    bool addsLight_ = false;
     // Scratch for drawing meshes.
     std::vector<Vec2> positions_;
     std::vector<Vertex> vertices_;

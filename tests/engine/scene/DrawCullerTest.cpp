@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/render/Vertex.h"
 #include "engine/scene/Sprite.h"
 #include "tests/support/SceneRenderFixture.h"
 
@@ -43,6 +45,9 @@ public:
     }
     std::vector<std::string>* journal = nullptr;
 };
+
+// Stretches a 4 x 4 picture past the 64 x 64 window.
+constexpr float kBackdropScale = 17.0f;
 
 class DrawCullerTest : public testsupport::SceneRenderFixture {
 protected:
@@ -301,6 +306,173 @@ TEST_F(DrawCullerTest, PartlyCoveredPicturesDrawOnlyWhatShowsAndLookTheSame)
             EXPECT_LT(trimmed, full - 0.05);
         else
             EXPECT_NEAR(trimmed, full, 1e-9);
+    }
+}
+
+// Light added as a fan of triangles, as particles draw.
+class Glow : public Node {
+public:
+    static Glow* create(engine::Texture* texture)
+    {
+        Glow* node = engine::createAutoreleased<Glow>();
+        node->texture_ = texture;
+        return node;
+    }
+    void draw(engine::Renderer& renderer, const engine::AffineTransform&) override
+    {
+        const engine::Color4B warm(250, 180, 60, 170);
+        const engine::Vertex vertices[] = {{{8, 6}, warm, {0, 1}},
+                                           {{50, 12}, warm, {1, 1}},
+                                           {{44, 58}, warm, {1, 0}},
+                                           {{4, 40}, engine::Color4B(90, 250, 140, 120), {0, 0}}};
+        const int indices[] = {0, 1, 2, 0, 2, 3};
+        renderer.drawTriangles(texture_, vertices, indices, engine::BlendFunc::ADDITIVE);
+    }
+    bool addsLight() const override { return true; }
+
+private:
+    engine::Texture* texture_ = nullptr;
+};
+
+// Paints a picture into a render target of its own as it draws, then shows
+// it, as a render texture does.
+class Painter : public Node {
+public:
+    static Painter* create(engine::Texture* picture, engine::Texture* target)
+    {
+        Painter* node = engine::createAutoreleased<Painter>();
+        node->picture_ = picture;
+        node->target_ = target;
+        return node;
+    }
+    void draw(engine::Renderer& renderer, const engine::AffineTransform&) override
+    {
+        const std::array<engine::Vec2, 4> uvs = {engine::Vec2{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        if (!renderer.beginTarget(target_, engine::Color4B(0, 0, 0, 0)))
+            return;
+        renderer.drawQuad(picture_, {engine::Vec2{2, 2}, {22, 2}, {22, 22}, {2, 22}}, uvs,
+                          engine::Color4B(255, 255, 255, 200));
+        renderer.endTarget();
+        renderer.drawQuad(target_, {engine::Vec2{30, 12}, {54, 12}, {54, 36}, {30, 36}}, uvs,
+                          engine::Color4B(255, 255, 255, 255));
+    }
+
+private:
+    engine::Texture* picture_ = nullptr;
+    engine::Texture* target_ = nullptr;
+};
+
+// A dialog's backdrop: a see-through picture of one flat colour, stretched
+// over the whole window.
+Sprite* backdrop(engine::Renderer& renderer, const engine::Color4B& colour)
+{
+    RefPtr<engine::Image> image = engine::Image::createWithRawData(4, 4, nullptr);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            image->setPixel(x, y, colour);
+    Sprite* sprite = Sprite::createWithTexture(engine::Texture::create(renderer, *image));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(kBackdropScale);
+    return sprite;
+}
+
+// A black backdrop is not drawn: what lies under it comes out darkened as
+// it would under the backdrop, whatever drew it (pictures, a render
+// target's picture, a picture multiplied with what is under it), and what
+// comes after it is not darkened. Backdrops that are not black, do not hold
+// the whole window, or lie over added light (which may have reached white)
+// are drawn as before.
+TEST_F(DrawCullerTest, ABlackBackdropDarkensWhatLiesUnderItInsteadOfBeingDrawn)
+{
+    RefPtr<engine::Texture> background = detailedPicture(*renderer, 50, 45);
+    RefPtr<engine::Texture> ghost = detailedPicture(*renderer, 20, 20, 160);
+    RefPtr<engine::Texture> target = engine::Texture::createRenderTarget(*renderer, 24, 24);
+
+    struct Case {
+        const char* what;
+        std::function<void(Node* scene)> under;
+        engine::Color4B backdropColour;
+        float backdropScale;
+        uint8_t backdropOpacity;
+        std::function<void(Node* scene)> over;
+        bool leftOut;
+    };
+    auto nothing = [](Node*) {};
+    const engine::Color4B black(0, 0, 0, 150);
+    const Case cases[] = {
+        {"pictures", nothing, black, kBackdropScale, 255, nothing, true},
+        {"light added under the backdrop, which then is drawn",
+         [&](Node* scene) { scene->addChild(Glow::create(ghost.get())); }, black, kBackdropScale, 255, nothing, false},
+        {"light added over the backdrop", nothing, black, kBackdropScale, 255,
+         [&](Node* scene) { scene->addChild(Glow::create(ghost.get())); }, true},
+        {"a picture painted into a render target during the frame",
+         [&](Node* scene) { scene->addChild(Painter::create(ghost.get(), target.get())); }, black, kBackdropScale,
+         255, nothing, true},
+        {"a picture multiplied with what is under it",
+         [&](Node* scene) {
+             Sprite* shade = Sprite::createWithTexture(ghost.get());
+             shade->setBlendFunc({engine::BlendFunc::DST_COLOR, engine::BlendFunc::ZERO});
+             shade->setPosition(20, 44);
+             scene->addChild(shade);
+         },
+         black, kBackdropScale, 255, nothing, true},
+        {"the backdrop faded to half", nothing, black, kBackdropScale, 128, nothing, true},
+        {"a picture over the backdrop",
+         nothing, black, kBackdropScale, 255,
+         [&](Node* scene) {
+             Sprite* card = Sprite::createWithTexture(ghost.get());
+             card->setPosition(30, 30);
+             scene->addChild(card);
+         },
+         true},
+        {"a tinted backdrop", nothing, engine::Color4B(40, 10, 60, 150), kBackdropScale, 255, nothing, false},
+        {"a backdrop short of the window", nothing, black, kBackdropScale * 0.9f, 255, nothing, false},
+    };
+    director().setClearColor(engine::Color4B(10, 120, 30, 255));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene()->removeAllChildren();
+        Sprite* back = Sprite::createWithTexture(background.get());
+        back->setScale(1.43f);
+        back->setPosition(31.7f, 36.2f);
+        scene()->addChild(back);
+        Sprite* faint = Sprite::createWithTexture(ghost.get());
+        faint->setRotation(30);
+        faint->setPosition(36, 34);
+        scene()->addChild(faint);
+        c.under(scene());
+        Sprite* dim = backdrop(*renderer, c.backdropColour);
+        dim->setScale(c.backdropScale);
+        dim->setOpacity(c.backdropOpacity);
+        scene()->addChild(dim);
+        c.over(scene());
+
+        auto frame = [&](bool trim, double& screens) {
+            director().setTrimCovered(trim);
+            renderer->requestFrameCapture();
+            director().drawScene();
+            screens = renderer->getFrameStats().screensFilled;
+            return RefPtr<engine::Image>(renderer->takeCapturedFrame());
+        };
+        double leftOutScreens = 0, wholeScreens = 0;
+        RefPtr<engine::Image> darkened = frame(true, leftOutScreens);
+        RefPtr<engine::Image> whole = frame(false, wholeScreens);
+        director().setTrimCovered(true);
+        ASSERT_TRUE(darkened && whole);
+
+        int differing = 0;
+        for (int y = 0; y < kRenderSize; ++y)
+            for (int x = 0; x < kRenderSize; ++x)
+                if (!testsupport::nearRgb(darkened->getPixel(x, y), whole->getPixel(x, y)) && differing++ < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is "
+                                  << testsupport::toString(darkened->getPixel(x, y)) << ", drawn whole "
+                                  << testsupport::toString(whole->getPixel(x, y));
+        EXPECT_EQ(differing, 0);
+        // The backdrop fills at least the window when it is drawn.
+        if (c.leftOut)
+            EXPECT_LT(leftOutScreens, wholeScreens - 0.99);
+        else
+            EXPECT_NEAR(leftOutScreens, wholeScreens, 1e-9);
     }
 }
 

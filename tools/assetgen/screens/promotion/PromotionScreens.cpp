@@ -201,7 +201,11 @@ void sparkle(AssetWriter& out)
                              .endSpin = 180,
                              .speed = 40,
                              .speedVar = 20,
-                             .blendFunc = engine::BlendFunc::ADDITIVE}};
+                             // Laid over rather than added: the button sits
+                             // under every dialog's backdrop, which can only
+                             // darken what is under it in place of being drawn
+                             // when nothing there adds light.
+                             .blendFunc = engine::BlendFunc::NORMAL}};
     emitter.settings.textureFileName = "anniu_gen.png";
     emitter.settings.maxParticles = 30;
     out.write("moregames/anniu_gen.plist", emitter.toPlist());
