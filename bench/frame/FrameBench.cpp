@@ -13,7 +13,9 @@
 // benchmark's own read-back, so they are left out of the frame times (their
 // screens still count).
 //
-//   pf_frame_bench [--size WxH] [--frame-stats FILE] [--overdraw FILE] [--memory FILE]
+//   pf_frame_bench [--size WxH] [--frame-stats FILE] [--overdraw FILE] [--memory FILE] [--no-compare]
+// --no-compare leaves the read-backs for the comparison out: each holds two
+// window-sized frames for a moment, which the memory figures then include.
 // Run it pinned, e.g. taskset -c 0-3, on a quiet machine. The statistics
 // file is written by the benchmark itself, with the frames as it timed them;
 // the frames over 25 ms are listed after the table, with what they spent.
@@ -166,6 +168,7 @@ int main(int argc, char** argv)
     std::string statsPath;
     std::string overdrawPath;
     std::string memoryPath;
+    bool compare = true;
     for (int i = 1; i < argc; ++i) {
         // The program's own --frame-stats would take the frame observer.
         if (std::string(argv[i]) == "--frame-stats" && i + 1 < argc) {
@@ -178,6 +181,10 @@ int main(int argc, char** argv)
         }
         if (std::string(argv[i]) == "--memory" && i + 1 < argc) {
             memoryPath = argv[++i];
+            continue;
+        }
+        if (std::string(argv[i]) == "--no-compare") {
+            compare = false;
             continue;
         }
         arguments.emplace_back(argv[i]);
@@ -255,10 +262,10 @@ int main(int argc, char** argv)
             }
         }
         // From the second frame on every frame is recorded; every 400th is
-        // read back both ways.
+        // read back both ways (unless --no-compare).
         renderer->setRecording(&recording);
         recordingOn = true;
-        captureNext = frameCount % 400 == 399;
+        captureNext = compare && frameCount % 400 == 399;
         if (captureNext)
             renderer->requestFrameCapture();
 
