@@ -13,7 +13,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
-#include "engine/scene/Sprite.h"
+#include "framework/KeloGrayLayer.h"
 
 namespace {
 
@@ -184,18 +184,8 @@ engine::Node* KeloBaseView::getYingZi(engine::Node* node)
 
 void KeloBaseView::addGrayLayer()
 {
-    engine::Sprite* gray = engine::Sprite::create(kGrayImage);
-    if (!gray) {
-        engine::log("view: no backdrop %s", kGrayImage);
-        return;
-    }
-    engine::Size win = engine::Director::getInstance().getWinSize();
-    engine::Size image = gray->getContentSize();
-    gray->setAnchorPoint({0.5f, 0.5f});
-    gray->setPosition(win.width / 2, win.height / 2);
-    if (image.width > 0 && image.height > 0)
-        gray->setScale(win.width / image.width, win.height / image.height);
-    addChild(gray);
+    if (KeloGrayLayer* gray = KeloGrayLayer::create(kGrayImage))
+        addChild(gray);
 }
 
 void KeloBaseView::addSUINode(engine::Node* node, ADD_UI_TYPE type)

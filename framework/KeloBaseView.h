@@ -84,7 +84,8 @@ public:
     // node's shadow: the first sibling named "yingzi" with node's tag.
     static engine::Node* getYingZi(engine::Node* node);
     // Stretches "common/hui.png" over the whole window as a child of this
-    // view; dialogs call it first so the dimming lies under their content.
+    // view (a KeloGrayLayer); dialogs call it first so the dimming lies
+    // under their content.
     void addGrayLayer();
     // Adds node (a KeloBaseView) as a child and plays its appear animation.
     void addSUINode(engine::Node* node, ADD_UI_TYPE type);

@@ -179,18 +179,46 @@ TEST_F(BaseViewTest, ShadowIsTheFirstYingziSiblingWithTheSameTag)
     EXPECT_EQ(KeloBaseView::getYingZi(nullptr), nullptr);
 }
 
+// The layer covers the window, under the content, wherever the view's
+// parent sits; a view that moves itself (a panel sliding in) takes its layer
+// along.
 TEST_F(BaseViewTest, GrayLayerCoversTheWindowUnderTheContent)
 {
-    KeloBaseView* dialog = KeloBaseView::create();
-    dialog->addGrayLayer();
-    dialog->addChild(engine::Node::create());
-    host_->addChild(dialog);
-    engine::Node* gray = dialog->getChildren().front();
-    engine::Rect box = gray->getBoundingBox();
-    EXPECT_FLOAT_EQ(box.getMinX(), 0);
-    EXPECT_FLOAT_EQ(box.getMinY(), 0);
-    EXPECT_FLOAT_EQ(box.size.width, 1080);
-    EXPECT_FLOAT_EQ(box.size.height, 1920);
+    struct Case {
+        const char* what;
+        engine::Vec2 parentAt;
+        float parentScale;
+        engine::Vec2 viewAt;
+    };
+    const Case cases[] = {
+        {"in a parent at the origin", {0, 0}, 1, {0, 0}},
+        {"in a layer raised above the banner", {0, 115}, 1, {0, 0}},
+        {"in a scaled and shifted parent", {40, -60}, 0.5f, {0, 0}},
+        {"in a view sliding in from the left", {0, 115}, 1, {-1080, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Node* parent = engine::Node::create();
+        parent->setPosition(c.parentAt);
+        parent->setScale(c.parentScale);
+        host_->addChild(parent);
+        KeloBaseView* dialog = KeloBaseView::create();
+        dialog->addGrayLayer();
+        dialog->addChild(engine::Node::create());
+        dialog->setPosition(c.viewAt);
+        parent->addChild(dialog);
+
+        engine::Node* gray = dialog->getChildren().front();
+        const engine::AffineTransform toWorld = gray->getNodeToWorldTransform();
+        const engine::Size size = gray->getContentSize();
+        const engine::Vec2 low = toWorld.apply(engine::Vec2(0, 0));
+        const engine::Vec2 high = toWorld.apply(engine::Vec2(size.width, size.height));
+        EXPECT_NEAR(low.x, c.viewAt.x * c.parentScale, 0.01f);
+        EXPECT_NEAR(low.y, c.viewAt.y * c.parentScale, 0.01f);
+        EXPECT_NEAR(high.x - low.x, 1080, 0.01f);
+        EXPECT_NEAR(high.y - low.y, 1920, 0.01f);
+        host_->removeChild(parent);
+    }
 }
 
 // --- Remembered nodes -----------------------------------------------------------
