@@ -13,7 +13,9 @@
 // benchmark's own read-back, so they are left out of the frame times (their
 // screens still count).
 //
-//   pf_frame_bench [--size WxH] [--frame-stats FILE] [--overdraw FILE] [--memory FILE]
+//   pf_frame_bench [--size WxH] [--frame-stats FILE] [--overdraw FILE] [--memory FILE] [--no-compare]
+// --no-compare leaves the read-backs for the comparison out: each holds two
+// window-sized frames for a moment, which the memory figures then include.
 // Run it pinned, e.g. taskset -c 0-3, on a quiet machine. The statistics
 // file is written by the benchmark itself, with the frames as it timed them;
 // the frames over 25 ms are listed after the table, with what they spent.
@@ -166,6 +168,7 @@ int main(int argc, char** argv)
     std::string statsPath;
     std::string overdrawPath;
     std::string memoryPath;
+    bool compare = true;
     for (int i = 1; i < argc; ++i) {
         // The program's own --frame-stats would take the frame observer.
         if (std::string(argv[i]) == "--frame-stats" && i + 1 < argc) {
@@ -178,6 +181,10 @@ int main(int argc, char** argv)
         }
         if (std::string(argv[i]) == "--memory" && i + 1 < argc) {
             memoryPath = argv[++i];
+            continue;
+        }
+        if (std::string(argv[i]) == "--no-compare") {
+            compare = false;
             continue;
         }
         arguments.emplace_back(argv[i]);
@@ -210,6 +217,11 @@ int main(int argc, char** argv)
     double mostResident = 0;
     uint64_t mostResidentFrame = 0;
     int mostResidentScene = -1;
+    // The frame during which the peak rose last: where to look for what
+    // held memory only for a moment inside a frame.
+    long peakKiB = 0;
+    uint64_t peakFrame = 0;
+    std::string peakScene;
     engine::Renderer::AreaLedger ledger;
     MemoryProbe memory;
     // Per scene: outside the curtain, under it.
@@ -250,10 +262,10 @@ int main(int argc, char** argv)
             }
         }
         // From the second frame on every frame is recorded; every 400th is
-        // read back both ways.
+        // read back both ways (unless --no-compare).
         renderer->setRecording(&recording);
         recordingOn = true;
-        captureNext = frameCount % 400 == 399;
+        captureNext = compare && frameCount % 400 == 399;
         if (captureNext)
             renderer->requestFrameCapture();
 
@@ -286,6 +298,11 @@ int main(int argc, char** argv)
         figures.residentMiB = std::max(figures.residentMiB, resident);
         if (!memoryPath.empty())
             memory.observe(report.frame, row, resident, renderer);
+        if (rusage now{}; getrusage(RUSAGE_SELF, &now) == 0 && now.ru_maxrss > peakKiB) {
+            peakKiB = now.ru_maxrss;
+            peakFrame = report.frame;
+            peakScene = row;
+        }
         if (resident > mostResident) {
             mostResident = resident;
             mostResidentFrame = report.frame;
@@ -362,7 +379,12 @@ int main(int argc, char** argv)
                 measured, readBack, over16, measured ? 100.0 * over16 / measured : 0.0, over25);
     std::printf("most screens filled: %.2f outside the curtain, %.2f during it\n", maxScreens, maxCurtainScreens);
     std::printf("start-up to the first finished frame: %.1f ms\n", startupMs);
-    std::printf("peak memory: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    if (usage.ru_maxrss > peakKiB)
+        std::printf("peak memory: %.1f MiB, reached after the last frame\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    else
+        std::printf("peak memory: %.1f MiB, last raised in frame %llu (scene %s)\n",
+                    static_cast<double>(usage.ru_maxrss) / 1024.0, static_cast<unsigned long long>(peakFrame),
+                    peakScene.c_str());
     std::printf("resident at the end of a frame: most %.1f MiB, frame %llu (scene %d); by scene:", mostResident,
                 static_cast<unsigned long long>(mostResidentFrame), mostResidentScene);
     for (const std::string& scene : sceneOrder)

@@ -362,26 +362,22 @@ void Renderer::prepareBatch(Texture* texture, BlendFunc blend)
     }
 }
 
-bool Renderer::worthDrawing(const SDL_Vertex* vertices, size_t count, double area, bool transparent,
-                            BlendFunc blend, bool premultipliedSource)
+namespace {
+
+// Fully transparent drawing changes nothing when the source is scaled by
+// its alpha (or carries it premultiplied) and the destination is kept as it
+// is or scaled by one minus that alpha.
+bool leavesNoTrace(bool transparent, BlendFunc blend, bool premultipliedSource)
 {
-    // Fully transparent drawing changes nothing when the source is scaled
-    // by its alpha (or carries it premultiplied) and the destination is kept
-    // as it is or scaled by one minus that alpha.
-    if (transparent && (blend.dst == BlendFunc::ONE_MINUS_SRC_ALPHA || blend.dst == BlendFunc::ONE) &&
-        (blend.src == BlendFunc::SRC_ALPHA || blend.src == BlendFunc::ZERO ||
-         (blend.src == BlendFunc::ONE && premultipliedSource))) {
-        ++stats_.culled;
-        return false;
-    }
-    float minX = vertices[0].position.x, maxX = minX;
-    float minY = vertices[0].position.y, maxY = minY;
-    for (size_t i = 1; i < count; ++i) {
-        minX = std::min(minX, vertices[i].position.x);
-        maxX = std::max(maxX, vertices[i].position.x);
-        minY = std::min(minY, vertices[i].position.y);
-        maxY = std::max(maxY, vertices[i].position.y);
-    }
+    return transparent && (blend.dst == BlendFunc::ONE_MINUS_SRC_ALPHA || blend.dst == BlendFunc::ONE) &&
+           (blend.src == BlendFunc::SRC_ALPHA || blend.src == BlendFunc::ZERO ||
+            (blend.src == BlendFunc::ONE && premultipliedSource));
+}
+
+} // namespace
+
+Renderer::Extent Renderer::visiblePart(const Extent& box) const
+{
     // The visible part: the output, or the clip rectangle on it.
     float left = 0, top = 0, right = outputWidth_, bottom = outputHeight_;
     const Texture* target = getCurrentTarget();
@@ -394,8 +390,21 @@ bool Renderer::worthDrawing(const SDL_Vertex* vertices, size_t count, double are
         bottom = std::min(bottom, float(it->pixels.y + it->pixels.h));
         break;
     }
-    float visibleW = std::min(maxX, right) - std::max(minX, left);
-    float visibleH = std::min(maxY, bottom) - std::max(minY, top);
+    return {std::max(box.x0, left), std::max(box.y0, top), std::min(box.x1, right), std::min(box.y1, bottom)};
+}
+
+bool Renderer::worthDrawing(const SDL_Vertex* vertices, size_t count, double area, bool transparent,
+                            BlendFunc blend, bool premultipliedSource)
+{
+    if (leavesNoTrace(transparent, blend, premultipliedSource)) {
+        ++stats_.culled;
+        return false;
+    }
+    const Box box = boundsOf({vertices, count});
+    const float minX = box.x0, maxX = box.x1, minY = box.y0, maxY = box.y1;
+    const Extent visible = visiblePart({minX, minY, maxX, maxY});
+    float visibleW = visible.x1 - visible.x0;
+    float visibleH = visible.y1 - visible.y0;
     if (visibleW <= 0 || visibleH <= 0) {
         ++stats_.culled;
         return false;
@@ -411,6 +420,50 @@ bool Renderer::worthDrawing(const SDL_Vertex* vertices, size_t count, double are
         areaLedger_->back().second += shown / windowArea_;
     }
     return true;
+}
+
+// --- Measuring -----------------------------------------------------------
+
+void Renderer::beginMeasure()
+{
+    if (measuring_)
+        log("renderer: a measure begun inside another, the first one is dropped");
+    measuring_ = true;
+    measuredTarget_ = getCurrentTarget();
+    measuredHeight_ = outputHeight_;
+    measured_ = {0, 0, 0, 0};
+}
+
+Rect Renderer::endMeasure()
+{
+    if (!measuring_) {
+        log("renderer: end of a measure that was not begun");
+        return {};
+    }
+    measuring_ = false;
+    measuredTarget_ = nullptr;
+    if (measured_.empty())
+        return {};
+    // Back from SDL's rows (down from the top) to engine space.
+    return {measured_.x0, measuredHeight_ - measured_.y1, measured_.x1 - measured_.x0, measured_.y1 - measured_.y0};
+}
+
+void Renderer::measure(const SDL_Vertex* vertices, size_t count, bool transparent, BlendFunc blend,
+                       bool premultiplied)
+{
+    // Drawing into another target begun meanwhile is not what is measured.
+    if (getCurrentTarget() != measuredTarget_ || leavesNoTrace(transparent, blend, premultiplied))
+        return;
+    const Box box = boundsOf({vertices, count});
+    const Extent shown = visiblePart({box.x0, box.y0, box.x1, box.y1});
+    if (shown.empty())
+        return;
+    if (measured_.empty()) {
+        measured_ = shown;
+        return;
+    }
+    measured_ = {std::min(measured_.x0, shown.x0), std::min(measured_.y0, shown.y0), std::max(measured_.x1, shown.x1),
+                 std::max(measured_.y1, shown.y1)};
 }
 
 void Renderer::drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
@@ -435,6 +488,10 @@ void Renderer::drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, co
         const Vec2& a = corners[i];
         const Vec2& b = corners[(i + 1) % 4];
         area += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+    }
+    if (measuring_) {
+        measure(quad.data(), quad.size(), colour.a == 0, blend, premultiplied);
+        return;
     }
     if (!occlusion_.empty() && targets_.empty() &&
         addTrimmedQuad(texture, quad.data(), colour.a == 0, blend, premultiplied))
@@ -558,6 +615,11 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         const Vec2& b = vertices[size_t(indices[i + 1])].position;
         const Vec2& c = vertices[size_t(indices[i + 2])].position;
         area += std::abs(double(b.x - a.x) * double(c.y - a.y) - double(c.x - a.x) * double(b.y - a.y)) * 0.5;
+    }
+    if (measuring_) {
+        // The box of every vertex, as the culling judges triangles.
+        measure(scratchVertices_.data(), scratchVertices_.size(), transparent, blend, premultiplied);
+        return;
     }
     if (!occlusion_.empty() && targets_.empty()) {
         const Box bounds = boundsOf(scratchVertices_);

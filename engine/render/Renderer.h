@@ -162,6 +162,17 @@ public:
     void pushClipRect(const Rect& rect);
     void popClipRect();
 
+    // --- Measuring -------------------------------------------------------
+    // Between beginMeasure() and endMeasure() nothing is drawn: drawing into
+    // the output current at beginMeasure() only widens the measured box by
+    // the part of it that would show (inside the output and its clip, and
+    // not fully transparent). endMeasure() answers that box in engine space,
+    // empty (zero size) when nothing would have shown. For pictures made as
+    // big as what they hold. Measures do not nest.
+    void beginMeasure();
+    Rect endMeasure();
+    bool isMeasuring() const { return measuring_; }
+
     // --- Read-back -------------------------------------------------------
     // What has been drawn into the current output so far (for the window:
     // this frame before endFrame(), alpha forced opaque). Autoreleased.
@@ -212,6 +223,15 @@ private:
         if (batchTexture_ == texture && !batchIndices_.empty())
             flush();
     }
+    // A box in SDL's pixels, fractional where a drawing's own edge lies.
+    struct Extent {
+        float x0, y0, x1, y1;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    // The part of bounds inside the output or the clip on it.
+    Extent visiblePart(const Extent& bounds) const;
+    // Widens the measured box by what the drawing would show.
+    void measure(const SDL_Vertex* vertices, size_t count, bool transparent, BlendFunc blend, bool premultiplied);
     // False for drawing that cannot change a pixel of the output; adds the
     // area it covers to the frame's statistics otherwise.
     bool worthDrawing(const SDL_Vertex* vertices, size_t count, double area, bool transparent, BlendFunc blend,
@@ -295,6 +315,11 @@ private:
     void recordClear(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void recordTarget(SDL_Texture* texture);
     void recordClip(const PixelRect* rect);
+
+    bool measuring_ = false;
+    const Texture* measuredTarget_ = nullptr;
+    Extent measured_{0, 0, 0, 0};
+    float measuredHeight_ = 0;
 
     FrameStats stats_;
     bool captureRequested_ = false;

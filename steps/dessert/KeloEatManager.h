@@ -68,7 +68,7 @@ public:
     // The smallest rectangle (columns from the left, rows from the top)
     // that holds every pixel of the picture that is not fully see-through;
     // the whole picture when none is. A sprite that shows only this much of
-    // a window-sized photograph draws a fraction of the pixels.
+    // a photograph with see-through margins draws only what shows.
     static BiteRegion visibleArea(const engine::Image& image);
 
 private:

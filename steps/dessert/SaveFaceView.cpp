@@ -1,5 +1,6 @@
 #include "steps/dessert/SaveFaceView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -13,6 +14,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/WeakPtr.h"
 #include "engine/director/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "framework/KeloEffectLayer.h"
@@ -233,6 +236,33 @@ void SaveFaceView::addDessert()
 
 // --- The photograph ------------------------------------------------------------------------------
 
+namespace {
+
+// The whole pixels of the window that the drawing touches, with one pixel
+// more all round (left see-through, so that the picture's edges fade into
+// nothing when it is shown scaled, as they do on screen), cut to the window.
+// Rows count from the bottom. Nothing drawn: the one pixel under the point.
+engine::PixelBox photographBox(const engine::Rect& drawn, const engine::Size& window, const engine::Vec2& at)
+{
+    const int width = static_cast<int>(window.width), height = static_cast<int>(window.height);
+    engine::PixelBox box;
+    if (drawn.size.width > 0 && drawn.size.height > 0) {
+        box.x0 = std::max(static_cast<int>(std::floor(drawn.getMinX())) - 1, 0);
+        box.y0 = std::max(static_cast<int>(std::floor(drawn.getMinY())) - 1, 0);
+        box.x1 = std::min(static_cast<int>(std::ceil(drawn.getMaxX())) + 1, width);
+        box.y1 = std::min(static_cast<int>(std::ceil(drawn.getMaxY())) + 1, height);
+    }
+    if (box.isEmpty()) {
+        box.x0 = std::clamp(static_cast<int>(std::floor(at.x)), 0, std::max(width - 1, 0));
+        box.y0 = std::clamp(static_cast<int>(std::floor(at.y)), 0, std::max(height - 1, 0));
+        box.x1 = box.x0 + 1;
+        box.y1 = box.y0 + 1;
+    }
+    return box;
+}
+
+} // namespace
+
 void SaveFaceView::onSaveFace()
 {
     engine::Node* noodles = findDishNode("mian");
@@ -240,36 +270,52 @@ void SaveFaceView::onSaveFace()
         return;
     KeloData* state = data();
     state->setSaveFace(nullptr);
-    engine::Size window = engine::Director::getInstance().getWinSize();
-    int width = static_cast<int>(window.width);
-    int height = static_cast<int>(window.height);
-    engine::RenderTexture* photo = engine::RenderTexture::create(width, height);
+    engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
+    if (!renderer) {
+        engine::log("dish: no renderer to photograph the noodles with");
+        return;
+    }
+
+    // The noodles are photographed as they stand on screen: for the time of
+    // the drawing "mian" takes its window position and on-screen scale, so
+    // the anchor below lands on them whatever the scene's own scaling.
+    KeloScreenManager* screens = KeloScreenManager::getInstance();
+    const engine::Vec2 at = noodles->getWorldPosition();
+    const float screenScaleX = screens->getScreenNodeScaleX(noodles);
+    const float screenScaleY = screens->getScreenNodeScaleY(noodles);
+    const engine::Vec2 position = noodles->getPosition();
+    const float scaleX = noodles->getScaleX(), scaleY = noodles->getScaleY();
+    noodles->setPosition(at);
+    noodles->setScale(screenScaleX, screenScaleY);
+
+    // The photograph is only as big as what "mian" draws in the window (the
+    // bowl, the noodles and whatever lies on them), not the window: the
+    // drawing is measured first, then done again into a picture of that
+    // box, moved by whole pixels so that every pixel comes out as on screen.
+    const engine::Size window = engine::Director::getInstance().getWinSize();
+    renderer->beginMeasure();
+    noodles->visit(*renderer, engine::AffineTransform::identity());
+    const engine::PixelBox box = photographBox(renderer->endMeasure(), window, at);
+    const engine::Vec2 corner(static_cast<float>(box.x0), static_cast<float>(box.y0));
+    engine::RenderTexture* photo = engine::RenderTexture::create(box.getWidth(), box.getHeight());
+    if (photo && photo->begin()) {
+        noodles->setPosition(at - corner);
+        photo->visit(noodles);
+        photo->end();
+    }
+    noodles->setPosition(position);
+    noodles->setScale(scaleX, scaleY);
     if (!photo) {
         engine::log("dish: no render texture for the photograph of the noodles");
         return;
     }
     state->setSaveFace(photo);
 
-    // The noodles are photographed as they stand on screen: for the time of
-    // the drawing "mian" takes its window position and on-screen scale, so
-    // the anchor below lands on them whatever the scene's own scaling.
-    KeloScreenManager* screens = KeloScreenManager::getInstance();
-    engine::Vec2 at = noodles->getWorldPosition();
-    float screenScaleX = screens->getScreenNodeScaleX(noodles);
-    float screenScaleY = screens->getScreenNodeScaleY(noodles);
-    if (photo->begin()) {
-        engine::Vec2 position = noodles->getPosition();
-        float scaleX = noodles->getScaleX();
-        float scaleY = noodles->getScaleY();
-        noodles->setPosition(at);
-        noodles->setScale(screenScaleX, screenScaleY);
-        photo->visit(noodles);
-        noodles->setPosition(position);
-        noodles->setScale(scaleX, scaleY);
-        photo->end();
-    }
+    // The anchor is where "mian" stands, in the photograph; a consumer that
+    // puts it on its own "mian" sees the noodles where this scene shows them.
     if (engine::Sprite* picture = photo->getSprite())
-        picture->setAnchorPoint({at.x / static_cast<float>(width), at.y / static_cast<float>(height)});
+        picture->setAnchorPoint({(at.x - corner.x) / static_cast<float>(box.getWidth()),
+                                 (at.y - corner.y) / static_cast<float>(box.getHeight())});
     engine::Size size = noodles->getContentSize();
     photo->setContentSize({size.width * screenScaleX, size.height * screenScaleY});
     photo->setPosition(-window.width, -window.height);

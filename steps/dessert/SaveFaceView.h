@@ -60,11 +60,13 @@ public:
     // with a sparkle.
     void addListIcon(engine::Node* container, KeloListIconView* icon, const engine::Vec2& from, std::string name);
 
-    // Draws "mian" with everything on it into a new window-sized render
-    // texture that the game state keeps (the previous one is let go). The
-    // picture's anchor is where "mian" stands in the window and its content
-    // size is the size "mian" has on screen: the serving scene fits the
-    // picture into its own "mian" by these two alone.
+    // Draws "mian" with everything on it, as it stands on screen, into a new
+    // render texture that the game state keeps (the previous one is let go).
+    // The texture covers only the pixels of the window that the drawing
+    // touches, with a see-through pixel round them. The picture's anchor is
+    // the point of it where "mian" stands and its content size is the size
+    // "mian" has on screen: the serving scene fits the picture into its own
+    // "mian" by these two alone.
     void onSaveFace();
 
     SaveFaceView() = default;

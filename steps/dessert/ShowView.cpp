@@ -232,8 +232,9 @@ BiteRegion keptBox(const BiteRegion& area, const engine::Image& photo)
 
 engine::Image* ShowView::cropToNoodles(const engine::Image& photo)
 {
-    // The photograph is the size of the window and mostly see-through; the
-    // scene keeps (and bites) only the part round the noodles.
+    // The photograph holds the box of what the dress-up scene drew, with the
+    // see-through margins of its pictures; the scene keeps (and bites) only
+    // the part round what shows.
     const BiteRegion box = keptBox(KeloEatManager::visibleArea(photo), photo);
     const size_t rowBytes = static_cast<size_t>(box.width) * 4;
     std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(box.height));

@@ -70,8 +70,8 @@ private:
     // Without a photograph from the dress-up scene, the plate of this
     // scene is photographed with the chosen noodles on it.
     void takeOwnPhotograph();
-    // The part of the photograph round the noodles, as a picture of its own
-    // (autoreleased): a few hundred pixels a side, not the window.
+    // The part of the photograph round what shows of the noodles, as a
+    // picture of its own (autoreleased).
     static engine::Image* cropToNoodles(const engine::Image& photo);
     // Shows on picture, the cropped photograph, only the noodles, placed
     // where the whole photograph would show them.

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -280,6 +281,88 @@ TEST_F(RendererTest, DrawingThatLeavesNoTraceIsDroppedAndTheRestCountsItsArea)
     ASSERT_TRUE(frame);
     EXPECT_TRUE(near(frame->getPixel(5, 5), kRed)) << "what is kept is still drawn";
     renderer->endFrame();
+}
+
+// A measure draws nothing and answers the box of what would have shown on
+// the output it began on: cut by the output's edges and the clip, without
+// drawing that leaves no trace or goes into another target.
+TEST_F(RendererTest, AMeasureDrawsNothingAndAnswersTheBoxOfWhatWouldShow)
+{
+    using engine::Vertex;
+    static constexpr Color4B kClearRed{255, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        Rect box;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, Rect()},
+        {"one quad", [this] { fill(Rect(3, 4, 10, 6), kRed); }, Rect(3, 4, 10, 6)},
+        {"two quads apart", [this] {
+             fill(Rect(2, 20, 4, 4), kRed);
+             fill(Rect(30, 1.5f, 5, 2), kGreen);
+         },
+         Rect(2, 1.5f, 33, 22.5f)},
+        {"half off the left and top edges", [this] { fill(Rect(-10, 25, 20, 20), kRed); },
+         Rect(0, 25, 10, 5)},
+        {"wholly off the window", [this] { fill(Rect(41, 0, 10, 10), kRed); }, Rect()},
+        {"transparent, blended: leaves no trace", [this] { fill(Rect(0, 0, 40, 30), kClearRed); },
+         Rect()},
+        {"transparent, copied: it erases", [this] {
+             fill(Rect(5, 5, 2, 2), kClearRed, BlendFunc::DISABLE);
+         },
+         Rect(5, 5, 2, 2)},
+        {"under a clip", [this] {
+             renderer->pushClipRect(Rect(0, 0, 20, 30));
+             fill(Rect(10, 10, 20, 5), kRed);
+             renderer->popClipRect();
+         },
+         Rect(10, 10, 10, 5)},
+        {"a triangle", [this] {
+             const std::vector<Vertex> corners = {{{4, 2}, kRed, {0, 0}}, {{12, 6}, kRed, {0, 0}}, {{6, 9}, kRed, {0, 0}}};
+             renderer->drawTriangles(nullptr, corners, std::vector<int>{0, 1, 2});
+         },
+         Rect(4, 2, 8, 7)},
+        {"into a target begun meanwhile", [this] {
+             RefPtr<Texture> other = makeTarget(8, 8);
+             ASSERT_TRUE(renderer->beginTarget(other.get()));
+             fill(Rect(0, 0, 8, 8), kRed);
+             renderer->endTarget();
+             fill(Rect(20, 20, 2, 2), kBlue);
+         },
+         Rect(20, 20, 2, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer->beginFrame(kBlack);
+        renderer->beginMeasure();
+        EXPECT_TRUE(renderer->isMeasuring());
+        c.draw();
+        const Rect box = renderer->endMeasure();
+        EXPECT_FALSE(renderer->isMeasuring());
+        EXPECT_EQ(box, c.box);
+        renderer->flush();
+        EXPECT_EQ(renderer->getFrameStats().quads + renderer->getFrameStats().triangles, 0) << "nothing is drawn";
+        RefPtr<Image> frame(renderer->readPixels());
+        ASSERT_TRUE(frame);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(frame->getPixel(x, y), kBlack) << x << "," << y;
+        renderer->endFrame();
+    }
+
+    // On a target the box is in the target's own space; drawing goes on as
+    // before once the measure has ended.
+    RefPtr<Texture> target = makeTarget(16, 8);
+    ASSERT_TRUE(renderer->beginTarget(target.get(), kBlack));
+    renderer->beginMeasure();
+    fill(Rect(12, 6, 10, 10), kRed);
+    EXPECT_EQ(renderer->endMeasure(), Rect(12, 6, 4, 2));
+    fill(Rect(0, 0, 4, 4), kGreen);
+    renderer->endTarget();
+    RefPtr<Image> out = read(*target);
+    EXPECT_EQ(out->getPixel(1, 6), kGreen);
+    EXPECT_EQ(out->getPixel(14, 0), kBlack);
 }
 
 // Boxes that later drawing will paint over are left out of what is drawn

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,7 +16,9 @@
 #include "engine/base/WeakPtr.h"
 #include "engine/files/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/director/Director.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -22,6 +26,7 @@
 #include "framework/KeloEffectLayer.h"
 #include "interaction/KeloListIconView.h"
 #include "steps/dessert/SaveFaceView.h"
+#include "tests/support/ColourMatch.h"
 #include "tests/support/GameTestFixture.h"
 
 namespace {
@@ -305,27 +310,33 @@ TEST_F(SaveFaceViewTest, ThePhotographOfTheNoodlesFitsTheServingScenesContainer)
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->getParent(), view_) << "kept out of sight by the view too";
     EXPECT_EQ(photo->getPosition(), (engine::Vec2{-kWinWidth, -kWinHeight}));
-    EXPECT_EQ(photo->getTexture()->getPixelsWide(), static_cast<int>(kWinWidth));
-    EXPECT_EQ(photo->getTexture()->getPixelsHigh(), static_cast<int>(kWinHeight));
+    // Only as big as the noodles on screen, with a see-through pixel round
+    // them (and one more where their edges fall between pixels).
+    const int wide = photo->getTexture()->getPixelsWide(), high = photo->getTexture()->getPixelsHigh();
+    EXPECT_GE(wide, static_cast<int>(kNoodleW * scale_) + 2);
+    EXPECT_LE(wide, static_cast<int>(kNoodleW * scale_) + 4);
+    EXPECT_GE(high, static_cast<int>(kNoodleH * scale_) + 2);
+    EXPECT_LE(high, static_cast<int>(kNoodleH * scale_) + 4);
 
     // Size: "mian" as it stands on screen.
     EXPECT_NEAR(photo->getContentSize().width, kNoodleW * scale_, 0.01);
     EXPECT_NEAR(photo->getContentSize().height, kNoodleH * scale_, 0.01);
-    // Anchor: where "mian" stands in the window.
+    // Anchor: where "mian" stands, in the photograph (the noodles are
+    // centred on it).
     engine::Node* noodles = at("mian");
-    engine::Vec2 world = noodles->getParent()->convertToWorldSpace(noodles->getPosition());
     engine::Vec2 anchor = photo->getSprite()->getAnchorPoint();
-    EXPECT_NEAR(anchor.x, world.x / kWinWidth, 1e-4);
-    EXPECT_NEAR(anchor.y, world.y / kWinHeight, 1e-4);
+    EXPECT_NEAR(anchor.x, 0.5, 1.5 / wide);
+    EXPECT_NEAR(anchor.y, 0.5, 1.5 / high);
     EXPECT_EQ(noodles->getPosition(), (engine::Vec2{300, 560})) << "the scene is left as it was";
+    EXPECT_EQ(noodles->getScale(), 1.0f);
 
     // The picture holds the noodles round the anchor at their on-screen
     // size: a consumer that puts the anchor in the middle of its own "mian"
     // sees them filling it.
     engine::RefPtr<engine::Image> image(photo->newImage(true));
     ASSERT_TRUE(image);
-    const int cx = static_cast<int>(anchor.x * kWinWidth);
-    const int cy = static_cast<int>(kWinHeight - anchor.y * kWinHeight); // rows from the top
+    const int cx = static_cast<int>(anchor.x * wide);
+    const int cy = static_cast<int>(high - anchor.y * high); // rows from the top
     const int halfW = static_cast<int>(kNoodleW * scale_ / 2), halfH = static_cast<int>(kNoodleH * scale_ / 2);
     struct Probe {
         int x, y;
@@ -335,9 +346,11 @@ TEST_F(SaveFaceViewTest, ThePhotographOfTheNoodlesFitsTheServingScenesContainer)
         {cx, cy, true},
         {cx - halfW + 4, cy, true},
         {cx + halfW - 4, cy - halfH + 4, true},
-        {cx - halfW - 6, cy, false},
-        {cx, cy + halfH + 6, false},
-        {20, 20, false},
+        // The see-through edge all round.
+        {0, cy, false},
+        {wide - 1, cy, false},
+        {cx, 0, false},
+        {cx, high - 1, false},
     };
     for (const Probe& p : probes) {
         engine::Color4B pixel = image->getPixel(p.x, p.y);
@@ -347,6 +360,92 @@ TEST_F(SaveFaceViewTest, ThePhotographOfTheNoodlesFitsTheServingScenesContainer)
         } else {
             EXPECT_EQ(pixel.a, 0) << p.x << "," << p.y;
         }
+    }
+}
+
+// The photograph is the screen's picture of the noodles cut to what they
+// draw: put back where its anchor says, it covers every pixel that they
+// touch on screen and shows each one as the screen does, whatever lies on
+// them and wherever they stand.
+TEST_F(SaveFaceViewTest, ThePhotographIsTheScreensPictureOfTheNoodlesCutToWhatTheyDraw)
+{
+    picture("5/peicai9.png", 80, 60, {40, 200, 60, 255});
+    using Arrange = std::function<void(engine::Node* mian, engine::Sprite* noodles)>;
+    struct Layout {
+        const char* what;
+        Arrange arrange;
+    };
+    const Layout layouts[] = {
+        {"as the scene lays them", [](engine::Node*, engine::Sprite*) {}},
+        {"between pixels", [](engine::Node* mian, engine::Sprite*) { mian->setPosition(300.37f, 560.61f); }},
+        {"a topping hanging over the edge of \"mian\"",
+         [](engine::Node*, engine::Sprite* noodles) {
+             engine::Sprite* topping = engine::Sprite::create("5/peicai9.png");
+             topping->setPosition(-30, kNoodleH + 20);
+             noodles->addChild(topping);
+         }},
+        {"turned", [](engine::Node*, engine::Sprite* noodles) { noodles->setRotation(30); }},
+        {"partly off the left of the window", [](engine::Node* mian, engine::Sprite*) { mian->setPosition(40, 560); }},
+    };
+    engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
+    const int winW = static_cast<int>(kWinWidth), winH = static_cast<int>(kWinHeight);
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        view_->removeFromParent();
+        view_ = makeView();
+        scene_->addChild(view_);
+        engine::Node* mian = at("mian");
+        auto* noodles = dynamic_cast<engine::Sprite*>(at("mian/mian/mian"));
+        ASSERT_NE(noodles, nullptr);
+        layout.arrange(mian, noodles);
+        advanceFrames(1);
+
+        view_->onSaveFace();
+        engine::RenderTexture* photo = data()->getSaveFace();
+        ASSERT_NE(photo, nullptr);
+        engine::RefPtr<engine::Image> shot(photo->newImage(true));
+        ASSERT_TRUE(shot);
+        renderer->requestFrameCapture();
+        engine::Director::getInstance().drawScene();
+        engine::RefPtr<engine::Image> frame = renderer->takeCapturedFrame();
+        ASSERT_TRUE(frame);
+
+        // Where the photograph lies in the window, by its anchor on "mian".
+        const int w = shot->getWidth(), h = shot->getHeight();
+        EXPECT_LT(w * h, winW * winH / 4);
+        const engine::Vec2 anchor = photo->getSprite()->getAnchorPoint();
+        const engine::Vec2 world = mian->getWorldPosition();
+        const float left = world.x - anchor.x * static_cast<float>(w);
+        const float bottom = world.y - anchor.y * static_cast<float>(h);
+        ASSERT_NEAR(left, std::round(left), 1e-3) << "on whole pixels";
+        ASSERT_NEAR(bottom, std::round(bottom), 1e-3) << "on whole pixels";
+        const int x0 = static_cast<int>(std::round(left));
+        const int top = winH - (static_cast<int>(std::round(bottom)) + h); // rows from the top
+        EXPECT_GE(x0, 0);
+        EXPECT_GE(top, 0);
+
+        int wrong = 0, covered = 0;
+        std::string first;
+        for (int y = 0; y < winH; ++y)
+            for (int x = 0; x < winW; ++x) {
+                const engine::Color4B seen = frame->getPixel(x, y);
+                engine::Color4B expected{0, 0, 0, 255}; // the clear colour
+                if (x >= x0 && x < x0 + w && y >= top && y < top + h) {
+                    // The photograph's pixel over the black of the window.
+                    const engine::Color4B p = shot->getPixel(x - x0, y - top);
+                    auto over = [&p](uint8_t c) { return static_cast<uint8_t>((c * p.a + 127) / 255); };
+                    expected = {over(p.r), over(p.g), over(p.b), 255};
+                    covered += p.a > 0 ? 1 : 0;
+                }
+                if (std::abs(seen.r - expected.r) > 2 || std::abs(seen.g - expected.g) > 2 ||
+                    std::abs(seen.b - expected.b) > 2) {
+                    if (wrong++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(y) + ": screen " +
+                                testsupport::toString(seen) + ", photograph " + testsupport::toString(expected);
+                }
+            }
+        EXPECT_EQ(wrong, 0) << "first at " << first;
+        EXPECT_GT(covered, static_cast<int>(kNoodleW * kNoodleH * scale_)) << "the noodles are in the photograph";
     }
 }
 

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/KeloData.h"
 #include "app/KeloScreenManager.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/director/GLView.h"
+#include "engine/render/Renderer.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -496,6 +500,68 @@ TEST_F(ShowViewTest, WithoutAPhotographTheServingSceneTakesItsOwn)
     EXPECT_EQ(pictureAlphaAt(view->content("mian")), 255);
     EXPECT_EQ(pictureAlphaAt(engine::Vec2(2, 2)), 0);
     EXPECT_LT(KeloEatManager::getInstance()->getImage()->getWidth(), static_cast<int>(kWinWidth));
+}
+
+// The photograph is made of what the noodles draw, wherever they stand in
+// the window: in a taller window (the scene on the same bottom edge at the
+// same scale) the plate gets the same picture, pixel for pixel, in the same
+// place.
+TEST_F(ShowViewTest, ATallerWindowPutsTheSamePictureOnThePlate)
+{
+    struct Plate {
+        engine::RefPtr<engine::Image> image;
+        engine::Rect shown;
+        engine::Rect onScreen;
+        engine::Vec2 anchor;
+    };
+    auto serve = [this]() {
+        Plate plate;
+        ShowView* view = open();
+        auto* picture = dynamic_cast<engine::Sprite*>(view->content("mian")->getChildByName("RenderTexture"));
+        EXPECT_NE(picture, nullptr);
+        if (!picture)
+            return plate;
+        plate.image = KeloEatManager::getInstance()->getImage();
+        plate.shown = picture->getTextureRect();
+        plate.onScreen = picture->getParent()->getNodeToWorldTransform().apply(picture->getBoundingBox());
+        plate.anchor = picture->getAnchorPoint();
+        // Leave nothing of this window's renderer behind.
+        view->removeFromParent();
+        KeloBgLayer::getInstance()->removeAllChildren();
+        KeloEffectLayer::getInstance()->removeAllChildren();
+        KeloData::getInstance()->setSaveFace(nullptr);
+        KeloEatManager::getInstance()->setImage(nullptr);
+        engine::AutoreleasePool::getInstance().clear();
+        return plate;
+    };
+    const Plate usual = serve();
+    constexpr float kTallHeight = 2340;
+    std::unique_ptr<engine::Renderer> tall =
+        engine::Renderer::createHeadless(static_cast<int>(kWinWidth), static_cast<int>(kTallHeight));
+    ASSERT_TRUE(tall);
+    director().setOpenGLView(engine::GLView::createWithFrameSize("panfeastview", {kWinWidth, kTallHeight}));
+    director().setRenderer(tall.get());
+    const Plate taller = serve();
+    director().setOpenGLView(engine::GLView::createWithFrameSize("panfeastview", {kWinWidth, kWinHeight}));
+    ASSERT_TRUE(attachRenderer());
+    ASSERT_TRUE(usual.image && taller.image);
+
+    EXPECT_EQ(taller.shown, usual.shown);
+    EXPECT_NEAR(taller.anchor.x, usual.anchor.x, 1e-5);
+    EXPECT_NEAR(taller.anchor.y, usual.anchor.y, 1e-5);
+    EXPECT_NEAR(taller.onScreen.origin.x, usual.onScreen.origin.x, 1e-3) << "same place from the bottom edge";
+    EXPECT_NEAR(taller.onScreen.origin.y, usual.onScreen.origin.y, 1e-3) << "same place from the bottom edge";
+    ASSERT_EQ(taller.image->getWidth(), usual.image->getWidth());
+    ASSERT_EQ(taller.image->getHeight(), usual.image->getHeight());
+    int differ = 0, shown = 0;
+    for (int y = 0; y < usual.image->getHeight(); ++y)
+        for (int x = 0; x < usual.image->getWidth(); ++x) {
+            const engine::Color4B a = usual.image->getPixel(x, y), b = taller.image->getPixel(x, y);
+            differ += a == b ? 0 : 1;
+            shown += a.a == 255 ? 1 : 0;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(shown, usual.image->getWidth() * usual.image->getHeight() / 3) << "the picture holds the noodles";
 }
 
 } // namespace
