@@ -314,12 +314,15 @@ void bubbleScene(AssetWriter& out)
     // Round the button, clear of the home screen's other corner pieces: two
     // to its right, between the start button above and the policy badge
     // below (the bowl to their left, the juice glass to their right), and
-    // one above it, over the bowl.
+    // one above it, over the bowl. Names go under their bubbles, but the
+    // one over the bowl has its name above it, on the plain wall, where it
+    // can be read.
     const double places[3][2] = {{195, 100}, {335, 100}, {-30, 230}};
+    const double nameDrop[3] = {-68, -68, 68};
     for (int i = 0; i < 3; ++i) {
         bubbles.sprite("bubble" + std::to_string(i + 1), "apps/bubble.png").at(places[i][0], places[i][1]).tag(i + 1);
         names.text("name" + std::to_string(i + 1), "", 17)
-            .at(places[i][0], places[i][1] - 68)
+            .at(places[i][0], places[i][1] + nameDrop[i])
             .wrap(128)
             .color(60, 40, 30)
             .tag(i + 1);
