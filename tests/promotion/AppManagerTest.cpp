@@ -67,6 +67,16 @@ protected:
 
     static AppManager& apps() { return *AppManager::getInstance(); }
 
+    // Whether every record of the three lists holds its icon.
+    static bool everyRecordHasItsIcon()
+    {
+        for (auto list : {List::TuiChu, List::Xin, List::HuoBao})
+            for (const APP_TYPE& a : apps().getApps(list))
+                if (!a.icon)
+                    return false;
+        return true;
+    }
+
     static void requestAll()
     {
         apps().addXinAppHttp();
@@ -165,15 +175,7 @@ TEST_F(AppManagerTest, IconPumpFetchesEachListFromItsEndOneAtATime)
     ASSERT_TRUE(runUntil([] { return bool(apps().getTuiChuApps()[1].icon); }, 5));
     EXPECT_FALSE(apps().getTuiChuApps()[0].icon);
     EXPECT_TRUE(apps().getHuoBaoApps().back().icon == nullptr);
-    ASSERT_TRUE(runUntil(
-        [] {
-            for (auto list : {List::TuiChu, List::Xin, List::HuoBao})
-                for (const APP_TYPE& a : apps().getApps(list))
-                    if (!a.icon)
-                        return false;
-            return true;
-        },
-        20));
+    ASSERT_TRUE(runUntil(everyRecordHasItsIcon, 20));
     EXPECT_LE(apps().getSentIconTags().size(), 1u);
 }
 
@@ -199,15 +201,7 @@ TEST_F(AppManagerTest, EachPictureIsDownloadedOnceAndSharedByTheRecordsThatLinkT
     // Then the new-apps list, which holds the boat as well; the pump fetches
     // the rest.
     apps().addXinAppHttp();
-    ASSERT_TRUE(runUntil(
-        [] {
-            for (auto list : {List::TuiChu, List::Xin, List::HuoBao})
-                for (const APP_TYPE& a : apps().getApps(list))
-                    if (!a.icon)
-                        return false;
-            return true;
-        },
-        20));
+    ASSERT_TRUE(runUntil(everyRecordHasItsIcon, 20));
     EXPECT_EQ(server_.getRequestCount(PromotionServer::Route::Icon), 4);
     EXPECT_EQ(apps().getIconRequestCount(), 4);
 

@@ -179,6 +179,20 @@ TEST_F(DrawCullerTest, AnOpaqueOverlayHidesTheSceneWhichStillTakesTouches)
     EXPECT_EQ(drawn(), (std::vector<std::string>{"button"}));
 }
 
+// Two frames read back from the window, drawn in two ways: the same to
+// within tolerance a channel (alpha says nothing there). Names the first
+// few pixels that differ.
+void expectSamePicture(const engine::Image& drawn, const engine::Image& whole, int tolerance)
+{
+    int differing = 0;
+    for (int y = 0; y < whole.getHeight(); ++y)
+        for (int x = 0; x < whole.getWidth(); ++x)
+            if (!testsupport::nearRgb(drawn.getPixel(x, y), whole.getPixel(x, y), tolerance) && differing++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << testsupport::toString(drawn.getPixel(x, y))
+                              << ", drawn whole " << testsupport::toString(whole.getPixel(x, y));
+    EXPECT_EQ(differing, 0);
+}
+
 // A picture of sharp detail: any shift of its texture coordinates shows.
 engine::Texture* detailedPicture(engine::Renderer& renderer, int width, int height, uint8_t alpha = 255)
 {
@@ -294,14 +308,7 @@ TEST_F(DrawCullerTest, PartlyCoveredPicturesDrawOnlyWhatShowsAndLookTheSame)
         const double full = renderer->getFrameStats().screensFilled;
         ASSERT_TRUE(whole);
 
-        int differing = 0;
-        for (int y = 0; y < kRenderSize; ++y)
-            for (int x = 0; x < kRenderSize; ++x)
-                if (!(culled->getPixel(x, y) == whole->getPixel(x, y)) && differing++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " is "
-                                  << testsupport::toString(culled->getPixel(x, y)) << ", drawn whole "
-                                  << testsupport::toString(whole->getPixel(x, y));
-        EXPECT_EQ(differing, 0);
+        expectSamePicture(*culled, *whole, 0);
         if (c.trims)
             EXPECT_LT(trimmed, full - 0.05);
         else
@@ -460,14 +467,7 @@ TEST_F(DrawCullerTest, ABlackBackdropDarkensWhatLiesUnderItInsteadOfBeingDrawn)
         director().setTrimCovered(true);
         ASSERT_TRUE(darkened && whole);
 
-        int differing = 0;
-        for (int y = 0; y < kRenderSize; ++y)
-            for (int x = 0; x < kRenderSize; ++x)
-                if (!testsupport::nearRgb(darkened->getPixel(x, y), whole->getPixel(x, y)) && differing++ < 5)
-                    ADD_FAILURE() << "pixel " << x << "," << y << " is "
-                                  << testsupport::toString(darkened->getPixel(x, y)) << ", drawn whole "
-                                  << testsupport::toString(whole->getPixel(x, y));
-        EXPECT_EQ(differing, 0);
+        expectSamePicture(*darkened, *whole, 2);
         // The backdrop fills at least the window when it is drawn.
         if (c.leftOut)
             EXPECT_LT(leftOutScreens, wholeScreens - 0.99);
