@@ -93,15 +93,12 @@ int findRenderDriver(const char* name)
 
 // --- Cutting quads around what hides them ---------------------------------
 
-// A rectangle in SDL's pixels, fractional where a quad's own edge lies.
-struct Box {
-    float x0, y0, x1, y1;
-};
+using Extent = Renderer::Extent;
 
 // The smallest box holding every vertex (at least one).
-Box boundsOf(std::span<const SDL_Vertex> vertices)
+Extent boundsOf(std::span<const SDL_Vertex> vertices)
 {
-    Box box{vertices[0].position.x, vertices[0].position.y, vertices[0].position.x, vertices[0].position.y};
+    Extent box{vertices[0].position.x, vertices[0].position.y, vertices[0].position.x, vertices[0].position.y};
     for (const SDL_Vertex& v : vertices.subspan(1)) {
         box.x0 = std::min(box.x0, v.position.x);
         box.x1 = std::max(box.x1, v.position.x);
@@ -116,7 +113,7 @@ Box boundsOf(std::span<const SDL_Vertex> vertices)
 constexpr size_t kMaxPieces = 8;
 
 struct Pieces {
-    std::array<Box, kMaxPieces> boxes;
+    std::array<Extent, kMaxPieces> boxes;
     size_t count = 0;
 };
 
@@ -127,7 +124,7 @@ bool cutOut(Pieces& pieces, const PixelBox& hidden)
     const float hx0 = float(hidden.x0), hy0 = float(hidden.y0), hx1 = float(hidden.x1), hy1 = float(hidden.y1);
     Pieces out;
     for (size_t i = 0; i < pieces.count; ++i) {
-        const Box& p = pieces.boxes[i];
+        const Extent& p = pieces.boxes[i];
         if (hx0 >= p.x1 || hx1 <= p.x0 || hy0 >= p.y1 || hy1 <= p.y0) {
             if (out.count == kMaxPieces)
                 return false;
@@ -136,7 +133,7 @@ bool cutOut(Pieces& pieces, const PixelBox& hidden)
         }
         // Above and below the hidden box across the piece's width, then
         // left and right of it in the band between.
-        std::array<Box, 4> parts;
+        std::array<Extent, 4> parts;
         size_t n = 0;
         if (hy0 > p.y0)
             parts[n++] = {p.x0, p.y0, p.x1, hy0};
@@ -400,18 +397,16 @@ bool Renderer::worthDrawing(const SDL_Vertex* vertices, size_t count, double are
         ++stats_.culled;
         return false;
     }
-    const Box box = boundsOf({vertices, count});
-    const float minX = box.x0, maxX = box.x1, minY = box.y0, maxY = box.y1;
-    const Extent visible = visiblePart({minX, minY, maxX, maxY});
-    float visibleW = visible.x1 - visible.x0;
-    float visibleH = visible.y1 - visible.y0;
-    if (visibleW <= 0 || visibleH <= 0) {
+    const Extent box = boundsOf({vertices, count});
+    const Extent visible = visiblePart(box);
+    if (visible.empty()) {
         ++stats_.culled;
         return false;
     }
+    const float visibleW = visible.x1 - visible.x0, visibleH = visible.y1 - visible.y0;
     // Of the shape's own area, the share its box keeps inside: exact for
     // rectangles, close enough for the rest.
-    double boxArea = double(maxX - minX) * double(maxY - minY);
+    double boxArea = double(box.x1 - box.x0) * double(box.y1 - box.y0);
     double shown = boxArea > 0 ? area * (double(visibleW) * double(visibleH)) / boxArea : 0;
     stats_.screensFilled += shown / windowArea_;
     if (areaLedger_) {
@@ -454,8 +449,7 @@ void Renderer::measure(const SDL_Vertex* vertices, size_t count, bool transparen
     // Drawing into another target begun meanwhile is not what is measured.
     if (getCurrentTarget() != measuredTarget_ || leavesNoTrace(transparent, blend, premultiplied))
         return;
-    const Box box = boundsOf({vertices, count});
-    const Extent shown = visiblePart({box.x0, box.y0, box.x1, box.y1});
+    const Extent shown = visiblePart(boundsOf({vertices, count}));
     if (shown.empty())
         return;
     if (measured_.empty()) {
@@ -527,7 +521,7 @@ bool Renderer::occluded(float x0, float y0, float x1, float y1) const
 bool Renderer::addTrimmedQuad(Texture* texture, const SDL_Vertex* quad, bool transparent, BlendFunc blend,
                               bool premultiplied)
 {
-    const Box bounds = boundsOf({quad, 4});
+    const Extent bounds = boundsOf({quad, 4});
     const float minX = bounds.x0, maxX = bounds.x1, minY = bounds.y0, maxY = bounds.y1;
     // Only quads along the axes whose texture coordinates are one affine
     // map (a parallelogram, as every sprite's are) can be cut: each piece
@@ -567,7 +561,7 @@ bool Renderer::addTrimmedQuad(Texture* texture, const SDL_Vertex* quad, bool tra
     const float spanX = br.position.x - bl.position.x, spanY = tl.position.y - bl.position.y;
     std::array<SDL_Vertex, 4> piece;
     for (size_t p = 0; p < pieces.count; ++p) {
-        const Box& box = pieces.boxes[p];
+        const Extent& box = pieces.boxes[p];
         for (size_t i = 0; i < 4; ++i) {
             piece[i] = quad[i];
             float x = quad[i].position.x == minX ? box.x0 : box.x1;
@@ -622,7 +616,7 @@ void Renderer::drawTriangles(Texture* texture, std::span<const Vertex> vertices,
         return;
     }
     if (!occlusion_.empty() && targets_.empty()) {
-        const Box bounds = boundsOf(scratchVertices_);
+        const Extent bounds = boundsOf(scratchVertices_);
         if (occluded(bounds.x0, bounds.y0, bounds.x1, bounds.y1)) {
             ++stats_.culled;
             return;

@@ -86,6 +86,13 @@ public:
     // pictures and targets hold, for accounting).
     const std::unordered_set<Texture*>& getLiveTextures() const { return liveTextures_; }
 
+    // A box in SDL's pixels (rows from the top), fractional where a
+    // drawing's own edge lies.
+    struct Extent {
+        float x0, y0, x1, y1;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+
     // --- Frame -----------------------------------------------------------
     // Starts a frame on the window, cleared to the colour. A render target
     // still open is closed first (with a log line). With darkening below 1
@@ -223,11 +230,6 @@ private:
         if (batchTexture_ == texture && !batchIndices_.empty())
             flush();
     }
-    // A box in SDL's pixels, fractional where a drawing's own edge lies.
-    struct Extent {
-        float x0, y0, x1, y1;
-        bool empty() const { return x1 <= x0 || y1 <= y0; }
-    };
     // The part of bounds inside the output or the clip on it.
     Extent visiblePart(const Extent& bounds) const;
     // Widens the measured box by what the drawing would show.
