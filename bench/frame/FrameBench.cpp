@@ -73,6 +73,8 @@ struct Frame {
     double drawMs = 0;
     bool built = false;
     double engineMs = 0;
+    // The recording's copy of the frame's uploads: the benchmark's work.
+    double recordMs = 0;
     double replayMs = 0;
     double screens = 0;
     bool curtain = false;
@@ -237,10 +239,13 @@ int main(int argc, char** argv)
         renderer->finishFrames();
         Frame frame;
         frame.number = report.frame;
-        frame.logicMs = report.logicMs;
+        // Pictures are uploaded in the logic part of the frame, and the copy
+        // kept for the replay comes with each: it is left out of the times.
+        frame.recordMs = recordingOn ? recording.getCopySeconds() * 1000.0 : 0.0;
+        frame.logicMs = std::max(0.0, report.logicMs - frame.recordMs);
         frame.drawMs = report.drawMs;
         frame.built = report.sceneBuilt;
-        frame.engineMs = report.totalMs + msSince(finishStart);
+        frame.engineMs = report.totalMs + msSince(finishStart) - frame.recordMs;
         frame.screens = report.screensFilled;
         if (startupMs < 0)
             startupMs = msSince(processStart);
@@ -281,6 +286,7 @@ int main(int argc, char** argv)
         if (statsFile.isOpen()) {
             engine::Director::FrameReport timed = report;
             timed.totalMs = frame.engineMs;
+            timed.logicMs = frame.logicMs;
             statsFile.write(timed, std::to_string(scene));
         }
         // The sauce scene is two views in turn, each with its own figures.
@@ -340,9 +346,11 @@ int main(int argc, char** argv)
                 "worst", "raw med", "raw p99", "raw max", "ratio", "screens", "build", ">16", ">25");
     int over16 = 0, over25 = 0, measured = 0, readBack = 0;
     std::vector<std::pair<std::string, Frame>> slow;
-    double maxScreens = 0, maxCurtainScreens = 0;
+    double maxScreens = 0, maxCurtainScreens = 0, recordMs = 0;
     for (const std::string& scene : sceneOrder) {
         const SceneFigures& figures = scenes[scene];
+        for (const Frame& f : figures.frames)
+            recordMs += f.recordMs;
         std::vector<double> engineMs, replayMs;
         double engineSum = 0, replaySum = 0, screens = 0;
         int sceneOver16 = 0, sceneOver25 = 0;
@@ -377,6 +385,7 @@ int main(int argc, char** argv)
     }
     std::printf("frames %d (and %d read back for the comparison, not timed): over 16 ms %d (%.2f %%), over 25 ms %d\n",
                 measured, readBack, over16, measured ? 100.0 * over16 / measured : 0.0, over25);
+    std::printf("left out of the frame times: %.1f ms of copying uploads into the replay's recording\n", recordMs);
     std::printf("most screens filled: %.2f outside the curtain, %.2f during it\n", maxScreens, maxCurtainScreens);
     std::printf("start-up to the first finished frame: %.1f ms\n", startupMs);
     if (usage.ru_maxrss > peakKiB)

@@ -14,6 +14,7 @@ void FrameRecording::clear()
     indices_.clear();
     // Pictures are megabytes: keep no room for them between frames.
     std::vector<uint8_t>().swap(bytes_);
+    copySeconds_ = 0;
 }
 
 } // namespace engine

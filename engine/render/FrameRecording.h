@@ -24,6 +24,9 @@ public:
 
     void clear();
     size_t getCommandCount() const { return commands_.size(); }
+    // Time spent copying this frame's uploaded pictures into the recording:
+    // the recording's own cost, not the frame's.
+    double getCopySeconds() const { return copySeconds_; }
 
 private:
     friend class Renderer;
@@ -48,6 +51,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<uint8_t> bytes_;
+    double copySeconds_ = 0;
 };
 
 } // namespace engine

@@ -64,15 +64,15 @@ void unpremultiply(std::vector<uint8_t>& pixels)
 }
 
 // Adds the time of its scope to a counter of seconds.
-class SdlTimer {
+class ScopeTimer {
 public:
-    explicit SdlTimer(double& seconds) : seconds_(seconds), start_(SDL_GetPerformanceCounter()) {}
-    ~SdlTimer()
+    explicit ScopeTimer(double& seconds) : seconds_(seconds), start_(SDL_GetPerformanceCounter()) {}
+    ~ScopeTimer()
     {
         seconds_ += double(SDL_GetPerformanceCounter() - start_) / double(SDL_GetPerformanceFrequency());
     }
-    SdlTimer(const SdlTimer&) = delete;
-    SdlTimer& operator=(const SdlTimer&) = delete;
+    ScopeTimer(const ScopeTimer&) = delete;
+    ScopeTimer& operator=(const ScopeTimer&) = delete;
 
 private:
     double& seconds_;
@@ -336,7 +336,7 @@ void Renderer::beginFrame(const Color4B& colour, float darkening)
         startRecordingIfFinished();
         recordClear(clear.r, clear.g, clear.b, clear.a);
     }
-    SdlTimer timer(stats_.sdlSeconds);
+    ScopeTimer timer(stats_.sdlSeconds);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -665,7 +665,7 @@ void Renderer::flush()
 {
     if (batchIndices_.empty())
         return;
-    SdlTimer timer(stats_.sdlSeconds);
+    ScopeTimer timer(stats_.sdlSeconds);
     Texture* target = getCurrentTarget();
     bool straightIntoPremultiplied = target && target->hasPremultipliedAlpha() &&
                                      !(batchTexture_ && batchTexture_->hasPremultipliedAlpha());
@@ -713,7 +713,7 @@ void Renderer::endFrame()
         recording_->commands_.push_back({FrameRecording::Kind::Present});
         recordingFinished_ = true;
     }
-    SdlTimer timer(stats_.sdlSeconds);
+    ScopeTimer timer(stats_.sdlSeconds);
     SDL_RenderPresent(renderer_);
     limitFramesInFlight();
 }
@@ -746,6 +746,7 @@ void Renderer::recordUpload(SDL_Texture* texture, const void* pixels, int pitch,
     const auto* first = static_cast<const uint8_t*>(pixels);
     // The last row is only as long as the rectangle is wide.
     command.byteCount -= size_t(pitch) - size_t(w) * 4;
+    ScopeTimer timer(r.copySeconds_);
     r.bytes_.insert(r.bytes_.end(), first, first + command.byteCount);
     r.commands_.push_back(command);
 }
@@ -927,7 +928,7 @@ bool Renderer::beginTarget(Texture* target, const Color4B& clear)
 {
     if (!beginTarget(target))
         return false;
-    SdlTimer timer(stats_.sdlSeconds);
+    ScopeTimer timer(stats_.sdlSeconds);
     Color4B c = premultiply(clear);
     if (recording_)
         recordClear(c.r, c.g, c.b, c.a);
@@ -949,7 +950,7 @@ void Renderer::endTarget()
 
 void Renderer::applyTarget()
 {
-    SdlTimer timer(stats_.sdlSeconds);
+    ScopeTimer timer(stats_.sdlSeconds);
     Texture* target = getCurrentTarget();
     if (recording_)
         recordTarget(target ? target->getSDLTexture() : nullptr);
