@@ -349,7 +349,7 @@ TEST_F(AppManagerTest, IconsAreDecodedOffTheGameThreadAndABrokenOneKeepsItsPlace
 {
     ASSERT_TRUE(attachRenderer());
     const std::string good = png(8, 8);
-    content_.write("icons/drum.png", good.substr(0, 40));  // the header, then nothing
+    content_.write("icons/drum.png", good.substr(0, 40)); // the header, then nothing
     testsupport::LogCapture log;
     const uint64_t decodedHere = engine::Image::getDecodeCountOnThisThread();
     requestAll();
@@ -368,7 +368,7 @@ TEST_F(AppManagerTest, IconsAreDecodedOffTheGameThreadAndABrokenOneKeepsItsPlace
         20));
     ASSERT_EQ(drum->app_name, "Drum");
     EXPECT_FALSE(drum->icon);
-    EXPECT_EQ(PromoViewKit::makeIcon(*drum), nullptr);  // the views keep their spinner
+    EXPECT_EQ(PromoViewKit::makeIcon(*drum), nullptr); // the views keep their spinner
     EXPECT_TRUE(log.contains("http fail: tuichu_Drum: picture could not be decoded")) << log.lines().back();
 
     const APP_TYPE& boat = apps().getTuiChuApps()[1];
