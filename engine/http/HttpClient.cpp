@@ -87,139 +87,342 @@ HttpResponse::Failure failureFor(CURLcode code)
 
 } // namespace
 
-// One request on its way: the easy handle, the body collected so far and
-// what curl said about it.
-struct HttpClient::Transfer {
-    RefPtr<HttpRequest> request;
-    RefPtr<HttpResponse> response;
-    CURL* easy = nullptr;
+// What send() copies for the worker: the request object itself stays with
+// the loop.
+struct HttpClient::Job {
     std::uint64_t sequence = 0;
+    std::string url;
+    long connectTimeoutMs = 0;
+    long totalTimeoutMs = 0;
     std::size_t maxBody = 0;
-    bool overCap = false;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-
-    ~Transfer()
-    {
-        if (easy)
-            curl_easy_cleanup(easy);
-    }
-
-    static size_t write(char* data, size_t size, size_t count, void* user)
-    {
-        auto* self = static_cast<Transfer*>(user);
-        size_t bytes = size * count;
-        std::vector<char>& body = self->response->mutableData();
-        if (bytes > self->maxBody - body.size()) {
-            self->overCap = true;
-            return 0;  // makes curl abort with a write error
-        }
-        body.insert(body.end(), data, data + bytes);
-        return bytes;
-    }
+    int pictureMaxSide = 0;
 };
 
-// Decodes picture bodies on one thread of its own, in the order they were
-// handed in. It sees only bytes and a size limit and gives back an image or
-// a reason, so no Ref it touches is ever shared with the loop. Each finished
-// picture wakes a loop blocked in waitForActivity().
-class HttpClient::PictureWorker {
+// What the worker hands back for one job: plain values, no Ref of the
+// loop's. The image was made on the worker and is the loop's once taken.
+struct HttpClient::Result {
+    std::uint64_t sequence = 0;
+    HttpResponse::Failure failure = HttpResponse::Failure::Other;
+    long status = 0;
+    std::vector<char> body;
+    RefPtr<Image> image;
+    std::string error;
+    bool picture = false;  // went through the decoder
+};
+
+// A reply waiting on the loop for its handler.
+struct HttpClient::Ready {
+    std::uint64_t sequence = 0;
+    RefPtr<HttpResponse> response;
+};
+
+// The client's one thread off the loop. It owns the multi handle and every
+// easy handle: it starts the jobs send() queued, moves the transfers along,
+// decodes the bodies of picture replies and queues the results for poll().
+// Everything the loop and the worker share sits behind mutex_; the
+// transfers themselves are touched by the worker alone.
+class HttpClient::Worker {
 public:
-    struct Done {
-        std::uint64_t sequence = 0;
-        std::vector<char> body;
-        RefPtr<Image> image;
-        std::string error;
-    };
+    // Null when curl cannot make a multi handle.
+    static std::unique_ptr<Worker> start()
+    {
+        CURLM* multi = curl_multi_init();
+        if (!multi) {
+            log("http: curl_multi_init failed, the request fails");
+            return nullptr;
+        }
+        // Extra transfers to one server queue instead of opening a socket each.
+        curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, MAX_CONNECTIONS_PER_HOST);
+        return std::unique_ptr<Worker>(new Worker(multi));
+    }
 
-    explicit PictureWorker(CURLM* multi) : multi_(multi), thread_([this] { run(); }) {}
-
-    ~PictureWorker()
+    ~Worker()
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
-            jobs_.clear();
         }
-        workAvailable_.notify_all();
+        curl_multi_wakeup(multi_);
         thread_.join();
-        // The thread is gone: what it left is the loop's alone.
-        done_.clear();
+        // The thread is gone, and its transfers with it: what it left is ours.
+        jobs_.clear();
+        results_.clear();
+        curl_multi_cleanup(multi_);
     }
 
-    PictureWorker(const PictureWorker&) = delete;
-    PictureWorker& operator=(const PictureWorker&) = delete;
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
-    void add(std::uint64_t sequence, std::vector<char>&& body, int maxSide)
+    void add(Job&& job)
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            jobs_.push_back({sequence, std::move(body), maxSide});
+            jobs_.push_back(std::move(job));
         }
-        workAvailable_.notify_one();
+        curl_multi_wakeup(multi_);
     }
 
-    // The pictures finished since the last call, in the order they finished.
-    std::deque<Done> take()
+    // Every job numbered below `sequence` is dropped: not started if still
+    // queued, aborted if under way, its result thrown away if finished.
+    void cancelBelow(std::uint64_t sequence)
     {
-        std::deque<Done> out;
+        std::deque<Job> jobs;
+        std::deque<Result> results;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            cancelBelow_ = sequence;
+            jobs.swap(jobs_);
+            results.swap(results_);
+            picturesWaiting_ = 0;
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    // The results finished since the last call, in the order they finished.
+    std::deque<Result> take()
+    {
+        std::deque<Result> out;
         std::lock_guard<std::mutex> lock(mutex_);
-        out.swap(done_);
+        out.swap(results_);
+        picturesWaiting_ = 0;
         return out;
     }
 
-    bool hasDone() const
+    void waitForResult(std::chrono::milliseconds timeout)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return !done_.empty();
+        std::unique_lock<std::mutex> lock(mutex_);
+        resultReady_.wait_for(lock, timeout, [this] { return !results_.empty(); });
     }
 
-    // Forgets the pictures not yet started; one being decoded is still
-    // handed back, and the client drops it.
-    void dropQueued()
+    std::size_t getDecodingCount() const
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.clear();
+        const bool decodingLive = decodingSequence_ != 0 && decodingSequence_ >= cancelBelow_;
+        return picturesWaiting_ + (decodingLive ? 1 : 0);
     }
 
     std::uint64_t getDecodeCount() const { return decodes_.load(); }
 
 private:
-    struct Job {
-        std::uint64_t sequence;
+    // One job on its way: the easy handle, the body collected so far and
+    // what curl said about it.
+    struct Transfer {
+        Job job;
+        CURL* easy = nullptr;
         std::vector<char> body;
-        int maxSide;
+        bool overCap = false;
+        char errorBuffer[CURL_ERROR_SIZE] = {};
+
+        ~Transfer()
+        {
+            if (easy)
+                curl_easy_cleanup(easy);
+        }
+
+        static size_t write(char* data, size_t size, size_t count, void* user)
+        {
+            auto* self = static_cast<Transfer*>(user);
+            size_t bytes = size * count;
+            if (bytes > self->job.maxBody - self->body.size()) {
+                self->overCap = true;
+                return 0;  // makes curl abort with a write error
+            }
+            self->body.insert(self->body.end(), data, data + bytes);
+            return bytes;
+        }
     };
+
+    explicit Worker(CURLM* multi) : multi_(multi), thread_([this] { run(); }) {}
 
     void run()
     {
-        std::unique_lock<std::mutex> lock(mutex_);
+        std::deque<Job> jobs;
         for (;;) {
-            workAvailable_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_)
-                return;
-            Job job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            Done done;
-            done.sequence = job.sequence;
-            done.image = Image::decodeWithin(reinterpret_cast<const uint8_t*>(job.body.data()), job.body.size(),
-                                             job.maxSide, done.error);
-            done.body = std::move(job.body);
-            ++decodes_;
-            lock.lock();
-            done_.push_back(std::move(done));
-            if (multi_)
-                curl_multi_wakeup(multi_);
+            std::uint64_t cancelBelow = 0;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (stopping_)
+                    break;
+                jobs.swap(jobs_);
+                cancelBelow = cancelBelow_;
+            }
+            abortBelow(cancelBelow);
+            for (Job& job : jobs)
+                begin(std::move(job));
+            jobs.clear();
+
+            int running = 0;
+            CURLMcode performed = curl_multi_perform(multi_, &running);
+            if (performed != CURLM_OK)
+                log("http: curl_multi_perform: %s", curl_multi_strerror(performed));
+            collect();
+
+            // Sleeps until a socket is ready, one of curl's timers is due
+            // (time-outs included) or the loop wakes us; the cap is only a
+            // backstop.
+            int events = 0;
+            curl_multi_poll(multi_, nullptr, 0, IDLE_WAIT_MS, &events);
+        }
+        abortBelow(UINT64_MAX);
+    }
+
+    void abortBelow(std::uint64_t sequence)
+    {
+        for (auto it = active_.begin(); it != active_.end();) {
+            if (it->second->job.sequence < sequence) {
+                curl_multi_remove_handle(multi_, it->second->easy);
+                it = active_.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
 
+    bool configure(Transfer& transfer)
+    {
+        CURL* easy = transfer.easy;
+        const Job& job = transfer.job;
+        bool ok = true;
+        auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
+        set(curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str()));
+        set(curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L));
+        set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+        set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+        set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+        set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS));
+        set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+        set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+        set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+        set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs));
+        set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.totalTimeoutMs));
+        set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody)));
+        set(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));
+        set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::write));
+        set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer));
+        set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer));
+        return ok;
+    }
+
+    void begin(Job&& job)
+    {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->job = std::move(job);
+        std::string why;
+        if (!(transfer->easy = curl_easy_init()) || !configure(*transfer)) {
+            why = "could not set up the transfer";
+        } else {
+            CURLMcode added = curl_multi_add_handle(multi_, transfer->easy);
+            if (added == CURLM_OK) {
+                CURL* key = transfer->easy;
+                active_.emplace(key, std::move(transfer));
+                return;
+            }
+            why = curl_multi_strerror(added);
+        }
+        Result result;
+        result.sequence = transfer->job.sequence;
+        result.error = std::move(why);
+        publish(std::move(result));
+    }
+
+    void collect()
+    {
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            auto found = active_.find(message->easy_handle);
+            if (found == active_.end())
+                continue;
+            std::unique_ptr<Transfer> transfer = std::move(found->second);
+            active_.erase(found);
+            curl_multi_remove_handle(multi_, transfer->easy);
+            Result result = finish(*transfer, message->data.result);
+            if (transfer->job.pictureMaxSide > 0 && result.failure == HttpResponse::Failure::None)
+                decode(result, transfer->job.pictureMaxSide);
+            publish(std::move(result));
+        }
+    }
+
+    static Result finish(Transfer& transfer, CURLcode code)
+    {
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+
+        HttpResponse::Failure failure = failureFor(code);
+        if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED)
+            failure = HttpResponse::Failure::TooLarge;
+        if (failure == HttpResponse::Failure::None && (status < 200 || status > 299))
+            failure = HttpResponse::Failure::HttpStatus;
+
+        Result result;
+        result.sequence = transfer.job.sequence;
+        result.failure = failure;
+        result.status = status;
+        if (failure == HttpResponse::Failure::TooLarge)
+            result.error = "body larger than " + std::to_string(transfer.job.maxBody) + " bytes";
+        else if (failure == HttpResponse::Failure::HttpStatus)
+            result.error = "HTTP status " + std::to_string(status);
+        else if (failure != HttpResponse::Failure::None)
+            result.error = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
+        if (failure != HttpResponse::Failure::TooLarge)
+            result.body = std::move(transfer.body);
+        return result;
+    }
+
+    // Decodes a picture reply in place, unless it was cancelled meanwhile.
+    // Other transfers wait meanwhile; icons are small.
+    void decode(Result& result, int maxSide)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (result.sequence < cancelBelow_)
+                return;  // publish() drops it
+            decodingSequence_ = result.sequence;
+        }
+        std::string error;
+        RefPtr<Image> image = Image::decodeWithin(reinterpret_cast<const uint8_t*>(result.body.data()),
+                                                  result.body.size(), maxSide, error);
+        ++decodes_;
+        result.picture = true;
+        if (image) {
+            result.image = std::move(image);
+        } else {
+            result.failure = HttpResponse::Failure::NotPicture;
+            result.error = std::move(error);
+        }
+    }
+
+    void publish(Result&& result)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (result.picture)
+                decodingSequence_ = 0;
+            if (result.sequence < cancelBelow_)
+                return;  // dropped here, on the thread that made its image
+            if (result.picture)
+                ++picturesWaiting_;
+            results_.push_back(std::move(result));
+        }
+        resultReady_.notify_all();
+    }
+
+    static constexpr int IDLE_WAIT_MS = 1000;
+
     CURLM* multi_;
+    // Shared with the loop.
     mutable std::mutex mutex_;
-    std::condition_variable workAvailable_;
+    std::condition_variable resultReady_;
     std::deque<Job> jobs_;
-    std::deque<Done> done_;
+    std::deque<Result> results_;
+    std::uint64_t cancelBelow_ = 0;
+    std::uint64_t decodingSequence_ = 0;  // 0 when nothing is being decoded
+    std::size_t picturesWaiting_ = 0;     // decoded pictures in results_
     bool stopping_ = false;
     std::atomic<std::uint64_t> decodes_{0};
+    // The worker's alone.
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> active_;
     std::thread thread_;  // last: starts once everything above is made
 };
 
@@ -244,61 +447,26 @@ HttpClient::HttpClient()
         return;
     }
     globalInitDone_ = true;
-    multi_ = curl_multi_init();
-    if (!multi_) {
-        log("http: curl_multi_init failed, every request will fail");
-        return;
-    }
-    // Extra transfers to one server queue instead of opening a socket each.
-    curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, MAX_CONNECTIONS_PER_HOST);
 }
 
 HttpClient::~HttpClient()
 {
     cancelAll();
-    // Joined before the multi handle goes: the worker wakes it.
-    pictures_.reset();
-    if (multi_)
-        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    // Joined, its transfers aborted, before curl goes.
+    worker_.reset();
     if (globalInitDone_)
         curl_global_cleanup();
 }
 
-std::unique_ptr<HttpClient::Transfer> HttpClient::makeTransfer(HttpRequest* request)
+void HttpClient::answerAtOnce(HttpRequest* request, std::uint64_t sequence, HttpResponse::Failure failure,
+                              const std::string& text)
 {
-    auto transfer = std::make_unique<Transfer>();
-    transfer->request = request;
-    transfer->response = RefPtr<HttpResponse>(new HttpResponse(request));
-    transfer->response->release();  // the RefPtr holds the only reference
-    transfer->sequence = nextSequence_++;
-    transfer->maxBody = maxBodySize_;
-    if (request->getMaxBodySize() > 0 && request->getMaxBodySize() < maxBodySize_)
-        transfer->maxBody = request->getMaxBodySize();
-    return transfer;
-}
-
-bool HttpClient::configure(Transfer& transfer)
-{
-    CURL* easy = transfer.easy;
-    bool ok = true;
-    auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
-    set(curl_easy_setopt(easy, CURLOPT_URL, transfer.request->getUrl().c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
-    set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout_.count())));
-    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout_.count())));
-    set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBody)));
-    set(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::write));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer));
-    set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer));
-    return ok;
+    auto ready = std::make_unique<Ready>();
+    ready->sequence = sequence;
+    ready->response = RefPtr<HttpResponse>(new HttpResponse(request));
+    ready->response->release();  // the RefPtr holds the only reference
+    ready->response->setResult(failure, 0, text);
+    finished_.push_back(std::move(ready));
 }
 
 void HttpClient::send(HttpRequest* request)
@@ -307,126 +475,54 @@ void HttpClient::send(HttpRequest* request)
         log("http: send() without a request");
         return;
     }
-    std::unique_ptr<Transfer> transfer = makeTransfer(request);
+    const std::uint64_t sequence = nextSequence_++;
     const std::string& url = request->getUrl();
 
     std::string why;
     if (!checkUrl(url, why)) {
         log("http: refusing URL \"%s\": %s", url.c_str(), why.c_str());
-        transfer->response->setResult(HttpResponse::Failure::BadUrl, 0, "bad URL: " + why);
-        finished_.push_back(std::move(transfer));
+        answerAtOnce(request, sequence, HttpResponse::Failure::BadUrl, "bad URL: " + why);
         return;
     }
-    if (!multi_ || !(transfer->easy = curl_easy_init()) || !configure(*transfer)) {
-        transfer->response->setResult(HttpResponse::Failure::Other, 0, "could not set up the transfer");
-        finished_.push_back(std::move(transfer));
+    if (globalInitDone_ && !worker_)
+        worker_ = Worker::start();
+    if (!worker_) {
+        answerAtOnce(request, sequence, HttpResponse::Failure::Other, "could not set up the transfer");
         return;
     }
-    CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_), transfer->easy);
-    if (added != CURLM_OK) {
-        transfer->response->setResult(HttpResponse::Failure::Other, 0, curl_multi_strerror(added));
-        finished_.push_back(std::move(transfer));
-        return;
-    }
-    void* key = transfer->easy;
-    active_.emplace(key, std::move(transfer));
-}
 
-void HttpClient::finish(Transfer& transfer, int curlCode)
-{
-    auto code = static_cast<CURLcode>(curlCode);
-    long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-
-    HttpResponse::Failure failure = failureFor(code);
-    if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED)
-        failure = HttpResponse::Failure::TooLarge;
-    if (failure == HttpResponse::Failure::None && (status < 200 || status > 299))
-        failure = HttpResponse::Failure::HttpStatus;
-
-    std::string text;
-    if (failure == HttpResponse::Failure::TooLarge)
-        text = "body larger than " + std::to_string(transfer.maxBody) + " bytes";
-    else if (failure == HttpResponse::Failure::HttpStatus)
-        text = "HTTP status " + std::to_string(status);
-    else if (failure != HttpResponse::Failure::None)
-        text = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
-    transfer.response->setResult(failure, status, std::move(text));
-    if (failure == HttpResponse::Failure::TooLarge)
-        transfer.response->mutableData().clear();
+    Job job;
+    job.sequence = sequence;
+    job.url = url;
+    job.connectTimeoutMs = static_cast<long>(connectTimeout_.count());
+    job.totalTimeoutMs = static_cast<long>(totalTimeout_.count());
+    job.maxBody = maxBodySize_;
+    if (request->getMaxBodySize() > 0 && request->getMaxBodySize() < maxBodySize_)
+        job.maxBody = request->getMaxBodySize();
+    job.pictureMaxSide = request->getPictureMaxSide();
+    onWorker_.emplace(sequence, RefPtr<HttpRequest>(request));
+    worker_->add(std::move(job));
 }
 
 void HttpClient::collectFinished()
 {
-    if (!multi_)
+    if (!worker_)
         return;
-    // Pictures that came back first: one handed over below is delivered on
-    // a later poll at the earliest, so it is never half in either state.
-    collectDecoded();
-    auto* multi = static_cast<CURLM*>(multi_);
-    int running = 0;
-    CURLMcode performed = curl_multi_perform(multi, &running);
-    if (performed != CURLM_OK)
-        log("http: curl_multi_perform: %s", curl_multi_strerror(performed));
-
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-        if (message->msg != CURLMSG_DONE)
-            continue;
-        auto found = active_.find(message->easy_handle);
-        if (found == active_.end())
-            continue;
-        std::unique_ptr<Transfer> transfer = std::move(found->second);
-        active_.erase(found);
-        curl_multi_remove_handle(multi, transfer->easy);
-        finish(*transfer, message->data.result);
-        if (!startDecoding(transfer))
-            finished_.push_back(std::move(transfer));
+    for (Result& result : worker_->take()) {
+        auto found = onWorker_.find(result.sequence);
+        if (found == onWorker_.end())
+            continue;  // cancelled after the worker finished it
+        auto ready = std::make_unique<Ready>();
+        ready->sequence = result.sequence;
+        ready->response = RefPtr<HttpResponse>(new HttpResponse(found->second.get()));
+        ready->response->release();  // the RefPtr holds the only reference
+        onWorker_.erase(found);
+        HttpResponse& response = *ready->response;
+        response.setResult(result.failure, result.status, std::move(result.error));
+        response.mutableData() = std::move(result.body);
+        response.image_ = std::move(result.image);
+        finished_.push_back(std::move(ready));
     }
-}
-
-bool HttpClient::startDecoding(std::unique_ptr<Transfer>& transfer)
-{
-    const int maxSide = transfer->request->getPictureMaxSide();
-    if (maxSide <= 0 || !transfer->response->isSucceed())
-        return false;
-    if (!pictures_)
-        pictures_ = std::make_unique<PictureWorker>(static_cast<CURLM*>(multi_));
-    pictures_->add(transfer->sequence, std::move(transfer->response->mutableData()), maxSide);
-    transfer->response->mutableData().clear();  // moved-from: make it plainly empty
-    const std::uint64_t sequence = transfer->sequence;
-    decoding_.emplace(sequence, std::move(transfer));
-    return true;
-}
-
-void HttpClient::collectDecoded()
-{
-    if (!pictures_)
-        return;
-    for (PictureWorker::Done& done : pictures_->take()) {
-        auto found = decoding_.find(done.sequence);
-        if (found == decoding_.end())
-            continue;  // cancelled while it was decoded
-        std::unique_ptr<Transfer> transfer = std::move(found->second);
-        decoding_.erase(found);
-        HttpResponse& response = *transfer->response;
-        response.mutableData() = std::move(done.body);
-        if (done.image)
-            response.image_ = std::move(done.image);
-        else
-            response.setResult(HttpResponse::Failure::NotPicture, response.getResponseCode(), std::move(done.error));
-        finished_.push_back(std::move(transfer));
-    }
-}
-
-void HttpClient::deliver(Transfer& transfer)
-{
-    // Local strong references: the handler may cancel or send, which must
-    // not pull the request or its reply out from under it.
-    RefPtr<HttpRequest> request = transfer.request;
-    RefPtr<HttpResponse> response = transfer.response;
-    if (const auto& callback = request->getResponseCallback())
-        callback(this, response.get());
 }
 
 void HttpClient::poll()
@@ -437,55 +533,49 @@ void HttpClient::poll()
     // answer on a later frame, so a retry loop cannot spin inside one poll.
     const std::uint64_t limit = nextSequence_;
     while (!finished_.empty() && finished_.front()->sequence < limit) {
-        std::unique_ptr<Transfer> transfer = std::move(finished_.front());
+        std::unique_ptr<Ready> ready = std::move(finished_.front());
         finished_.pop_front();
-        deliver(*transfer);
+        // Local strong references: the handler may cancel or send, which
+        // must not pull the request or its reply out from under it.
+        RefPtr<HttpResponse> response = ready->response;
+        RefPtr<HttpRequest> request = response->getHttpRequest();
+        if (const auto& callback = request->getResponseCallback())
+            callback(this, response.get());
     }
 }
 
 void HttpClient::waitForActivity(std::chrono::milliseconds timeout)
 {
-    if (!multi_ || !finished_.empty())
+    if (!finished_.empty() || onWorker_.empty() || !worker_)
         return;
-    int events = 0;
-    if (decoding_.empty()) {
-        // Returns at once when no transfer is under way.
-        curl_multi_wait(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(timeout.count()), &events);
-        return;
-    }
-    if (pictures_->hasDone())
-        return;
-    // Waits even with no transfer left, until the worker's wake-up; one
-    // sent since the check above is not lost, it ends this wait at once.
-    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(timeout.count()), &events);
+    worker_->waitForResult(timeout);
 }
 
 void HttpClient::cancelAll()
 {
-    if (multi_) {
-        for (auto& [easy, transfer] : active_)
-            curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
-    }
+    if (worker_)
+        worker_->cancelBelow(nextSequence_);
     // Moved out first: releasing a request may run destructors of handler
     // captures, and those must see a client that is already empty.
-    if (pictures_)
-        pictures_->dropQueued();
-    auto active = std::move(active_);
+    auto onWorker = std::move(onWorker_);
     auto finished = std::move(finished_);
-    auto decoding = std::move(decoding_);
-    active_.clear();
+    onWorker_.clear();
     finished_.clear();
-    decoding_.clear();
 }
 
 std::size_t HttpClient::getPendingCount() const
 {
-    return active_.size() + decoding_.size() + finished_.size();
+    return onWorker_.size() + finished_.size();
+}
+
+std::size_t HttpClient::getDecodingCount() const
+{
+    return worker_ ? worker_->getDecodingCount() : 0;
 }
 
 std::uint64_t HttpClient::getPictureDecodeCount() const
 {
-    return pictures_ ? pictures_->getDecodeCount() : 0;
+    return worker_ ? worker_->getDecodeCount() : 0;
 }
 
 void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total)

@@ -1,17 +1,20 @@
 #pragma once
-// The game's only way onto the network: GET requests driven by libcurl's
-// multi interface from the game loop. poll() moves every transfer along
-// without blocking and runs the handlers of finished ones right there, so
-// replies arrive on the loop's thread like any other event. A handler never
-// runs inside send(), even for a request that fails at once, which lets a
-// handler send again (say, to retry) without recursing.
+// The game's only way onto the network: GET requests run by libcurl's multi
+// interface on a worker thread of the client, so connecting, TLS handshakes,
+// sending and receiving never cost the game loop a frame. The loop hands a
+// request over with send() and picks finished replies up with poll(), which
+// runs their handlers right there, so replies arrive on the loop's thread
+// like any other event. A handler never runs inside send(), even for a
+// request that fails at once, which lets a handler send again (say, to
+// retry) without recursing; what it sends is answered on a later poll().
 //
-// The one piece of work done elsewhere is decoding: a request that asks for
-// its body as a picture (HttpRequest::setPictureReply) has it decoded on the
-// client's worker thread, started with the first such request, and its
-// handler runs on the poll() after the picture is ready. The worker only
-// ever sees the body bytes and hands back a finished image; requests,
-// replies and handlers never leave the loop's thread.
+// The worker is started with the first request that goes on the network. It
+// sees only what send() copied for it (URL, time-outs, size cap, picture
+// limit) and gives back plain results: status, body bytes, the decoded
+// image of a picture reply (HttpRequest::setPictureReply) or the reason it
+// was refused. Requests, replies and handlers never leave the loop's
+// thread. cancelAll() and the destructor stop every transfer on the worker
+// and drop whatever it already finished, so no handler of theirs runs.
 //
 // Defaults are safe for a children's game talking to one server: bounded
 // connect and total time-outs, a cap on the body size, TLS peer and host
@@ -21,12 +24,14 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
-namespace engine {
+#include "engine/base/RefPtr.h"
+#include "engine/http/HttpRequest.h"
+#include "engine/http/HttpResponse.h"
 
-class HttpRequest;
-class HttpResponse;
+namespace engine {
 
 class HttpClient {
 public:
@@ -43,26 +48,26 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Starts the request and keeps it alive until its handler has run (or
-    // it was cancelled). Bad URLs are answered by a failed reply on the
-    // next poll().
+    // Hands the request to the worker and keeps it alive until its handler
+    // has run (or it was cancelled). Never blocks on the network. Bad URLs
+    // are answered by a failed reply on the next poll().
     void send(HttpRequest* request);
-    // Advances transfers and delivers the replies that were ready when it
-    // was called. Replies of requests sent from a handler wait for the next
-    // call. Never blocks.
+    // Delivers the replies that were finished when it was called. Replies
+    // of requests sent from a handler wait for the next call. Never blocks.
     void poll();
-    // Blocks until some transfer has something to do, a picture has been
-    // decoded, or the time is up. For loops that have nothing else to do
-    // (tests, tools), not for frames.
+    // Blocks until a reply is ready for poll() or the time is up; returns
+    // at once when nothing is pending. For loops that have nothing else to
+    // do (tests, tools), not for frames.
     void waitForActivity(std::chrono::milliseconds timeout);
     // Aborts every pending request; none of their handlers will run. Safe
     // from inside a handler.
     void cancelAll();
-    // Requests sent but not yet answered (in flight, being decoded or
-    // waiting for poll()).
+    // Requests sent but not yet answered (on the worker or waiting for
+    // poll()).
     std::size_t getPendingCount() const;
-    // Picture replies handed to the worker and not yet back.
-    std::size_t getDecodingCount() const { return decoding_.size(); }
+    // Picture replies whose body is in and that poll() has not taken yet:
+    // being decoded, or decoded and waiting.
+    std::size_t getDecodingCount() const;
     // Picture replies decoded so far by the worker, refused ones included.
     std::uint64_t getPictureDecodeCount() const;
 
@@ -74,28 +79,26 @@ public:
     std::size_t getMaxBodySize() const { return maxBodySize_; }
 
 private:
-    struct Transfer;
-    class PictureWorker;
+    struct Job;
+    struct Result;
+    struct Ready;
+    class Worker;
 
     HttpClient();
     ~HttpClient();
 
-    std::unique_ptr<Transfer> makeTransfer(HttpRequest* request);
-    bool configure(Transfer& transfer);
+    // Queues a failed reply for the next poll() without troubling the worker.
+    void answerAtOnce(HttpRequest* request, std::uint64_t sequence, HttpResponse::Failure failure,
+                      const std::string& text);
+    // Turns what the worker finished into replies waiting for delivery.
     void collectFinished();
-    // Hands a finished picture transfer to the worker, or returns false
-    // when it is not one (failed, or no picture asked for).
-    bool startDecoding(std::unique_ptr<Transfer>& transfer);
-    void collectDecoded();
-    void finish(Transfer& transfer, int curlCode);
-    void deliver(Transfer& transfer);
 
-    void* multi_ = nullptr;  // CURLM*, kept opaque so curl.h stays out of headers
     bool globalInitDone_ = false;
-    std::unordered_map<void*, std::unique_ptr<Transfer>> active_;  // by CURL*
-    std::deque<std::unique_ptr<Transfer>> finished_;
-    std::unordered_map<std::uint64_t, std::unique_ptr<Transfer>> decoding_;  // by sequence
-    std::unique_ptr<PictureWorker> pictures_;
+    // Requests on the worker, by sequence number.
+    std::unordered_map<std::uint64_t, RefPtr<HttpRequest>> onWorker_;
+    // Replies waiting for their handler, in the order they finished.
+    std::deque<std::unique_ptr<Ready>> finished_;
+    std::unique_ptr<Worker> worker_;
     std::uint64_t nextSequence_ = 1;
     std::chrono::milliseconds connectTimeout_ = DEFAULT_CONNECT_TIMEOUT;
     std::chrono::milliseconds totalTimeout_ = DEFAULT_TOTAL_TIMEOUT;
