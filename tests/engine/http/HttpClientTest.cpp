@@ -90,6 +90,7 @@ public:
         });
         server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex_);
+            ++slowArrived_;
             released_.wait(lock, [this] { return stopping_; });
             res.set_content("late", "text/plain");
         });
@@ -154,6 +155,12 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     int port() const { return port_; }
+    // Requests to "/slow" that reached the server so far.
+    int slowArrived()
+    {
+        std::lock_guard lock(mutex_);
+        return slowArrived_;
+    }
 
 private:
     httplib::Server server_;
@@ -162,6 +169,7 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     bool stopping_ = false;
+    int slowArrived_ = 0;
     std::map<std::string, std::string> bodies_;
 };
 
@@ -309,6 +317,21 @@ protected:
             client()->waitForActivity(10ms);
         }
         return false;
+    }
+
+    // Waits with the client's own wait and never polls, so nothing is
+    // delivered meanwhile. Bounded in real time: once a reply is waiting,
+    // waitForActivity() returns at once.
+    bool waitUntil(const std::function<bool()>& done)
+    {
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            client()->waitForActivity(10ms);
+            std::this_thread::yield();
+        }
+        return true;
     }
 
     bool pollForReplies(size_t count)
@@ -667,8 +690,8 @@ TEST_F(HttpClientTest, PictureCancelledWhileDecodingIsNeverDelivered)
         SCOPED_TRACE(destroy ? "client destroyed" : "cancelAll");
         replies_.clear();
         get(server.url("/bytes/big"), "big", 0, 1024);
-        // The poll that hands a picture over never delivers it too.
-        ASSERT_TRUE(pollUntil([&] { return client()->getDecodingCount() == 1; }));
+        // Without a poll nothing is delivered, however far the worker got.
+        ASSERT_TRUE(waitUntil([&] { return client()->getDecodingCount() == 1; }));
         EXPECT_TRUE(replies_.empty());
         EXPECT_EQ(client()->getPendingCount(), 1u);
         if (destroy)
@@ -686,6 +709,163 @@ TEST_F(HttpClientTest, PictureCancelledWhileDecodingIsNeverDelivered)
         ASSERT_TRUE(pollForReplies(1));
         EXPECT_EQ(replies_[0].width, 512);
     }
+}
+
+// Stopping the client while its worker is busy: jobs still queued,
+// transfers under way, replies finished but not yet taken, a picture
+// decoded or being decoded. No handler of theirs runs, and every transfer
+// is really aborted: the server's connection slots are free again, so a new
+// request is not stuck behind the held ones.
+TEST_F(HttpClientTest, StoppingWhileTheWorkerIsBusyRunsNoHandlerAndFreesTheConnections)
+{
+    enum class Stop { CancelAll, CancelFromHandler, Destroy };
+    const struct {
+        const char* name;
+        bool midWay;  // wait until the worker has replies ready and the slow ones are held
+        Stop stop;
+    } cases[] = {
+        {"at once, cancelAll", false, Stop::CancelAll},
+        {"at once, cancelAll from a handler", false, Stop::CancelFromHandler},
+        {"at once, destroyed", false, Stop::Destroy},
+        {"mid-way, cancelAll", true, Stop::CancelAll},
+        {"mid-way, cancelAll from a handler", true, Stop::CancelFromHandler},
+        {"mid-way, destroyed", true, Stop::Destroy},
+    };
+    // As many held transfers as the client opens connections to one host.
+    const int held = 6;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        server.setBody("icon", pngBytes(256, 256));
+        replies_.clear();
+        int cancellerRuns = 0;
+        if (c.stop == Stop::CancelFromHandler) {
+            HttpRequest* canceller = HttpRequest::create();
+            canceller->setUrl("bad url");  // answered on the first poll, before the rest
+            canceller->setResponseCallback([&](HttpClient* sender, HttpResponse*) {
+                ++cancellerRuns;
+                sender->cancelAll();
+            });
+            client()->send(canceller);
+        }
+        for (int i = 0; i < 4; ++i)
+            get(server.url("/echo/" + std::to_string(i)), "echo");
+        for (int i = 0; i < 2; ++i)
+            get(server.url("/bytes/icon"), "icon", 0, 512);
+        if (c.midWay) {
+            ASSERT_TRUE(waitUntil([&] { return client()->getDecodingCount() == 2; }));
+        }
+        for (int i = 0; i < held; ++i)
+            get(server.url("/slow"), "slow");
+        if (c.midWay) {
+            ASSERT_TRUE(waitUntil([&] { return server.slowArrived() == held; }));
+        }
+
+        if (c.stop == Stop::CancelAll)
+            client()->cancelAll();
+        else if (c.stop == Stop::CancelFromHandler)
+            client()->poll();
+        else
+            HttpClient::destroyInstance();
+        EXPECT_EQ(client()->getPendingCount(), 0u);
+        EXPECT_EQ(cancellerRuns, c.stop == Stop::CancelFromHandler ? 1 : 0);
+        for (int frame = 0; frame < 20; ++frame) {
+            client()->poll();
+            client()->waitForActivity(5ms);
+        }
+        EXPECT_TRUE(replies_.empty()) << replies_.size() << " handlers ran, the first for " << replies_[0].tag;
+        EXPECT_EQ(client()->getDecodingCount(), 0u);
+
+        get(server.url("/hello"), "after");
+        ASSERT_TRUE(pollForReplies(1));
+        EXPECT_EQ(replies_[0].tag, "after");
+        EXPECT_TRUE(replies_[0].succeed) << replies_[0].error;
+    }
+}
+
+// Handlers that each send more requests, good and bad, as a service
+// fetching a list and then its icons does: every request is answered once,
+// on a poll after the one that sent it, and the pending count follows.
+TEST_F(HttpClientTest, RequestsSentFromHandlersAreEachAnsweredOnceOnALaterPoll)
+{
+    LoopbackServer server;
+    const int total = 63;  // a full binary tree: each reply sends two more
+    int sent = 0;
+    int pollNumber = 0;
+    std::map<int, int> sentAt;  // request number -> poll it was sent in
+    std::map<int, std::vector<int>> answeredAt;
+    std::function<void(int)> sendOne = [&](int number) {
+        ++sent;
+        sentAt[number] = pollNumber;
+        HttpRequest* request = HttpRequest::create();
+        // Every fifth is refused on the spot: those wait for a later poll too.
+        const std::string tag = std::to_string(number);
+        request->setUrl(number % 5 == 4 ? "ftp://127.0.0.1/" + tag : server.url("/echo/" + tag));
+        request->setResponseCallback([&, number, tag](HttpClient*, HttpResponse* response) {
+            answeredAt[number].push_back(pollNumber);
+            if (number % 5 == 4) {
+                EXPECT_EQ(response->getFailure(), Failure::BadUrl);
+            } else {
+                EXPECT_TRUE(response->isSucceed()) << tag << ": " << response->getErrorBuffer();
+                EXPECT_EQ(response->getResponseDataString(), tag);
+            }
+            for (int child : {2 * number + 1, 2 * number + 2}) {
+                if (child < total)
+                    sendOne(child);
+            }
+        });
+        client()->send(request);
+    };
+    testsupport::LogCapture quiet;
+    sendOne(0);
+    size_t answered = 0;
+    for (int round = 0; round < 1000 && answered < static_cast<size_t>(total); ++round) {
+        ++pollNumber;
+        client()->poll();
+        answered = 0;
+        for (const auto& [number, polls] : answeredAt)
+            answered += polls.size();
+        EXPECT_EQ(client()->getPendingCount(), static_cast<size_t>(sent) - answered);
+        client()->waitForActivity(10ms);
+    }
+    ASSERT_EQ(answered, static_cast<size_t>(total));
+    for (int frame = 0; frame < 5; ++frame)
+        client()->poll();
+    ASSERT_EQ(sent, total);
+    ASSERT_EQ(answeredAt.size(), static_cast<size_t>(total));
+    for (const auto& [number, polls] : answeredAt) {
+        SCOPED_TRACE(number);
+        ASSERT_EQ(polls.size(), 1u);
+        EXPECT_GT(polls[0], sentAt[number]);
+    }
+}
+
+// The worker runs curl's timers on its own: a transfer that times out is
+// reported while the loop does nothing but wait, and each wait ends because
+// a reply is ready, not because its (long) time ran out.
+TEST_F(HttpClientTest, TimeOutsAreReportedWhileTheLoopOnlyWaits)
+{
+    LoopbackServer server;
+    client()->setTimeouts(5000ms, 200ms);
+    const int count = 3;
+    for (int i = 0; i < count; ++i)
+        get(server.url("/slow"), "slow " + std::to_string(i));
+    for (int round = 0; round < count && replies_.size() < count; ++round) {
+        const size_t before = replies_.size();
+        const auto waitStarted = std::chrono::steady_clock::now();
+        client()->waitForActivity(20s);
+        // Far below the wait's own limit: it ended because a reply came.
+        EXPECT_LT(std::chrono::steady_clock::now() - waitStarted, 10s);
+        client()->poll();
+        ASSERT_GT(replies_.size(), before) << "the wait ended with no reply ready";
+    }
+    ASSERT_EQ(replies_.size(), static_cast<size_t>(count));
+    for (const Reply& reply : replies_) {
+        SCOPED_TRACE(reply.tag);
+        EXPECT_EQ(reply.failure, Failure::Timeout);
+        EXPECT_FALSE(reply.error.empty());
+    }
+    EXPECT_EQ(client()->getPendingCount(), 0u);
 }
 
 TEST_F(HttpClientTest, NonPositiveTimeoutsAreRefused)
