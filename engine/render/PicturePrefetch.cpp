@@ -25,6 +25,7 @@ RefPtr<Image> decodeFile(const std::string& path)
             if (image && image->initWithImageData(bytes)) {
                 // Found here, off the frame, rather than at upload.
                 image->getOpaqueBox();
+                image->getVisibleOutline();
                 result = image;
             }
             if (image)
