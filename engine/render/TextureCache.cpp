@@ -165,14 +165,22 @@ Texture* TextureCache::insertPrefetched(const std::string& path, const Image* im
         return nullptr;
     }
     ++prefetched_;
-    held_.emplace_back(texture);
+    hold(texture);
     return texture;
 }
 
-void TextureCache::prefetch(const std::vector<std::string>& names)
+void TextureCache::hold(Texture* texture)
 {
-    std::vector<std::string> paths;
-    std::vector<RefPtr<Texture>> held;
+    // A later request may name a picture the scene's own request holds.
+    for (const RefPtr<Texture>& held : held_)
+        if (held.get() == texture)
+            return;
+    held_.emplace_back(texture);
+}
+
+void TextureCache::sortRequest(const std::vector<std::string>& names, std::vector<std::string>& paths,
+                               std::vector<RefPtr<Texture>>& held)
+{
     paths.reserve(names.size());
     for (const std::string& name : names) {
         std::string path = resolve(name, true);
@@ -190,6 +198,13 @@ void TextureCache::prefetch(const std::vector<std::string>& names)
             paths.push_back(std::move(path));
         }
     }
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names)
+{
+    std::vector<std::string> paths;
+    std::vector<RefPtr<Texture>> held;
+    sortRequest(names, paths, held);
     held_ = std::move(held);
     prefetchRequested_ = !names.empty();
     if (paths.empty() && !prefetch_)
@@ -197,6 +212,20 @@ void TextureCache::prefetch(const std::vector<std::string>& names)
     if (!prefetch_)
         prefetch_ = std::make_unique<PicturePrefetch>(kPrefetchWorkers);
     prefetch_->request(paths);
+}
+
+void TextureCache::prefetchLater(const std::vector<std::string>& names)
+{
+    std::vector<std::string> paths;
+    std::vector<RefPtr<Texture>> held;
+    sortRequest(names, paths, held);
+    for (RefPtr<Texture>& texture : held)
+        hold(texture.get());
+    if (paths.empty())
+        return;
+    if (!prefetch_)
+        prefetch_ = std::make_unique<PicturePrefetch>(kPrefetchWorkers);
+    prefetch_->add(paths);
 }
 
 size_t TextureCache::uploadPrefetched(int64_t pixelBudget)

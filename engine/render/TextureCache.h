@@ -63,6 +63,13 @@ public:
     // waits for the worker that has it, uploads one already decoded, and
     // loads it in the frame when no worker has started it or it failed.
     void prefetch(const std::vector<std::string>& names);
+    // Adds these picture files to the current request without replacing
+    // it: what the scene shows later (its dialogs, a choice the child is
+    // about to make), asked for once the scene is up, when the last scene's
+    // pictures have gone. They are decoded behind what is still queued,
+    // uploaded a few a frame and held like the rest until the next
+    // prefetch(); one the cache has already is held, not decoded again.
+    void prefetchLater(const std::vector<std::string>& names);
     // Uploads decoded pictures whose pixels fit the budget (at least one
     // picture when any is ready); returns how many went into the cache.
     size_t uploadPrefetched(int64_t pixelBudget);
@@ -95,6 +102,12 @@ private:
     // Uploads what the prefetch decoded; null when it failed or the cache
     // has the picture already.
     Texture* insertPrefetched(const std::string& path, const Image* image);
+    // Sorts the names of a request: the full paths still to decode go to
+    // paths, the textures the cache has (listed or parked, which are taken
+    // back) to held.
+    void sortRequest(const std::vector<std::string>& names, std::vector<std::string>& paths,
+                     std::vector<RefPtr<Texture>>& held);
+    void hold(Texture* texture);
 
     Renderer& renderer_;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;

@@ -98,16 +98,54 @@ TEST_F(PicturePrefetchTest, PrefetchedPicturesAreTheDirectLoadsWithoutADecodeInT
     EXPECT_EQ(cache().getDecodeCount(), 0u) << "nothing was decoded on the loop thread";
 }
 
-// Whether the build comes before, during or after a worker's decode, the
-// picture is decoded exactly once and is the right one.
+// Whether the build (or a dialog opened early) comes before, during or
+// after a worker's decode, the picture is decoded exactly once and is the
+// right one: asked for with the scene or later, behind the scene's own.
 TEST_F(PicturePrefetchTest, ABuildThatOvertakesThePrefetchGetsEachPictureOnce)
 {
-    cache().prefetch(names(0, kPictures));
-    for (int i = kPictures - 1; i >= 0; --i)
-        expectSamePixels(cache().addImage(name(i)), name(i));
-    EXPECT_EQ(cache().finishPrefetch(), 0u) << "everything was claimed by the build";
-    EXPECT_EQ(cache().getDecodeCount() + cache().getPrefetchedCount(), uint64_t(kPictures));
-    EXPECT_EQ(cache().getTextureCount(), size_t(kPictures));
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "asked for later" : "asked for with the scene");
+        cache().removeAllTextures();
+        const uint64_t before = cache().getDecodeCount() + cache().getPrefetchedCount();
+        if (later) {
+            cache().prefetch(names(0, 2));
+            cache().prefetchLater(names(2, kPictures));
+        } else {
+            cache().prefetch(names(0, kPictures));
+        }
+        for (int i = kPictures - 1; i >= 0; --i)
+            expectSamePixels(cache().addImage(name(i)), name(i));
+        EXPECT_EQ(cache().finishPrefetch(), 0u) << "everything was claimed by the build";
+        EXPECT_EQ(cache().getDecodeCount() + cache().getPrefetchedCount() - before, uint64_t(kPictures));
+        EXPECT_EQ(cache().getTextureCount(), size_t(kPictures));
+    }
+}
+
+// Pictures asked for later join the scene's request instead of replacing
+// it: both arrive, a name in both is decoded once, one the cache has is
+// held rather than decoded again, and the next scene's request drops or
+// lets go of them like the rest.
+TEST_F(PicturePrefetchTest, PicturesAskedForLaterJoinTheRequestAndGoWithIt)
+{
+    ASSERT_NE(cache().addImage(name(0)), nullptr);
+    EXPECT_EQ(cache().getDecodeCount(), 1u);
+    cache().prefetch(names(1, 5));
+    cache().prefetchLater({name(0), name(3), name(4), name(5), name(6)});
+    EXPECT_EQ(cache().finishPrefetch(), 6u) << "1 to 6, each once; 0 was there";
+    EXPECT_EQ(cache().getDecodeCount(), 1u);
+    for (int i = 0; i < 7; ++i)
+        expectSamePixels(cache().getTextureForKey(name(i)), name(i));
+    EXPECT_EQ(cache().parkUnusedTextures(), 0u) << "the request holds all seven";
+
+    cache().prefetch({name(7)});
+    cache().prefetchLater(names(8, kPictures));
+    cache().prefetch({name(1)}); // the scene changes before they are done
+    cache().finishPrefetch();
+    for (int i = 7; i < kPictures; ++i)
+        EXPECT_EQ(cache().getTextureForKey(name(i)), nullptr) << name(i) << " outlived its request";
+    EXPECT_EQ(cache().parkUnusedTextures(), 6u) << "0 and 2 to 6 were let go";
+    EXPECT_NE(cache().getTextureForKey(name(1)), nullptr);
+    EXPECT_EQ(cache().getDecodeCount(), 1u);
 }
 
 TEST_F(PicturePrefetchTest, ABadFileIsOneLineAndTheBuildLoadsItInTheFrame)
