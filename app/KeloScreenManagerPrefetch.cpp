@@ -32,6 +32,7 @@
 #include "steps/dessert/MakeDessertList2View.h"
 #include "steps/dessert/MakeDessertView.h"
 #include "steps/dessert/SaveFaceView.h"
+#include "steps/sauce/UseSauceView.h"
 
 std::vector<std::string> KeloScreenManager::getSceneFiles(CURRENTSCENE scene)
 {
@@ -142,11 +143,13 @@ std::vector<std::string> KeloScreenManager::getLoosePictures(CURRENTSCENE scene)
         // Home's bubbles wait for their apps under a spinner.
         pictures.push_back(PromoViewKit::kSpinnerImage);
         break;
+    case SCENE_USE_SAUCE:
+        pictures.push_back(UseSauceView::getNoodlePicture());
+        [[fallthrough]];
     case SCENE_MAKE_DOUGH:
     case SCENE_MAKE_NOODLE:
     case SCENE_COOK_NOODLE:
     case SCENE_MAKE_SAUCE:
-    case SCENE_USE_SAUCE:
         // The cheer at the end of the step: small, and the same balloons
         // in every one of these, so they are kept from scene to scene.
         append(pictures, StepEndView::getPictures());

@@ -63,6 +63,7 @@ TEST_F(KeloScreenManagerPrefetchTest, TheBuildBehindTheCurtainDecodesNothingItsS
         SCOPED_TRACE("scene " + std::to_string(c.scene) + ", noodle " + std::to_string(c.noodle));
         KeloData::getInstance()->setSelectNoodle(c.noodle);
         KeloData::getInstance()->setNoodleTiaoLiao(2);
+        KeloData::getInstance()->setNoodleKouWei(2); // the cooked noodles on the sauce scene's plate
         std::unordered_set<std::string> named;
         for (const std::string& file : KeloScreenManager::getSceneFiles(c.scene)) {
             std::vector<std::string> pictures = engine::SceneFileReader::listPictures(file);

@@ -123,28 +123,35 @@ TEST_F(PicturePrefetchTest, ABuildThatOvertakesThePrefetchGetsEachPictureOnce)
 
 // Pictures asked for later join the scene's request instead of replacing
 // it: both arrive, a name in both is decoded once, one the cache has is
-// held rather than decoded again, and the next scene's request drops or
-// lets go of them like the rest.
+// held rather than decoded again. The next scene's request frees at once
+// those nobody shows, keeps the one on show, drops those still on their
+// way, and lets go of the scene's own pictures for the purge as before.
 TEST_F(PicturePrefetchTest, PicturesAskedForLaterJoinTheRequestAndGoWithIt)
 {
     ASSERT_NE(cache().addImage(name(0)), nullptr);
     EXPECT_EQ(cache().getDecodeCount(), 1u);
-    cache().prefetch(names(1, 5));
-    cache().prefetchLater({name(0), name(3), name(4), name(5), name(6)});
-    EXPECT_EQ(cache().finishPrefetch(), 6u) << "1 to 6, each once; 0 was there";
+    cache().prefetch(names(1, 3));
+    cache().prefetchLater({name(0), name(2), name(3), name(4), name(5)});
+    EXPECT_EQ(cache().finishPrefetch(), 5u) << "1 to 5, each once; 0 was there";
     EXPECT_EQ(cache().getDecodeCount(), 1u);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 6; ++i)
         expectSamePixels(cache().getTextureForKey(name(i)), name(i));
-    EXPECT_EQ(cache().parkUnusedTextures(), 0u) << "the request holds all seven";
+    EXPECT_EQ(cache().parkUnusedTextures(), 0u) << "the request holds all six";
 
-    cache().prefetch({name(7)});
-    cache().prefetchLater(names(8, kPictures));
-    cache().prefetch({name(1)}); // the scene changes before they are done
+    RefPtr<Texture> onShow = cache().getTextureForKey(name(4)); // as a sprite would
+    cache().prefetch({name(6)});
+    for (int i : {0, 3, 5})
+        EXPECT_EQ(cache().getTextureForKey(name(i)), nullptr) << name(i) << " shown nowhere, yet kept";
+    EXPECT_EQ(cache().getTextureForKey(name(4)), onShow.get()) << "the one on show stays";
+    EXPECT_NE(cache().getTextureForKey(name(1)), nullptr) << "the scene's own picture waits for the purge";
+
+    cache().prefetchLater(names(7, kPictures));
+    cache().prefetch({name(1)}); // the scene changes again before they are done
     cache().finishPrefetch();
-    for (int i = 7; i < kPictures; ++i)
+    for (int i = 6; i < kPictures; ++i)
         EXPECT_EQ(cache().getTextureForKey(name(i)), nullptr) << name(i) << " outlived its request";
-    EXPECT_EQ(cache().parkUnusedTextures(), 6u) << "0 and 2 to 6 were let go";
-    EXPECT_NE(cache().getTextureForKey(name(1)), nullptr);
+    cache().parkUnusedTextures();
+    EXPECT_NE(cache().getTextureForKey(name(1)), nullptr) << "named again, held through the purge";
     EXPECT_EQ(cache().getDecodeCount(), 1u);
 }
 
