@@ -1,12 +1,13 @@
-// Downloaded icons: whatever bytes arrive, the decoder answers with an icon
-// within the caps (1..1024 on each side) or with a reason, never more.
+// Downloaded icons: whatever bytes arrive, the decoder the HTTP client's
+// worker runs for them answers with an icon within the caps (1..1024 on each
+// side) or with a reason, never both and never more.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/render/Image.h"
 #include "promotion/AppManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -18,16 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)quiet;
 
     int width = 0, height = 0;
-    const bool known = AppManager::peekImageSize(data, size, width, height);
+    const bool known = engine::Image::peekSize(data, size, width, height);
     std::string error;
-    engine::Image* icon = AppManager::decodeIcon(reinterpret_cast<const char*>(data), size, error);
-    if ((icon != nullptr) == !error.empty())
+    engine::RefPtr<engine::Image> icon = engine::Image::decodeWithin(data, size, AppManager::kMaxIconSide, error);
+    if (bool(icon) == !error.empty())
         std::abort();
     if (icon) {
         if (!known || icon->getWidth() < 1 || icon->getHeight() < 1 || icon->getWidth() > AppManager::kMaxIconSide ||
             icon->getHeight() > AppManager::kMaxIconSide)
             std::abort();
     }
-    engine::AutoreleasePool::getInstance().clear();
     return 0;
 }

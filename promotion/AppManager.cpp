@@ -398,6 +398,7 @@ void AppManager::addPngHttpFor(List list, int index)
     request->setUrl(app.app_image);
     request->setTag(tag);
     request->setMaxBodySize(kMaxIconBytes);
+    request->setPictureReply(kMaxIconSide);
     request->setResponseCallback([](engine::HttpClient* client, engine::HttpResponse* response) {
         if (instance_)
             instance_->onResponseCallbackApp(client, response);
@@ -430,14 +431,14 @@ void AppManager::onResponseCallbackApp(engine::HttpClient*, engine::HttpResponse
     if (!response || !response->getHttpRequest())
         return;
     const std::string tag = response->getHttpRequest()->getTag();
+    // Decoded on the client's worker: a picture that would not decode, or
+    // one over the size cap, arrives here as a failure with its reason.
     std::string error;
     engine::Image* image = nullptr;
-    if (!response->isSucceed()) {
+    if (!response->isSucceed())
         error = response->getErrorBuffer();
-    } else {
-        const std::vector<char>& body = response->getResponseData();
-        image = decodeIcon(body.data(), body.size(), error);
-    }
+    else if (!(image = response->getImage()))
+        error = "reply holds no picture";
     sentIconTags_.erase(std::remove(sentIconTags_.begin(), sentIconTags_.end(), tag), sentIconTags_.end());
     if (!image) {
         IconWait& w = iconBackoff_[tag];
@@ -491,85 +492,6 @@ engine::Image* AppManager::heldIcon(const std::string& link) const
         }
     }
     return nullptr;
-}
-
-bool AppManager::peekImageSize(const unsigned char* d, std::size_t size, int& width, int& height)
-{
-    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (size >= 24 && std::equal(kPng, kPng + 8, d)) {
-        if (!(d[12] == 'I' && d[13] == 'H' && d[14] == 'D' && d[15] == 'R'))
-            return false;
-        auto be32 = [&](std::size_t at) {
-            return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
-        };
-        const uint32_t w = be32(16), h = be32(20);
-        width = w > 0x7fffffffu ? 0x7fffffff : int(w);
-        height = h > 0x7fffffffu ? 0x7fffffff : int(h);
-        return true;
-    }
-    if (size >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
-        std::size_t at = 2;
-        while (at + 4 <= size) {
-            if (d[at] != 0xFF)
-                return false;
-            const unsigned char marker = d[at + 1];
-            if (marker == 0xFF) {
-                ++at; // fill byte
-                continue;
-            }
-            if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-                at += 2;
-                continue;
-            }
-            const std::size_t length = (std::size_t(d[at + 2]) << 8) | d[at + 3];
-            if (length < 2)
-                return false;
-            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-            if (frame) {
-                if (at + 9 > size)
-                    return false;
-                height = (int(d[at + 5]) << 8) | d[at + 6];
-                width = (int(d[at + 7]) << 8) | d[at + 8];
-                return true;
-            }
-            at += 2 + length;
-        }
-    }
-    return false;
-}
-
-engine::Image* AppManager::decodeIcon(const char* data, std::size_t size, std::string& error)
-{
-    if (!data || size == 0) {
-        error = "icon reply is empty";
-        return nullptr;
-    }
-    if (size > kMaxIconBytes) {
-        error = "icon reply is larger than " + std::to_string(kMaxIconBytes) + " bytes";
-        return nullptr;
-    }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    int width = 0, height = 0;
-    if (!peekImageSize(bytes, size, width, height)) {
-        error = "icon reply is not a PNG or JPEG picture";
-        return nullptr;
-    }
-    if (width <= 0 || height <= 0 || width > kMaxIconSide || height > kMaxIconSide) {
-        error = "icon of " + std::to_string(width) + " x " + std::to_string(height) + " is over " +
-                std::to_string(kMaxIconSide) + " x " + std::to_string(kMaxIconSide);
-        return nullptr;
-    }
-    engine::RefPtr<engine::Image> image = engine::Image::create();
-    if (!image || !image->initWithImageData(bytes, size)) {
-        error = "icon picture could not be decoded";
-        return nullptr;
-    }
-    // The header may have said one thing and the data another.
-    if (image->getWidth() > kMaxIconSide || image->getHeight() > kMaxIconSide || image->isEmpty()) {
-        error = "icon picture decoded to a size over the cap";
-        return nullptr;
-    }
-    return image.get();
 }
 
 // --- Membership ----------------------------------------------------------------

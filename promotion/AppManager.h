@@ -94,14 +94,6 @@ public:
     // One step of the icon pump: asks for the next missing icon.
     void onPumpStep();
 
-    // Decodes downloaded icon bytes: PNG or JPEG, each side 1..1024, the
-    // size read from the header before anything is decoded. Null with the
-    // reason in error otherwise. Autoreleased.
-    static engine::Image* decodeIcon(const char* data, std::size_t size, std::string& error);
-    // The width and height a PNG or JPEG header announces; false when the
-    // bytes are neither.
-    static bool peekImageSize(const unsigned char* data, std::size_t size, int& width, int& height);
-
     // --- Badges ----------------------------------------------------------
     // Sorts bottomNew and names an entry too close to its neighbour, or
     // kNoBadTwins when every two are at least 2 apart.

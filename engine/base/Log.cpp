@@ -55,14 +55,14 @@ void setLogSink(LogSink sink)
     currentSink() = std::move(sink);
 }
 
-ThreadLogCapture::ThreadLogCapture()
+ThreadLogCapture::ThreadLogCapture() : outer_(captureText)
 {
     captureText = &text_;
 }
 
 ThreadLogCapture::~ThreadLogCapture()
 {
-    captureText = nullptr;
+    captureText = outer_;
 }
 
 } // namespace engine

@@ -16,7 +16,8 @@ void setLogSink(LogSink sink);
 
 // While one lives, the lines this thread logs are kept here instead of
 // going to the sink, so a worker can fold a decoder's complaint into one
-// line of its own. Captures do not nest.
+// line of its own. A capture inside another keeps its lines to itself, and
+// the outer one captures again once it has gone.
 class ThreadLogCapture {
 public:
     ThreadLogCapture();
@@ -28,6 +29,7 @@ public:
 
 private:
     std::string text_;
+    std::string* outer_ = nullptr;
 };
 
 } // namespace engine

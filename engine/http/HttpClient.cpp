@@ -2,13 +2,18 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/http/HttpResponse.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 
@@ -113,6 +118,111 @@ struct HttpClient::Transfer {
     }
 };
 
+// Decodes picture bodies on one thread of its own, in the order they were
+// handed in. It sees only bytes and a size limit and gives back an image or
+// a reason, so no Ref it touches is ever shared with the loop. Each finished
+// picture wakes a loop blocked in waitForActivity().
+class HttpClient::PictureWorker {
+public:
+    struct Done {
+        std::uint64_t sequence = 0;
+        std::vector<char> body;
+        RefPtr<Image> image;
+        std::string error;
+    };
+
+    explicit PictureWorker(CURLM* multi) : multi_(multi), thread_([this] { run(); }) {}
+
+    ~PictureWorker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+            jobs_.clear();
+        }
+        workAvailable_.notify_all();
+        thread_.join();
+        // The thread is gone: what it left is the loop's alone.
+        done_.clear();
+    }
+
+    PictureWorker(const PictureWorker&) = delete;
+    PictureWorker& operator=(const PictureWorker&) = delete;
+
+    void add(std::uint64_t sequence, std::vector<char>&& body, int maxSide)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.push_back({sequence, std::move(body), maxSide});
+        }
+        workAvailable_.notify_one();
+    }
+
+    // The pictures finished since the last call, in the order they finished.
+    std::deque<Done> take()
+    {
+        std::deque<Done> out;
+        std::lock_guard<std::mutex> lock(mutex_);
+        out.swap(done_);
+        return out;
+    }
+
+    bool hasDone() const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return !done_.empty();
+    }
+
+    // Forgets the pictures not yet started; one being decoded is still
+    // handed back, and the client drops it.
+    void dropQueued()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.clear();
+    }
+
+    std::uint64_t getDecodeCount() const { return decodes_.load(); }
+
+private:
+    struct Job {
+        std::uint64_t sequence;
+        std::vector<char> body;
+        int maxSide;
+    };
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            workAvailable_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_)
+                return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            Done done;
+            done.sequence = job.sequence;
+            done.image = Image::decodeWithin(reinterpret_cast<const uint8_t*>(job.body.data()), job.body.size(),
+                                             job.maxSide, done.error);
+            done.body = std::move(job.body);
+            ++decodes_;
+            lock.lock();
+            done_.push_back(std::move(done));
+            if (multi_)
+                curl_multi_wakeup(multi_);
+        }
+    }
+
+    CURLM* multi_;
+    mutable std::mutex mutex_;
+    std::condition_variable workAvailable_;
+    std::deque<Job> jobs_;
+    std::deque<Done> done_;
+    bool stopping_ = false;
+    std::atomic<std::uint64_t> decodes_{0};
+    std::thread thread_;  // last: starts once everything above is made
+};
+
 HttpClient& HttpClient::getInstance()
 {
     if (!instance)
@@ -146,6 +256,8 @@ HttpClient::HttpClient()
 HttpClient::~HttpClient()
 {
     cancelAll();
+    // Joined before the multi handle goes: the worker wakes it.
+    pictures_.reset();
     if (multi_)
         curl_multi_cleanup(static_cast<CURLM*>(multi_));
     if (globalInitDone_)
@@ -248,6 +360,9 @@ void HttpClient::collectFinished()
 {
     if (!multi_)
         return;
+    // Pictures that came back first: one handed over below is delivered on
+    // a later poll at the earliest, so it is never half in either state.
+    collectDecoded();
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
     CURLMcode performed = curl_multi_perform(multi, &running);
@@ -265,6 +380,41 @@ void HttpClient::collectFinished()
         active_.erase(found);
         curl_multi_remove_handle(multi, transfer->easy);
         finish(*transfer, message->data.result);
+        if (!startDecoding(transfer))
+            finished_.push_back(std::move(transfer));
+    }
+}
+
+bool HttpClient::startDecoding(std::unique_ptr<Transfer>& transfer)
+{
+    const int maxSide = transfer->request->getPictureMaxSide();
+    if (maxSide <= 0 || !transfer->response->isSucceed())
+        return false;
+    if (!pictures_)
+        pictures_ = std::make_unique<PictureWorker>(static_cast<CURLM*>(multi_));
+    pictures_->add(transfer->sequence, std::move(transfer->response->mutableData()), maxSide);
+    transfer->response->mutableData().clear();  // moved-from: make it plainly empty
+    const std::uint64_t sequence = transfer->sequence;
+    decoding_.emplace(sequence, std::move(transfer));
+    return true;
+}
+
+void HttpClient::collectDecoded()
+{
+    if (!pictures_)
+        return;
+    for (PictureWorker::Done& done : pictures_->take()) {
+        auto found = decoding_.find(done.sequence);
+        if (found == decoding_.end())
+            continue;  // cancelled while it was decoded
+        std::unique_ptr<Transfer> transfer = std::move(found->second);
+        decoding_.erase(found);
+        HttpResponse& response = *transfer->response;
+        response.mutableData() = std::move(done.body);
+        if (done.image)
+            response.image_ = std::move(done.image);
+        else
+            response.setResult(HttpResponse::Failure::NotPicture, response.getResponseCode(), std::move(done.error));
         finished_.push_back(std::move(transfer));
     }
 }
@@ -298,7 +448,16 @@ void HttpClient::waitForActivity(std::chrono::milliseconds timeout)
     if (!multi_ || !finished_.empty())
         return;
     int events = 0;
-    curl_multi_wait(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(timeout.count()), &events);
+    if (decoding_.empty()) {
+        // Returns at once when no transfer is under way.
+        curl_multi_wait(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(timeout.count()), &events);
+        return;
+    }
+    if (pictures_->hasDone())
+        return;
+    // Waits even with no transfer left, until the worker's wake-up; one
+    // sent since the check above is not lost, it ends this wait at once.
+    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(timeout.count()), &events);
 }
 
 void HttpClient::cancelAll()
@@ -309,15 +468,24 @@ void HttpClient::cancelAll()
     }
     // Moved out first: releasing a request may run destructors of handler
     // captures, and those must see a client that is already empty.
+    if (pictures_)
+        pictures_->dropQueued();
     auto active = std::move(active_);
     auto finished = std::move(finished_);
+    auto decoding = std::move(decoding_);
     active_.clear();
     finished_.clear();
+    decoding_.clear();
 }
 
 std::size_t HttpClient::getPendingCount() const
 {
-    return active_.size() + finished_.size();
+    return active_.size() + decoding_.size() + finished_.size();
+}
+
+std::uint64_t HttpClient::getPictureDecodeCount() const
+{
+    return pictures_ ? pictures_->getDecodeCount() : 0;
 }
 
 void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total)

@@ -32,6 +32,14 @@ public:
     void setMaxBodySize(std::size_t bytes) { maxBodySize_ = bytes; }
     std::size_t getMaxBodySize() const { return maxBodySize_; }
 
+    // Asks for the body as a picture. The client decodes it on its own
+    // worker thread, so the loop only ever sees the finished image
+    // (HttpResponse::getImage()). A body that is not a PNG or JPEG, is
+    // broken, or announces a side over maxSide fails as NotPicture with the
+    // reason. 0 (the default) delivers the bytes alone.
+    void setPictureReply(int maxSide) { pictureMaxSide_ = maxSide > 0 ? maxSide : 0; }
+    int getPictureMaxSide() const { return pictureMaxSide_; }
+
     // Runs on the thread that calls HttpClient::poll(), once per request.
     void setResponseCallback(ResponseCallback callback) { callback_ = std::move(callback); }
     const ResponseCallback& getResponseCallback() const { return callback_; }
@@ -43,6 +51,7 @@ private:
     std::string url_;
     std::string tag_;
     std::size_t maxBodySize_ = 0;
+    int pictureMaxSide_ = 0;
     ResponseCallback callback_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/http/HttpRequest.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ public:
         TooLarge,    // the body went past the client's size cap
         Tls,         // certificate or TLS handshake problem
         Other,       // anything else libcurl reported
+        NotPicture,  // a picture reply whose body would not decode within its limits
     };
 
     // Built by the client only; handlers may retain() it to keep it.
@@ -41,6 +43,9 @@ public:
     const std::vector<char>& getResponseData() const { return data_; }
     // The body as one string, for text replies.
     std::string getResponseDataString() const { return std::string(data_.begin(), data_.end()); }
+    // The decoded body of a picture reply (HttpRequest::setPictureReply)
+    // that succeeded; null otherwise. Handlers retain it to keep it.
+    Image* getImage() const { return image_.get(); }
     // Empty on success; otherwise says what went wrong.
     const std::string& getErrorBuffer() const { return errorBuffer_; }
 
@@ -55,6 +60,7 @@ private:
     Failure failure_ = Failure::Other;
     long responseCode_ = 0;
     std::vector<char> data_;
+    RefPtr<Image> image_;
     std::string errorBuffer_;
 };
 

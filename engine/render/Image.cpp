@@ -5,6 +5,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -290,6 +292,8 @@ bool decodeJpeg(const uint8_t* data, size_t size, int* outWidth, int* outHeight,
     return true;
 }
 
+thread_local uint64_t decodesOnThisThread = 0;
+
 } // namespace
 
 // --- Image ------------------------------------------------------------
@@ -332,6 +336,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t size)
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
     bool ok = false;
+    ++decodesOnThisThread;
     if (size >= sizeof pngSignature && std::memcmp(data, pngSignature, sizeof pngSignature) == 0) {
         ok = decodePng(data, size, &width, &height, &pixels);
     } else if (size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
@@ -341,6 +346,101 @@ bool Image::initWithImageData(const uint8_t* data, size_t size)
         return false;
     }
     return ok && adoptPixels(width, height, std::move(pixels));
+}
+
+uint64_t Image::getDecodeCountOnThisThread()
+{
+    return decodesOnThisThread;
+}
+
+bool Image::peekSize(const uint8_t* d, size_t size, int& width, int& height)
+{
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (!d)
+        return false;
+    if (size >= 24 && std::memcmp(d, kPng, sizeof kPng) == 0) {
+        if (!(d[12] == 'I' && d[13] == 'H' && d[14] == 'D' && d[15] == 'R'))
+            return false;
+        auto be32 = [&](size_t at) {
+            return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
+        };
+        const uint32_t w = be32(16), h = be32(20);
+        width = w > 0x7fffffffu ? 0x7fffffff : int(w);
+        height = h > 0x7fffffffu ? 0x7fffffff : int(h);
+        return true;
+    }
+    if (size >= 4 && d[0] == 0xFF && d[1] == 0xD8) {
+        size_t at = 2;
+        while (at + 4 <= size) {
+            if (d[at] != 0xFF)
+                return false;
+            const uint8_t marker = d[at + 1];
+            if (marker == 0xFF) {
+                ++at; // fill byte
+                continue;
+            }
+            if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+                at += 2;
+                continue;
+            }
+            const size_t length = (size_t(d[at + 2]) << 8) | d[at + 3];
+            if (length < 2)
+                return false;
+            // Start-of-frame markers carry the size; C4, C8 and CC are not frames.
+            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (at + 9 > size)
+                    return false;
+                height = (int(d[at + 5]) << 8) | d[at + 6];
+                width = (int(d[at + 7]) << 8) | d[at + 8];
+                return true;
+            }
+            at += 2 + length;
+        }
+    }
+    return false;
+}
+
+RefPtr<Image> Image::decodeWithin(const uint8_t* data, size_t size, int maxSide, std::string& error)
+{
+    error.clear();
+    if (!data || size == 0) {
+        error = "picture is empty";
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    if (!peekSize(data, size, width, height)) {
+        error = "not a PNG or JPEG picture";
+        return nullptr;
+    }
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
+        error = "picture of " + std::to_string(width) + " x " + std::to_string(height) + " is over " +
+                std::to_string(maxSide) + " x " + std::to_string(maxSide);
+        return nullptr;
+    }
+    RefPtr<Image> image;
+    std::string complaint;
+    {
+        ThreadLogCapture capture;
+        auto* made = new (std::nothrow) Image();
+        if (made && made->initWithImageData(data, size))
+            image = made;
+        if (made)
+            made->release(); // ours from new; image holds it if kept
+        complaint = capture.text();
+    }
+    if (!image) {
+        error = "picture could not be decoded" + (complaint.empty() ? std::string() : " (" + complaint + ")");
+        return nullptr;
+    }
+    // The header may have said one thing and the data another.
+    if (image->getWidth() > maxSide || image->getHeight() > maxSide) {
+        error = "picture decoded to " + std::to_string(image->getWidth()) + " x " +
+                std::to_string(image->getHeight()) + ", over the cap";
+        return nullptr;
+    }
+    image->getOpaqueBox();
+    return image;
 }
 
 bool Image::initWithImageFile(const std::string& name)

@@ -12,6 +12,7 @@
 
 #include "engine/base/Color4B.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -48,6 +49,20 @@ public:
     // Decodes PNG (any colour type and bit depth) or JPEG bytes into RGBA8.
     bool initWithImageData(const uint8_t* data, size_t size);
     bool initWithImageData(const std::vector<uint8_t>& data) { return initWithImageData(data.data(), data.size()); }
+    // A picture that came from outside (a download, say), checked as far
+    // as its header before a pixel is decoded: PNG or JPEG, each side 1 to
+    // maxSide. Not autoreleased and touching nothing shared, so any thread
+    // may call it; the opaque box is found here too, off the frame. Null
+    // with the reason in error (the decoder's own complaints folded in,
+    // not logged).
+    static RefPtr<Image> decodeWithin(const uint8_t* data, size_t size, int maxSide, std::string& error);
+    // The width and height a PNG or JPEG header announces, read without
+    // decoding; false when the bytes are neither.
+    static bool peekSize(const uint8_t* data, size_t size, int& width, int& height);
+    // Pictures decoded from bytes on the calling thread so far, failed
+    // attempts included: lets a test see that a thread decoded nothing.
+    static uint64_t getDecodeCountOnThisThread();
+
     // Reads the file (found through the search paths) and decodes it.
     bool initWithImageFile(const std::string& name);
     // Copies width * height * 4 bytes of RGBA; a null rgba gives transparent black.

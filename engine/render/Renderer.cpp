@@ -661,6 +661,16 @@ int Renderer::blendModeFor(BlendFunc blend, bool straightIntoPremultiplied) cons
     return SDL_BLENDMODE_BLEND;
 }
 
+bool Renderer::coversWhatItDraws() const
+{
+    // An opaque picture drawn at full opacity blends to its own colours:
+    // the same pixels without reading what lies under it.
+    if (batchBlend_ != BlendFunc::NORMAL || !batchTexture_ || !batchTexture_->isOpaque())
+        return false;
+    return std::all_of(batchVertices_.begin(), batchVertices_.end(),
+                       [](const SDL_Vertex& v) { return v.color.a == 255; });
+}
+
 void Renderer::flush()
 {
     if (batchIndices_.empty())
@@ -670,6 +680,8 @@ void Renderer::flush()
     bool straightIntoPremultiplied = target && target->hasPremultipliedAlpha() &&
                                      !(batchTexture_ && batchTexture_->hasPremultipliedAlpha());
     auto mode = static_cast<SDL_BlendMode>(blendModeFor(batchBlend_, straightIntoPremultiplied));
+    if (mode == SDL_BLENDMODE_BLEND && coversWhatItDraws())
+        mode = SDL_BLENDMODE_NONE;
     SDL_Texture* texture = batchTexture_ ? batchTexture_->getSDLTexture() : nullptr;
     if (texture)
         SDL_SetTextureBlendMode(texture, mode);

@@ -247,6 +247,8 @@ private:
                         bool premultiplied);
     // Whether the occlusion hides every point of the box (SDL's pixels).
     bool occluded(float x0, float y0, float x1, float y1) const;
+    // The batch's blending would give the picture's own colours.
+    bool coversWhatItDraws() const;
     // Starts a new batch when texture or blend differ from the pending one.
     void prepareBatch(Texture* texture, BlendFunc blend);
     void applyTarget();

@@ -15,6 +15,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "host/PromotionAddress.h"
 #include "promotion-server/PromotionServer.h"
 #include "promotion/AppManager.h"
@@ -340,6 +341,47 @@ TEST_F(AppManagerTest, IconFaultsLeaveTheIconMissingAndWaitBeforeTheNextTry)
     EXPECT_FLOAT_EQ(apps().getIconRetryDelay(tag), 0);
 }
 
+// Icons are decoded on the HTTP client's worker: the game thread, which runs
+// the frames, takes the replies and makes the textures, decodes none. A
+// broken picture is refused with its reason and the record keeps its
+// placeholder, while the other icons reach their records and the views.
+TEST_F(AppManagerTest, IconsAreDecodedOffTheGameThreadAndABrokenOneKeepsItsPlaceholder)
+{
+    ASSERT_TRUE(attachRenderer());
+    const std::string good = png(8, 8);
+    content_.write("icons/drum.png", good.substr(0, 40)); // the header, then nothing
+    testsupport::LogCapture log;
+    const uint64_t decodedHere = engine::Image::getDecodeCountOnThisThread();
+    requestAll();
+    const APP_TYPE* drum = nullptr;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (!allReceived())
+                return false;
+            drum = &apps().getTuiChuApps()[0];
+            for (auto list : {List::TuiChu, List::Xin, List::HuoBao})
+                for (const APP_TYPE& a : apps().getApps(list))
+                    if (!a.icon && &a != drum)
+                        return false;
+            return apps().getIconRetryDelay("tuichu_Drum") > 0;
+        },
+        20));
+    ASSERT_EQ(drum->app_name, "Drum");
+    EXPECT_FALSE(drum->icon);
+    EXPECT_EQ(PromoViewKit::makeIcon(*drum), nullptr); // the views keep their spinner
+    EXPECT_TRUE(log.contains("http fail: tuichu_Drum: picture could not be decoded")) << log.lines().back();
+
+    const APP_TYPE& boat = apps().getTuiChuApps()[1];
+    engine::Sprite* shown = PromoViewKit::makeIcon(boat);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->getTexture(), nullptr);
+    EXPECT_EQ(shown->getContentSize().width, 8);
+
+    // Drum, boat, owl and the hot icon each went through the worker.
+    EXPECT_GE(engine::HttpClient::getInstance().getPictureDecodeCount(), 4u);
+    EXPECT_EQ(engine::Image::getDecodeCountOnThisThread(), decodedHere);
+}
+
 // Pure parsing, no server: shapes the reply can take.
 TEST(AppListParse, ShapesOfTheReply)
 {
@@ -378,30 +420,6 @@ TEST(AppListParse, PackageNameIsAfterTheFirstEquals)
     EXPECT_EQ(AppManager::getPackageName("https://s/details?id=org.a&x=1"), "org.a&x=1");
     EXPECT_EQ(AppManager::getPackageName("org.plain"), "org.plain");
     EXPECT_EQ(AppManager::getPackageName("ends="), "");
-}
-
-TEST(IconDecode, SizeIsCheckedBeforeDecoding)
-{
-    struct Case {
-        std::string bytes;
-        bool ok;
-    } cases[] = {
-        {png(64, 64), true}, {png(1024, 1), true}, {png(1025, 1), false}, {"not a picture at all", false}, {"", false},
-    };
-    for (const Case& c : cases) {
-        std::string error;
-        engine::Image* image = AppManager::decodeIcon(c.bytes.data(), c.bytes.size(), error);
-        EXPECT_EQ(image != nullptr, c.ok) << error;
-    }
-    // A header announcing 20000 x 20000 is refused without decoding.
-    std::string huge = png(2, 2);
-    const unsigned char side[4] = {0x00, 0x00, 0x4E, 0x20};
-    huge.replace(16, 4, reinterpret_cast<const char*>(side), 4);
-    huge.replace(20, 4, reinterpret_cast<const char*>(side), 4);
-    std::string error;
-    EXPECT_EQ(AppManager::decodeIcon(huge.data(), huge.size(), error), nullptr);
-    EXPECT_NE(error.find("20000 x 20000"), std::string::npos) << error;
-    engine::AutoreleasePool::getInstance().clear();
 }
 
 } // namespace

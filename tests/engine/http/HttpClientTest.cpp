@@ -22,6 +22,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/http/HttpResponse.h"
+#include "engine/render/Image.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
@@ -30,7 +31,7 @@ namespace engine {
 void PrintTo(HttpResponse::Failure failure, std::ostream* out)
 {
     static const char* const names[] = {"None", "HttpStatus", "BadUrl", "Connect", "Timeout",
-                                        "Truncated", "TooLarge", "Tls", "Other"};
+                                        "Truncated", "TooLarge", "Tls", "Other", "NotPicture"};
     *out << names[static_cast<int>(failure)];
 }
 } // namespace engine
@@ -116,8 +117,24 @@ public:
                     return sink.write(chunk.data(), chunk.size());
                 });
         });
+        // Bodies the test puts in place (setBody), served as they are.
+        server_.Get(R"(/bytes/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            auto found = bodies_.find(req.matches[1].str());
+            if (found == bodies_.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(found->second, "application/octet-stream");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = startListening(server_, port_);
+    }
+
+    void setBody(const std::string& name, const std::string& body)
+    {
+        std::lock_guard lock(mutex_);
+        bodies_[name] = body;
     }
 
     ~LoopbackServer()
@@ -145,6 +162,7 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     bool stopping_ = false;
+    std::map<std::string, std::string> bodies_;
 };
 
 // Holds a port on 127.0.0.1 that nobody listens on: connecting is refused.
@@ -230,7 +248,19 @@ struct Reply {
     std::string error;
     Failure failure = Failure::Other;
     HttpRequest* request = nullptr;
+    // Of the decoded picture; 0 when there was none.
+    int width = 0;
+    int height = 0;
 };
+
+// A PNG of the given size, as a server would send it.
+std::string pngBytes(int width, int height)
+{
+    engine::RefPtr<engine::Image> image = engine::Image::create();
+    image->initWithRawData(width, height, nullptr);
+    std::vector<uint8_t> bytes = image->encodePNG();
+    return std::string(bytes.begin(), bytes.end());
+}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -242,12 +272,13 @@ protected:
 
     HttpClient* client() { return &HttpClient::getInstance(); }
 
-    HttpRequest* get(const std::string& url, const std::string& tag, size_t maxBodySize = 0)
+    HttpRequest* get(const std::string& url, const std::string& tag, size_t maxBodySize = 0, int pictureSide = 0)
     {
         HttpRequest* request = HttpRequest::create();
         request->setUrl(url);
         request->setTag(tag);
         request->setMaxBodySize(maxBodySize);
+        request->setPictureReply(pictureSide);
         request->setResponseCallback([this](HttpClient*, HttpResponse* response) {
             Reply reply;
             reply.request = response->getHttpRequest();
@@ -257,6 +288,10 @@ protected:
             reply.body = response->getResponseDataString();
             reply.error = response->getErrorBuffer();
             reply.failure = response->getFailure();
+            if (engine::Image* image = response->getImage()) {
+                reply.width = image->getWidth();
+                reply.height = image->getHeight();
+            }
             replies_.push_back(reply);
         });
         client()->send(request);
@@ -565,6 +600,92 @@ TEST_F(HttpClientTest, DestroyingTheClientWithRequestsInFlightRunsNoHandler)
     EXPECT_TRUE(replies_.empty());
     // A fresh client starts clean.
     EXPECT_EQ(client()->getPendingCount(), 0u);
+}
+
+// A picture reply is decoded by the client's worker: the loop's thread, which
+// polls and runs the handlers, decodes nothing itself, and a body that is no
+// picture within the limit comes back as a failure saying why.
+TEST_F(HttpClientTest, PictureRepliesAreDecodedOffTheLoopAndRefusedWithTheirReason)
+{
+    struct Case {
+        const char* path;
+        Failure failure;
+        int width, height;
+        const char* reason;  // part of the error text
+    };
+    const std::string small = pngBytes(3, 2);
+    const Case cases[] = {
+        {"/bytes/small", Failure::None, 3, 2, ""},
+        {"/bytes/text", Failure::NotPicture, 0, 0, "not a PNG or JPEG"},
+        {"/bytes/cut", Failure::NotPicture, 0, 0, "could not be decoded"},
+        {"/bytes/wide", Failure::NotPicture, 0, 0, "70 x 2 is over 64 x 64"},
+        {"/missing", Failure::HttpStatus, 0, 0, "404"},
+    };
+    LoopbackServer server;
+    server.setBody("small", small);
+    server.setBody("text", "hello, not a picture");
+    server.setBody("cut", small.substr(0, 40));  // the header, then nothing
+    server.setBody("wide", pngBytes(70, 2));
+
+    const uint64_t decodedHere = engine::Image::getDecodeCountOnThisThread();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        replies_.clear();
+        get(server.url(c.path), c.path, 0, 64);
+        ASSERT_TRUE(pollForReplies(1));
+        const Reply& reply = replies_[0];
+        EXPECT_EQ(reply.failure, c.failure);
+        EXPECT_EQ(reply.width, c.width);
+        EXPECT_EQ(reply.height, c.height);
+        EXPECT_NE(reply.error.find(c.reason), std::string::npos) << reply.error;
+    }
+    // The 404 was not handed to the decoder; the rest were, on the worker.
+    EXPECT_EQ(client()->getPictureDecodeCount(), 4u);
+    EXPECT_EQ(engine::Image::getDecodeCountOnThisThread(), decodedHere);
+    // The bytes stay with a decoded reply, and a request that asks for no
+    // picture gets the bytes alone.
+    replies_.clear();
+    get(server.url("/bytes/small"), "picture", 0, 64);
+    get(server.url("/bytes/small"), "bytes");
+    ASSERT_TRUE(pollForReplies(2));
+    for (const Reply& reply : replies_) {
+        SCOPED_TRACE(reply.tag);
+        EXPECT_TRUE(reply.succeed);
+        EXPECT_EQ(reply.body, small);
+        EXPECT_EQ(reply.width, reply.tag == "picture" ? 3 : 0);
+    }
+    EXPECT_EQ(client()->getPictureDecodeCount(), 5u);
+}
+
+// A picture handed to the worker and then cancelled, or left behind by a
+// client that goes, never reaches its handler (and nothing leaks).
+TEST_F(HttpClientTest, PictureCancelledWhileDecodingIsNeverDelivered)
+{
+    LoopbackServer server;
+    server.setBody("big", pngBytes(512, 512));
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "client destroyed" : "cancelAll");
+        replies_.clear();
+        get(server.url("/bytes/big"), "big", 0, 1024);
+        // The poll that hands a picture over never delivers it too.
+        ASSERT_TRUE(pollUntil([&] { return client()->getDecodingCount() == 1; }));
+        EXPECT_TRUE(replies_.empty());
+        EXPECT_EQ(client()->getPendingCount(), 1u);
+        if (destroy)
+            HttpClient::destroyInstance();
+        else
+            client()->cancelAll();
+        EXPECT_EQ(client()->getPendingCount(), 0u);
+        for (int frame = 0; frame < 20; ++frame) {
+            client()->poll();
+            client()->waitForActivity(5ms);
+        }
+        EXPECT_TRUE(replies_.empty());
+        // The client (or its successor) still decodes.
+        get(server.url("/bytes/big"), "again", 0, 1024);
+        ASSERT_TRUE(pollForReplies(1));
+        EXPECT_EQ(replies_[0].width, 512);
+    }
 }
 
 TEST_F(HttpClientTest, NonPositiveTimeoutsAreRefused)

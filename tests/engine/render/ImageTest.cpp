@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "tests/engine/render/EncodeHelpers.h"
 #include "tests/support/LogCapture.h"
@@ -233,6 +234,69 @@ TEST_F(ImageTest, BadInputFailsWithALogLineAndKeepsThePicture)
         EXPECT_EQ(std::vector<uint8_t>(image.getData(), image.getData() + image.getDataLength()), before);
         EXPECT_EQ(Image::createWithImageData(c.bytes.data(), c.bytes.size()), nullptr);
     }
+}
+
+// Pictures from outside: the announced size is checked against the limit
+// before the decoder runs, a refusal says why instead of logging, and what
+// is accepted is within the limit.
+TEST_F(ImageTest, PicturesFromOutsideAreCheckedAgainstTheirLimitBeforeDecoding)
+{
+    auto png = [](int w, int h) {
+        rendertest::PngLayout grey = layout(PNG_COLOR_TYPE_GRAY, 8, std::vector<int>(size_t(w) * size_t(h), 100));
+        grey.width = w;
+        grey.height = h;
+        return rendertest::encodePng(grey);
+    };
+    std::vector<uint8_t> announcedHuge = png(2, 2);
+    rendertest::patchPngSize(announcedHuge, 20000, 20000);
+    std::vector<uint8_t> damaged = png(8, 8);
+    damaged[damaged.size() - 20] ^= 0x5a;
+    const std::vector<uint8_t> jpeg = rendertest::encodeJpeg(16, 16, 1, std::vector<uint8_t>(256, 90));
+    const std::string text = "not a picture at all";
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int limit;
+        bool decoderRuns;
+        const char* reason;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"png within", png(64, 64), 1024, true, ""},
+        {"png on the limit", png(1024, 1), 1024, true, ""},
+        {"png one over", png(1025, 1), 1024, false, "1025 x 1 is over 1024 x 1024"},
+        {"png announcing 20000 x 20000", announcedHuge, 1024, false, "20000 x 20000"},
+        {"png damaged", damaged, 1024, true, "could not be decoded (image: bad PNG"},
+        {"jpeg within", jpeg, 16, true, ""},
+        {"jpeg over", jpeg, 15, false, "16 x 16 is over 15 x 15"},
+        {"text", std::vector<uint8_t>(text.begin(), text.end()), 1024, false, "not a PNG or JPEG"},
+        {"nothing", {}, 1024, false, "empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs.clear();
+        const uint64_t decodes = Image::getDecodeCountOnThisThread();
+        std::string error;
+        engine::RefPtr<Image> image = Image::decodeWithin(c.bytes.data(), c.bytes.size(), c.limit, error);
+        EXPECT_EQ(Image::getDecodeCountOnThisThread() - decodes, c.decoderRuns ? 1u : 0u);
+        EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
+        if (*c.reason) {
+            EXPECT_FALSE(image);
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(image) << error;
+            EXPECT_TRUE(error.empty());
+            EXPECT_LE(std::max(image->getWidth(), image->getHeight()), c.limit);
+            EXPECT_EQ(image->getReferenceCount(), 1u);  // ours alone: no pool holds it
+        }
+    }
+    // Its own capture of the decoder's complaints leaves a caller's capture
+    // working afterwards.
+    std::string error;
+    engine::ThreadLogCapture outer;
+    EXPECT_FALSE(Image::decodeWithin(damaged.data(), damaged.size(), 1024, error));
+    engine::log("after the decode");
+    EXPECT_EQ(outer.text(), "after the decode");
 }
 
 TEST_F(ImageTest, SavedPngLoadsBackEqual)

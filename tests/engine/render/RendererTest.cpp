@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include "engine/base/RefPtr.h"
 #include "engine/render/FrameRecording.h"
 #include "engine/render/Texture.h"
@@ -182,6 +184,57 @@ TEST_F(RendererTest, BlendModesCombineAsNamed)
         fill(Rect(0, 0, 4, 4), c.over, c.blend);
         renderer->endTarget();
         EXPECT_TRUE(near(read(*target)->getPixel(2, 2), c.expected, 3));
+    }
+}
+
+TEST_F(RendererTest, AnOpaquePictureAtFullOpacityIsCopiedAndAnythingSeeThroughStillBlends)
+{
+    // An 8 x 8 red picture; in one case its corner pixel is half see-through.
+    auto picture = [&](bool seeThroughCorner) {
+        Image image;
+        EXPECT_TRUE(image.initWithRawData(8, 8, nullptr));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                image.setPixel(x, y, kRed);
+        if (seeThroughCorner)
+            image.setPixel(0, 0, Color4B(255, 0, 0, 128));
+        RefPtr<Texture> texture = Texture::create(*renderer, image);
+        EXPECT_TRUE(texture);
+        texture->setFilter(Texture::Filter::Nearest);
+        return texture;
+    };
+    struct Case {
+        const char* name;
+        bool seeThroughCorner;
+        // Opacity of the quad over the left half, then of the one over the
+        // right half: both in one batch.
+        uint8_t left, right;
+        bool copied;
+        Color4B cornerExpected, rightExpected;
+    };
+    const Color4B half(128, 0, 127, 255);
+    const Case cases[] = {
+        {"opaque at full opacity", false, 255, 255, true, kRed, kRed},
+        {"opaque but faded", false, 255, 128, false, kRed, half},
+        {"one pixel see-through", true, 255, 255, false, half, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture> texture = picture(c.seeThroughCorner);
+        ASSERT_TRUE(texture);
+        RefPtr<Texture> target = makeTarget(16, 8);
+        ASSERT_TRUE(renderer->beginTarget(target.get(), kBlue));
+        renderer->drawQuad(texture.get(), corners(Rect(0, 0, 8, 8)), kFullUv, Color4B(255, 255, 255, c.left));
+        renderer->drawQuad(texture.get(), corners(Rect(8, 0, 8, 8)), kFullUv, Color4B(255, 255, 255, c.right));
+        renderer->endTarget();
+        SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+        ASSERT_EQ(SDL_GetTextureBlendMode(texture->getSDLTexture(), &mode), 0);
+        EXPECT_EQ(mode == SDL_BLENDMODE_NONE, c.copied);
+        RefPtr<Image> out = read(*target);
+        // The picture's top-left pixel lands at the target's top-left.
+        EXPECT_TRUE(near(out->getPixel(0, 0), c.cornerExpected, 3));
+        EXPECT_TRUE(near(out->getPixel(4, 4), kRed, 3));
+        EXPECT_TRUE(near(out->getPixel(12, 4), c.rightExpected, 3));
     }
 }
 
