@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/settings/Settings.h"
+#include "engine/studio/SceneFileReader.h"
 #include "framework/KeloMainLayer.h"
 #include "host/KeloSDKManager.h"
 #include "privacy/YinSiView.h"
@@ -31,11 +32,17 @@ bool AppDelegate::applicationDidFinishLaunching()
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
 
+    const bool agreed = engine::Settings::getInstance().getBoolForKey(YinSiView::kAgreeKey, false);
+    // A first run opens on the consent dialog: its pictures are decoded on
+    // the workers while the rest of the game starts.
+    if (!agreed)
+        KeloScreenManager::prefetchLater(engine::SceneFileReader::listPictures(YinSiView::kSceneFile));
+
     // Launch keeps the composer for the life of the process.
     static KeloMain* composer = new KeloMain();
     composer->onRun();
 
-    if (engine::Settings::getInstance().getBoolForKey(YinSiView::kAgreeKey, false)) {
+    if (agreed) {
         KeloSDKManager::showSplash();
         KeloScreenManager::getInstance()->changeScene(SCENE_LOGO, false);
     } else if (KeloMainLayer* main = KeloMainLayer::getInstance()) {

@@ -110,6 +110,13 @@ public:
     // Has the engine decode, on its workers, the pictures those files name
     // (read from the files themselves), while the curtain is up.
     static void prefetchScene(CURRENTSCENE scene);
+    // Pictures scene shows only later, in a dialog or a panel it opens, or
+    // for a choice one tap away: too big to be held beside the last scene's
+    // while the curtain is up, so asked for once the scene is built.
+    static std::vector<std::string> getLaterPictures(CURRENTSCENE scene);
+    // Has the engine decode these on its workers too, behind what the
+    // scene's own request still has to do; held until the next scene's.
+    static void prefetchLater(const std::vector<std::string>& pictures);
 
     // The scene on show, or being built behind the curtain; 0 until the
     // first change. Read directly by the bar and the host bridge.

@@ -4,6 +4,7 @@
 // scene loads is written here, next to nothing else. A file missing from
 // this table costs nothing but time: its pictures load in the frame that
 // builds the scene, as they did before.
+#include <initializer_list>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -13,17 +14,25 @@
 #include "app/LoadingView.h"
 #include "app/LogoView.h"
 #include "engine/director/Director.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/studio/SceneFileReader.h"
+#include "framework/KeloBaseView.h"
 #include "framework/KeloHeadManager.h"
+#include "interaction/StepEndView.h"
+#include "promotion/CaiNiXiHuanView.h"
 #include "promotion/PromoViewKit.h"
 #include "steps/dessert/ChoiceStrip.h"
 #include "steps/dessert/DressUpList1View.h"
 #include "steps/dessert/DressUpList2View.h"
+#include "steps/dessert/DressUpView.h"
+#include "steps/dessert/MakeDessertConfimView.h"
 #include "steps/dessert/MakeDessertList1View.h"
 #include "steps/dessert/MakeDessertList2View.h"
+#include "steps/dessert/MakeDessertView.h"
 #include "steps/dessert/SaveFaceView.h"
+#include "steps/sauce/UseSauceView.h"
 
 std::vector<std::string> KeloScreenManager::getSceneFiles(CURRENTSCENE scene)
 {
@@ -98,37 +107,104 @@ void addStripIcons(std::vector<std::string>& pictures, const std::string& prefix
         pictures.push_back(prefix + std::to_string(n) + ".png");
 }
 
+// The pictures of sparkles and trails, read from their files.
+void addParticlePictures(std::vector<std::string>& pictures, std::initializer_list<const char*> files)
+{
+    for (const char* file : files)
+        if (std::string picture = engine::ParticleSystem::getPictureFile(file); !picture.empty())
+            pictures.push_back(std::move(picture));
+}
+
+// The sparkle that marks a choice on the dish, one of three at random.
+void addChoiceSparkles(std::vector<std::string>& pictures)
+{
+    addParticlePictures(pictures, {"sanhua1.plist", "sanhua2.plist", "sanhua3.plist"});
+}
+
+void append(std::vector<std::string>& pictures, std::vector<std::string> more)
+{
+    for (std::string& picture : more)
+        pictures.push_back(std::move(picture));
+}
+
 } // namespace
 
 std::vector<std::string> KeloScreenManager::getLoosePictures(CURRENTSCENE scene)
 {
-    // The guide hands of every step. (The more-games button holds its own
-    // icons, so the purge never drops them.)
+    // The guide hands of every step, the sparkle of the button bar's Next
+    // and the backdrop of every dialog. (The more-games button holds its
+    // own icons, so the purge never drops them.)
     std::vector<std::string> pictures = KeloHeadManager::getPictures();
+    addParticlePictures(pictures, {"xiaoxing.plist"});
+    pictures.push_back(KeloBaseView::kGrayPicture);
     switch (scene) {
     case SCENE_LOGO: pictures.push_back(LogoView::kPicture); break;
     case SCENE_HOME:
         // Home's bubbles wait for their apps under a spinner.
         pictures.push_back(PromoViewKit::kSpinnerImage);
         break;
+    case SCENE_USE_SAUCE:
+        pictures.push_back(UseSauceView::getNoodlePicture());
+        [[fallthrough]];
+    case SCENE_MAKE_DOUGH:
+    case SCENE_MAKE_NOODLE:
+    case SCENE_COOK_NOODLE:
+    case SCENE_MAKE_SAUCE:
+        // The cheer at the end of the step: small, and the same balloons
+        // in every one of these, so they are kept from scene to scene.
+        append(pictures, StepEndView::getPictures());
+        break;
     case SCENE_MAKE_DESSERT:
-        // The dessert starts empty: only the strips show pictures.
+        // The dessert starts empty: only the strips show pictures, and
+        // each choice flies to the cup on a trail.
         addStripIcons(pictures, MakeDessertList1View::kIconPrefix);
         addStripIcons(pictures, MakeDessertList2View::kIconPrefix);
+        addParticlePictures(pictures, {"gensui.plist"});
+        addChoiceSparkles(pictures);
         break;
     case SCENE_DRESS_UP:
         addStripIcons(pictures, DressUpList1View::kIconPrefix);
         addStripIcons(pictures, DressUpList2View::kIconPrefix);
-        for (std::string& picture : SaveFaceView::getPictures())
-            pictures.push_back(std::move(picture));
+        append(pictures, SaveFaceView::getPictures());
+        addChoiceSparkles(pictures);
         break;
     case SCENE_SHOW:
-        for (std::string& picture : SaveFaceView::getPictures())
-            pictures.push_back(std::move(picture));
+        append(pictures, SaveFaceView::getPictures());
+        // Crumbs at every bite, a shower of petals when the bowl is empty.
+        addParticlePictures(pictures, {"canzha.plist", "sanhua1.plist"});
         break;
     default: break;
     }
     return pictures;
+}
+
+std::vector<std::string> KeloScreenManager::getLaterPictures(CURRENTSCENE scene)
+{
+    std::vector<std::string> pictures;
+    switch (scene) {
+    case SCENE_MAKE_DESSERT:
+        // Every choice the preview can show, and the dialog that presents
+        // the dessert; the dessert itself in it is asked for as the child
+        // completes it.
+        pictures = MakeDessertView::getPreviewPictures();
+        append(pictures, engine::SceneFileReader::listPictures(MakeDessertConfimView::kSceneFile));
+        break;
+    case SCENE_DRESS_UP: pictures = DressUpView::getNextPictures(); break;
+    case SCENE_SHOW:
+        // The panel of recommended apps that opens while the girl eats.
+        pictures = engine::SceneFileReader::listPictures(CaiNiXiHuanView::kSceneFile);
+        pictures.push_back(PromoViewKit::kSpinnerImage);
+        break;
+    default: break;
+    }
+    return pictures;
+}
+
+void KeloScreenManager::prefetchLater(const std::vector<std::string>& pictures)
+{
+    engine::Renderer* renderer = engine::Director::getInstance().getRenderer();
+    if (renderer && !pictures.empty())
+        renderer->getTextureCache().prefetchLater(pictures);
 }
 
 void KeloScreenManager::prefetchScene(CURRENTSCENE scene)

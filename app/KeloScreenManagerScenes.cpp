@@ -191,4 +191,7 @@ void KeloScreenManager::loadingCallBack()
     // bar (addUINode ignores null).
     if (KeloMainLayer* main = KeloMainLayer::getInstance())
         main->addUINode(view);
+    // The last scene's pictures have gone by now: what this one shows later
+    // can be decoded beside the ones it shows.
+    prefetchLater(getLaterPictures(currentScene));
 }

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr const char* kShadowName = "yingzi";
-constexpr const char* kGrayImage = "common/hui.png";
 
 // Timings of the overlay animations, in seconds.
 constexpr float kScaleTime = 0.5f;
@@ -184,7 +183,7 @@ engine::Node* KeloBaseView::getYingZi(engine::Node* node)
 
 void KeloBaseView::addGrayLayer()
 {
-    if (KeloGrayLayer* gray = KeloGrayLayer::create(kGrayImage))
+    if (KeloGrayLayer* gray = KeloGrayLayer::create(kGrayPicture))
         addChild(gray);
 }
 

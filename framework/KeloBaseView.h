@@ -83,10 +83,11 @@ public:
     static bool getIsClickNodeRect(engine::Node* node, const engine::Vec2& point, float size);
     // node's shadow: the first sibling named "yingzi" with node's tag.
     static engine::Node* getYingZi(engine::Node* node);
-    // Stretches "common/hui.png" over the whole window as a child of this
-    // view (a KeloGrayLayer); dialogs call it first so the dimming lies
-    // under their content.
+    // Stretches kGrayPicture over the whole window as a child of this view
+    // (a KeloGrayLayer); dialogs call it first so the dimming lies under
+    // their content.
     void addGrayLayer();
+    static constexpr const char* kGrayPicture = "common/hui.png";
     // Adds node (a KeloBaseView) as a child and plays its appear animation.
     void addSUINode(engine::Node* node, ADD_UI_TYPE type);
     // Plays node's disappear animation, then runs callback and removes the

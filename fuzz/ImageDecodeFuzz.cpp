@@ -1,7 +1,10 @@
 // Pictures arrive from the promotion server as well as from our own assets,
 // so the decoder must refuse any bytes cleanly. What it accepts must be a
 // well-formed picture within the size caps, and a small one must survive
-// a trip through our PNG encoder unchanged.
+// a trip through our PNG encoder unchanged. The outline found on it (what
+// drawing keeps of a picture with a see-through margin) must lie on the
+// picture and, for a small one, hold every pixel that shows.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +14,28 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+
+namespace {
+
+// Inside the convex outline, or on it to within a hair.
+bool holds(const engine::PixelOutline& outline, double x, double y)
+{
+    int sign = 0;
+    for (int i = 0; i < outline.count; ++i) {
+        const engine::Vec2& a = outline.corners[size_t(i)];
+        const engine::Vec2& b = outline.corners[size_t((i + 1) % outline.count)];
+        const double side = double(b.x - a.x) * (y - a.y) - double(b.y - a.y) * (x - a.x);
+        if (std::abs(side) <= 1e-3 * (std::abs(b.x - a.x) + std::abs(b.y - a.y)))
+            continue;
+        const int s = side > 0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+    }
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,6 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int64_t width = image.getWidth(), height = image.getHeight();
     if (!engine::Image::isAcceptableSize(width, height) || image.getDataLength() != size_t(width * height * 4))
         std::abort();
+    const engine::PixelOutline& outline = image.getVisibleOutline();
+    if (outline.count > engine::PixelOutline::kMaxCorners)
+        std::abort();
+    for (int i = 0; i < outline.count; ++i) {
+        const engine::Vec2& p = outline.corners[size_t(i)];
+        if (!(p.x >= 0 && p.y >= 0 && p.x <= float(width) && p.y <= float(height)))
+            std::abort();
+    }
+    if (!outline.isEmpty() && width * height <= 64 * 64)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (image.getPixel(x, y).a != 0 && !holds(outline, x + 0.5, y + 0.5))
+                    std::abort();
     if (width * height <= 64 * 64) {
         std::vector<uint8_t> png = image.encodePNG();
         engine::Image again;

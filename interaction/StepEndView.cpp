@@ -31,14 +31,23 @@ StepEndView* StepEndView::create()
     return engine::createAutoreleased<StepEndView>();
 }
 
+std::vector<std::string> StepEndView::getPictures()
+{
+    std::vector<std::string> pictures;
+    for (int k = 1; k <= kColumnCount; ++k)
+        pictures.push_back("stepend/qiqiu" + std::to_string(k) + ".png");
+    return pictures;
+}
+
 bool StepEndView::onRun()
 {
     engine::Size win = engine::Director::getInstance().getWinSize();
     float scale = KeloScreenManager::getInstance()->getScreenSmallScale(680, 1024);
 
+    const std::vector<std::string> pictures = getPictures();
     for (int i = 0; i < kBalloonCount; ++i) {
         int k = i % kColumnCount + 1;
-        std::string file = "stepend/qiqiu" + std::to_string(k) + ".png";
+        const std::string& file = pictures[static_cast<size_t>(k - 1)];
         engine::Sprite* balloon = engine::Sprite::create(file);
         if (!balloon) {
             engine::log("step end: no balloon %s", file.c_str());

@@ -6,6 +6,9 @@
 // begins. It has no scene file and claims no touches, so the scene stays
 // usable underneath; each balloon removes itself when its centre reaches
 // the top edge, and the empty view goes with the scene.
+#include <string>
+#include <vector>
+
 #include "framework/KeloBaseView.h"
 
 class StepEndView : public KeloBaseView {
@@ -16,6 +19,8 @@ public:
     static constexpr float kSecondWaveDelay = 0.8f;
 
     static StepEndView* create();
+    // The balloons, one picture a column.
+    static std::vector<std::string> getPictures();
 
     // Builds the balloons and plays the cheer; the rise starts when the
     // view enters the running scene.

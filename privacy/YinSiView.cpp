@@ -33,7 +33,7 @@ bool YinSiView::onRun()
 {
     KeloSoundManager::getInstance()->onPlayEffect("yinsizhengce_res/tanchukuang.mp3");
     engine::Node* ui =
-        KeloReaderManager::getNodeFromStudio680_1024("yinsizhengce_res/yinsi_view_shu.csb", ALIGN_CENTER, SCALE_FIT);
+        KeloReaderManager::getNodeFromStudio680_1024(kSceneFile, ALIGN_CENTER, SCALE_FIT);
     if (ui) {
         setUINode(ui);
         addChild(ui);

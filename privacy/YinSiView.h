@@ -21,6 +21,7 @@ public:
 
     // The stored key that says the policy was accepted.
     static constexpr const char* kAgreeKey = "yinsi_agree";
+    static constexpr const char* kSceneFile = "yinsizhengce_res/yinsi_view_shu.csb";
     static constexpr float kPopInSeconds = 0.5f;
     // From "agree" to the logo scene.
     static constexpr float kLeaveSeconds = 0.2f;

@@ -77,7 +77,7 @@ bool CaiNiXiHuanView::onRun()
         game_pause(main->getUINode());
     addGrayLayer();
     engine::Node* ui =
-        KeloReaderManager::getNodeFromStudio680_1024("apps/app_zhanshi_shu.csb", ALIGN_CENTER, SCALE_FIT);
+        KeloReaderManager::getNodeFromStudio680_1024(kSceneFile, ALIGN_CENTER, SCALE_FIT);
     if (!ui)
         return false;
     setUINode(ui);

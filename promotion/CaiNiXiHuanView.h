@@ -11,6 +11,7 @@ class CaiNiXiHuanView : public AppSlotPanel<KeloBaseView> {
 public:
     static constexpr const char* kName = "cai_view";
     static constexpr int kPollTag = 1202;
+    static constexpr const char* kSceneFile = "apps/app_zhanshi_shu.csb";
 
     static CaiNiXiHuanView* create();
 

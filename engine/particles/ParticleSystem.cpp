@@ -69,11 +69,41 @@ std::string folderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// Where the picture of an emitter file in that folder is: next to the
+// file first, as effects are shipped as file + picture, else through the
+// search paths. "" (logged) for a name that leads out of the content.
+std::string pictureBeside(const std::string& name, const std::string& folder)
+{
+    if (FileUtils::leavesContentFolders(name)) {
+        log("particles: refusing the texture name %s: it leads out of the content folders; drawing plain squares",
+            name.c_str());
+        return {};
+    }
+    FileUtils& files = FileUtils::getInstance();
+    if (!folder.empty() && files.isFileExist(folder + "/" + name))
+        return folder + "/" + name;
+    return name;
+}
+
 } // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 {
     return createAutoreleased<ParticleSystem>(plistFile);
+}
+
+std::string ParticleSystem::getPictureFile(const std::string& plistFile)
+{
+    FileUtils& files = FileUtils::getInstance();
+    std::string fullPath = files.fullPathForFilename(plistFile);
+    if (fullPath.empty()) {
+        log("particles: emitter file %s not found", plistFile.c_str());
+        return {};
+    }
+    EmitterConfig config;
+    if (!config.readFrom(files.getValueMapFromFile(fullPath), plistFile) || config.textureFileName.empty())
+        return {};
+    return pictureBeside(config.textureFileName, folderOf(fullPath));
 }
 
 bool ParticleSystem::init(const std::string& plistFile)
@@ -97,16 +127,9 @@ void ParticleSystem::loadTexture(const std::string& textureFolder)
     const std::string& name = config_.textureFileName;
     if (name.empty())
         return;
-    if (FileUtils::leavesContentFolders(name)) {
-        log("particles: refusing the texture name %s: it leads out of the content folders; drawing plain squares",
-            name.c_str());
+    std::string path = pictureBeside(name, textureFolder);
+    if (path.empty())
         return;
-    }
-    // Next to the emitter file first: effects are shipped as file + picture.
-    std::string path = name;
-    FileUtils& files = FileUtils::getInstance();
-    if (!textureFolder.empty() && files.isFileExist(textureFolder + "/" + name))
-        path = textureFolder + "/" + name;
     texture_ = textureFromCache(path);
     if (!texture_)
         log("particles: texture %s could not be loaded, drawing plain squares", name.c_str());

@@ -51,6 +51,10 @@ public:
     // From an emitter file (found through the search paths). Null with a log
     // line when the file is missing or holds no emitter.
     static ParticleSystem* create(const std::string& plistFile);
+    // The picture an emitter made from this file draws with, found as the
+    // emitter finds it (beside the file first); "" when the file cannot be
+    // read or names none. For asking for it ahead of the emitter.
+    static std::string getPictureFile(const std::string& plistFile);
 
     using Node::init;
     bool init(const std::string& plistFile);

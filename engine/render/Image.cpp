@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -440,6 +441,7 @@ RefPtr<Image> Image::decodeWithin(const uint8_t* data, size_t size, int maxSide,
         return nullptr;
     }
     image->getOpaqueBox();
+    image->getVisibleOutline();
     return image;
 }
 
@@ -477,7 +479,7 @@ bool Image::adoptPixels(int width, int height, std::vector<uint8_t>&& rgba)
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
-    opaqueBoxKnown_ = false;
+    forgetFindings();
     return true;
 }
 
@@ -527,7 +529,7 @@ bool Image::saveToPNG(const std::string& path) const
 
 void Image::flipVertically()
 {
-    opaqueBoxKnown_ = false;
+    forgetFindings();
     size_t stride = size_t(width_) * 4;
     std::vector<uint8_t> row(stride);
     for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
@@ -551,7 +553,7 @@ void Image::setPixel(int x, int y, const Color4B& colour)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    opaqueBoxKnown_ = false;
+    forgetFindings();
     uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * 4;
     p[0] = colour.r;
     p[1] = colour.g;
@@ -637,6 +639,142 @@ const PixelBox& Image::getOpaqueBox() const
         }
     }
     return opaqueBox_;
+}
+
+// --- Visible outline -----------------------------------------------------
+
+double PixelOutline::getArea() const
+{
+    if (isEmpty())
+        return 0;
+    double twice = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vec2& a = corners[size_t(i)];
+        const Vec2& b = corners[size_t((i + 1) % count)];
+        twice += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+    }
+    return std::abs(twice) * 0.5;
+}
+
+namespace {
+
+struct Point {
+    double x, y;
+};
+
+// Keeps the part of a convex polygon where x * dx + y * dy <= limit.
+void clipConvex(std::vector<Point>& polygon, double dx, double dy, double limit, std::vector<Point>& scratch)
+{
+    scratch.clear();
+    const size_t n = polygon.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % n];
+        const double da = a.x * dx + a.y * dy - limit, db = b.x * dx + b.y * dy - limit;
+        if (da <= 0)
+            scratch.push_back(a);
+        if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+            const double t = da / (da - db);
+            scratch.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+        }
+    }
+    polygon.swap(scratch);
+}
+
+// An outline that leaves out less than this share of the picture is not
+// worth its extra triangles.
+constexpr double kLeastWorthCutting = 0.03;
+
+} // namespace
+
+const PixelOutline& Image::getVisibleOutline() const
+{
+    if (outlineKnown_)
+        return outline_;
+    outlineKnown_ = true;
+    outline_ = {};
+    if (isEmpty())
+        return outline_;
+    // Per row, the first and last pixel that shows: the outline is convex,
+    // so the pixels between them never reach further in any direction.
+    // The see-through pixels passed over on the way are all that lies
+    // outside, so they say whether it is black there.
+    constexpr int kDirections = PixelOutline::kMaxCorners;
+    std::array<double, kDirections> dirX{}, dirY{}, furthest{};
+    for (int k = 0; k < kDirections; ++k) {
+        const double angle = 2.0 * 3.14159265358979323846 * k / kDirections;
+        // The axes exactly, so the sides along them fall on whole pixels.
+        dirX[size_t(k)] = k % 4 == 0 ? double(k == 0) - double(k == 8) : std::cos(angle);
+        dirY[size_t(k)] = k % 4 == 0 ? double(k == 4) - double(k == 12) : std::sin(angle);
+        furthest[size_t(k)] = -1e300;
+    }
+    // A pixel's square widened by the reach, seen from its centre.
+    const double halfSide = 0.5 + double(kOutlineReach);
+    const uint8_t* data = pixels_.data();
+    const size_t stride = size_t(width_) * 4;
+    bool black = true;
+    bool any = false;
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* row = data + size_t(y) * stride;
+        int first = 0;
+        while (first < width_ && row[size_t(first) * 4 + 3] == 0) {
+            const uint8_t* p = row + size_t(first) * 4;
+            black = black && (p[0] | p[1] | p[2]) == 0;
+            ++first;
+        }
+        if (first == width_)
+            continue;
+        int last = width_ - 1;
+        while (row[size_t(last) * 4 + 3] == 0) {
+            const uint8_t* p = row + size_t(last) * 4;
+            black = black && (p[0] | p[1] | p[2]) == 0;
+            --last;
+        }
+        any = true;
+        const double cy = y + 0.5;
+        for (int k = 0; k < kDirections; ++k) {
+            const double dx = dirX[size_t(k)], dy = dirY[size_t(k)];
+            const double far = std::max((first + 0.5) * dx, (last + 0.5) * dx) + cy * dy +
+                               halfSide * (std::abs(dx) + std::abs(dy));
+            furthest[size_t(k)] = std::max(furthest[size_t(k)], far);
+        }
+    }
+    if (!any)
+        return outline_;
+    std::vector<Point> polygon = {{0, 0}, {double(width_), 0}, {double(width_), double(height_)}, {0, double(height_)}};
+    std::vector<Point> scratch;
+    for (int k = 0; k < kDirections && polygon.size() >= 3; ++k)
+        clipConvex(polygon, dirX[size_t(k)], dirY[size_t(k)], furthest[size_t(k)], scratch);
+    // Corners that came out (nearly) the same, or on a straight line
+    // through their neighbours, are one corner too many.
+    std::vector<Point> corners;
+    for (const Point& p : polygon)
+        if (corners.empty() || std::abs(p.x - corners.back().x) + std::abs(p.y - corners.back().y) > 1e-6)
+            corners.push_back(p);
+    while (corners.size() > 1 && std::abs(corners.front().x - corners.back().x) +
+                                         std::abs(corners.front().y - corners.back().y) <=
+                                     1e-6)
+        corners.pop_back();
+    for (size_t i = 0; corners.size() >= 3 && i < corners.size();) {
+        const Point& a = corners[(i + corners.size() - 1) % corners.size()];
+        const Point& b = corners[i];
+        const Point& c = corners[(i + 1) % corners.size()];
+        const double turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (std::abs(turn) <= 1e-9)
+            corners.erase(corners.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+    if (corners.size() < 3 || corners.size() > size_t(PixelOutline::kMaxCorners))
+        return outline_;
+    PixelOutline outline;
+    for (const Point& p : corners)
+        outline.corners[size_t(outline.count++)] = Vec2{float(p.x), float(p.y)};
+    outline.blackOutside = black;
+    if (outline.getArea() > (1.0 - kLeastWorthCutting) * double(width_) * double(height_))
+        return outline_;
+    outline_ = outline;
+    return outline_;
 }
 
 } // namespace engine

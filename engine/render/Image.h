@@ -5,6 +5,7 @@
 // pixel and written out as PNG. Decoding never trusts its input: bad,
 // truncated or absurdly large data fails with a log line and leaves the
 // image as it was.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/base/Color4B.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
 
 namespace engine {
 
@@ -30,6 +32,23 @@ struct PixelBox {
     int getWidth() const { return x1 - x0; }
     int getHeight() const { return y1 - y0; }
     bool operator==(const PixelBox&) const = default;
+};
+
+// A convex outline on a picture, its corners in texture pixels (x from the
+// left edge, y down from the top edge) in order around it. Fewer than three
+// corners is no outline at all.
+struct PixelOutline {
+    static constexpr int kMaxCorners = 16;
+    std::array<Vec2, kMaxCorners> corners{};
+    int count = 0;
+    // The fully see-through pixels outside the outline are black too, so
+    // the outline also holds for drawing that adds the source's colour
+    // without scaling it by its alpha.
+    bool blackOutside = false;
+
+    bool isEmpty() const { return count < 3; }
+    // Area in square texture pixels.
+    double getArea() const;
 };
 
 class Image : public Ref {
@@ -52,9 +71,9 @@ public:
     // A picture that came from outside (a download, say), checked as far
     // as its header before a pixel is decoded: PNG or JPEG, each side 1 to
     // maxSide. Not autoreleased and touching nothing shared, so any thread
-    // may call it; the opaque box is found here too, off the frame. Null
-    // with the reason in error (the decoder's own complaints folded in,
-    // not logged).
+    // may call it; the opaque box and the outline are found here too, off
+    // the frame. Null with the reason in error (the decoder's own
+    // complaints folded in, not logged).
     static RefPtr<Image> decodeWithin(const uint8_t* data, size_t size, int maxSide, std::string& error);
     // The width and height a PNG or JPEG header announces, read without
     // decoding; false when the bytes are neither.
@@ -84,7 +103,7 @@ public:
     const uint8_t* getData() const { return pixels_.data(); }
     uint8_t* getData()
     {
-        opaqueBoxKnown_ = false;
+        forgetFindings();
         return pixels_.data();
     }
     size_t getDataLength() const { return pixels_.size(); }
@@ -103,6 +122,16 @@ public:
     const PixelBox& getOpaqueBox() const;
     // Every pixel fully opaque.
     bool isOpaque() const;
+    // A convex outline of up to 16 sides, each as close as it can lie in
+    // its direction (every 22.5 degrees), that holds every pixel that is
+    // not fully see-through with a texel of room all round, which is as far
+    // as linear filtering carries a pixel's colour. Drawing only what lies
+    // inside it draws the picture. Empty when it would leave out little (an
+    // opaque picture, one with visible pixels in its corners) or when no
+    // pixel shows. Found once and kept like the opaque box.
+    const PixelOutline& getVisibleOutline() const;
+    // Room around each visible pixel's square, in texels.
+    static constexpr float kOutlineReach = 1.0f;
 
     // Takes pixels already laid out as RGBA rows (size must be width*height*4).
     bool adoptPixels(int width, int height, std::vector<uint8_t>&& rgba);
@@ -114,8 +143,17 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
+    // The pixels changed: what was found about them no longer holds.
+    void forgetFindings()
+    {
+        opaqueBoxKnown_ = false;
+        outlineKnown_ = false;
+    }
+
     mutable PixelBox opaqueBox_;
     mutable bool opaqueBoxKnown_ = false;
+    mutable PixelOutline outline_;
+    mutable bool outlineKnown_ = false;
 };
 
 } // namespace engine

@@ -25,6 +25,7 @@ RefPtr<Image> decodeFile(const std::string& path)
             if (image && image->initWithImageData(bytes)) {
                 // Found here, off the frame, rather than at upload.
                 image->getOpaqueBox();
+                image->getVisibleOutline();
                 result = image;
             }
             if (image)
@@ -81,16 +82,35 @@ size_t PicturePrefetch::request(const std::vector<std::string>& paths)
         ++generation_;
         queue_.clear();
         dropped.swap(decoded_);
-        for (const std::string& path : paths) {
-            if (path.empty() || outstanding(path))
-                continue;
-            queue_.push_back(path);
-            ++queued;
-        }
+        queued = enqueue(paths);
     }
     if (queued > 0)
         workAvailable_.notify_all();
     return queued; // dropped images are freed here, outside the lock
+}
+
+size_t PicturePrefetch::add(const std::vector<std::string>& paths)
+{
+    size_t queued = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queued = enqueue(paths);
+    }
+    if (queued > 0)
+        workAvailable_.notify_all();
+    return queued;
+}
+
+size_t PicturePrefetch::enqueue(const std::vector<std::string>& paths)
+{
+    size_t queued = 0;
+    for (const std::string& path : paths) {
+        if (path.empty() || outstanding(path))
+            continue;
+        queue_.push_back(path);
+        ++queued;
+    }
+    return queued;
 }
 
 void PicturePrefetch::cancel()

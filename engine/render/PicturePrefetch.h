@@ -35,6 +35,10 @@ public:
     // Cancels the last request and queues these full paths, each once, in
     // order; returns how many were queued.
     size_t request(const std::vector<std::string>& paths);
+    // Queues these full paths behind what the current request still has to
+    // do, each once, without cancelling anything; returns how many were
+    // queued. The next request() drops them with the rest.
+    size_t add(const std::vector<std::string>& paths);
     // Drops everything not yet taken.
     void cancel();
 
@@ -70,6 +74,7 @@ private:
     void work();
     // With mutex_ held.
     bool outstanding(const std::string& path) const;
+    size_t enqueue(const std::vector<std::string>& paths);
 
     mutable std::mutex mutex_;
     std::condition_variable workAvailable_;

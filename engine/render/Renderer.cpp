@@ -364,11 +364,16 @@ namespace {
 // Fully transparent drawing changes nothing when the source is scaled by
 // its alpha (or carries it premultiplied) and the destination is kept as it
 // is or scaled by one minus that alpha.
-bool leavesNoTrace(bool transparent, BlendFunc blend, bool premultipliedSource)
+bool clearChangesNothing(BlendFunc blend, bool premultipliedSource)
 {
-    return transparent && (blend.dst == BlendFunc::ONE_MINUS_SRC_ALPHA || blend.dst == BlendFunc::ONE) &&
+    return (blend.dst == BlendFunc::ONE_MINUS_SRC_ALPHA || blend.dst == BlendFunc::ONE) &&
            (blend.src == BlendFunc::SRC_ALPHA || blend.src == BlendFunc::ZERO ||
             (blend.src == BlendFunc::ONE && premultipliedSource));
+}
+
+bool leavesNoTrace(bool transparent, BlendFunc blend, bool premultipliedSource)
+{
+    return transparent && clearChangesNothing(blend, premultipliedSource);
 }
 
 } // namespace
@@ -461,7 +466,7 @@ void Renderer::measure(const SDL_Vertex* vertices, size_t count, bool transparen
 }
 
 void Renderer::drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
-                        const Color4B& colour, BlendFunc blend)
+                        const Color4B& colour, BlendFunc blend, const PixelOutline* within)
 {
     if (texture && !texture->getSDLTexture())
         return;
@@ -490,7 +495,87 @@ void Renderer::drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, co
     if (!occlusion_.empty() && targets_.empty() &&
         addTrimmedQuad(texture, quad.data(), colour.a == 0, blend, premultiplied))
         return;
+    if (within && outlinesUsed_ && texture &&
+        addOutlinedQuad(texture, quad.data(), *within, colour.a == 0, blend, premultiplied))
+        return;
     addQuad(texture, quad.data(), std::abs(area) * 0.5, colour.a == 0, blend, premultiplied);
+}
+
+bool Renderer::addOutlinedQuad(Texture* texture, const SDL_Vertex* quad, const PixelOutline& outline,
+                               bool transparent, BlendFunc blend, bool premultiplied)
+{
+    // What lies outside is fully see-through, and black as well where that
+    // is known: it must change nothing under the blend.
+    if (outline.isEmpty() || !clearChangesNothing(blend, premultiplied || outline.blackOutside))
+        return false;
+    const float texW = float(texture->getPixelsWide()), texH = float(texture->getPixelsHigh());
+    if (texW <= 0 || texH <= 0)
+        return false;
+    const SDL_Vertex &bl = quad[0], &br = quad[1], &tr = quad[2], &tl = quad[3];
+    // One affine map for the whole quad, positions and texture coordinates
+    // alike: then any triangle over it shows what the quad's two did.
+    const auto along = [](const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, const SDL_FPoint& d,
+                          float slack) {
+        return std::abs(a.x + c.x - b.x - d.x) <= slack && std::abs(a.y + c.y - b.y - d.y) <= slack;
+    };
+    const float span = std::max({std::abs(br.position.x - bl.position.x), std::abs(br.position.y - bl.position.y),
+                                 std::abs(tl.position.x - bl.position.x), std::abs(tl.position.y - bl.position.y)});
+    if (!along(bl.position, br.position, tr.position, tl.position, 1e-4f * (1.0f + span)) ||
+        !along(bl.tex_coord, br.tex_coord, tr.tex_coord, tl.tex_coord, 1e-6f))
+        return false;
+    // From texture coordinates to the quad's own: s along bl to br, t
+    // along bl to tl.
+    const double ax = double(br.tex_coord.x) - bl.tex_coord.x, ay = double(br.tex_coord.y) - bl.tex_coord.y;
+    const double bx = double(tl.tex_coord.x) - bl.tex_coord.x, by = double(tl.tex_coord.y) - bl.tex_coord.y;
+    const double det = ax * by - ay * bx;
+    if (std::abs(det) < 1e-12)
+        return false;
+    const int n = outline.count;
+    std::array<SDL_Vertex, PixelOutline::kMaxCorners> fan;
+    constexpr double kOnEdge = 1e-5;
+    for (int i = 0; i < n; ++i) {
+        const Vec2& corner = outline.corners[size_t(i)];
+        const double u = double(corner.x) / texW - bl.tex_coord.x, v = double(corner.y) / texH - bl.tex_coord.y;
+        double s = (u * by - v * bx) / det, t = (ax * v - ay * u) / det;
+        // The quad must show the whole outline, or the fan would draw
+        // more than it.
+        if (s < -kOnEdge || s > 1 + kOnEdge || t < -kOnEdge || t > 1 + kOnEdge)
+            return false;
+        s = s < kOnEdge ? 0.0 : (s > 1 - kOnEdge ? 1.0 : s);
+        t = t < kOnEdge ? 0.0 : (t > 1 - kOnEdge ? 1.0 : t);
+        // Blended from the four corners, so points on the quad's edges
+        // land on them exactly and its corners are its corners.
+        const float fs = float(s), ft = float(t);
+        const auto blend4 = [fs, ft](const SDL_FPoint& p00, const SDL_FPoint& p10, const SDL_FPoint& p11,
+                                     const SDL_FPoint& p01) {
+            const float w00 = (1 - fs) * (1 - ft), w10 = fs * (1 - ft), w11 = fs * ft, w01 = (1 - fs) * ft;
+            return SDL_FPoint{w00 * p00.x + w10 * p10.x + w11 * p11.x + w01 * p01.x,
+                              w00 * p00.y + w10 * p10.y + w11 * p11.y + w01 * p01.y};
+        };
+        SDL_FPoint uv = blend4(bl.tex_coord, br.tex_coord, tr.tex_coord, tl.tex_coord);
+        // SDL refuses a whole batch over texture coordinates past the
+        // texture's edges, even by a rounding.
+        uv = {std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f)};
+        fan[size_t(i)] = {blend4(bl.position, br.position, tr.position, tl.position), bl.color, uv};
+    }
+    double twice = 0;
+    for (int i = 0; i < n; ++i) {
+        const SDL_FPoint& a = fan[size_t(i)].position;
+        const SDL_FPoint& b = fan[size_t((i + 1) % n)].position;
+        twice += double(a.x) * double(b.y) - double(b.x) * double(a.y);
+    }
+    if (!worthDrawing(fan.data(), size_t(n), std::abs(twice) * 0.5, transparent, blend, premultiplied))
+        return true;
+    prepareBatch(texture, blend);
+    const int base = int(batchVertices_.size());
+    batchVertices_.insert(batchVertices_.end(), fan.begin(), fan.begin() + n);
+    for (int i = 1; i + 1 < n; ++i) {
+        batchIndices_.push_back(base);
+        batchIndices_.push_back(base + i);
+        batchIndices_.push_back(base + i + 1);
+    }
+    stats_.triangles += n - 2;
+    return true;
 }
 
 void Renderer::addQuad(Texture* texture, const SDL_Vertex* quad, double area, bool transparent, BlendFunc blend,

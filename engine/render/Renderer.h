@@ -100,8 +100,20 @@ public:
     void beginFrame(const Color4B& clear, float darkening = 1.0f);
     // Draws a quad. corners and uvs go bl, br, tr, tl (counter-clockwise in
     // engine space); a null texture draws solid colour.
+    //
+    // With an outline (the texture's, see Texture::getVisibleOutline) the
+    // quad is drawn as a fan of triangles over the part of it that the
+    // outline holds, leaving out pixels that would come out unchanged:
+    // only when the quad shows all of the outline, through one affine map
+    // (a parallelogram, as a sprite's quad is), under a blend that a fully
+    // see-through source leaves no trace with. Otherwise, while measuring,
+    // and where the occlusion cuts the quad, it is the quad as ever.
     void drawQuad(Texture* texture, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
-                  const Color4B& colour, BlendFunc blend = BlendFunc::NORMAL);
+                  const Color4B& colour, BlendFunc blend = BlendFunc::NORMAL, const PixelOutline* within = nullptr);
+    // Whether outlines given to drawQuad are used (they are unless turned
+    // off, to see the difference they make).
+    void setOutlinesUsed(bool used) { outlinesUsed_ = used; }
+    bool areOutlinesUsed() const { return outlinesUsed_; }
     // Draws indexed triangles; indices outside the vertices drop the call
     // with a log line.
     void drawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
@@ -245,6 +257,10 @@ private:
     // visible; false when it cannot be cut (then the caller draws it whole).
     bool addTrimmedQuad(Texture* texture, const SDL_Vertex* quad, bool transparent, BlendFunc blend,
                         bool premultiplied);
+    // Draws the part of a quad (SDL's pixels) within the texture's outline
+    // as a fan; false when the outline cannot stand in for the quad.
+    bool addOutlinedQuad(Texture* texture, const SDL_Vertex* quad, const PixelOutline& outline, bool transparent,
+                         BlendFunc blend, bool premultiplied);
     // Whether the occlusion hides every point of the box (SDL's pixels).
     bool occluded(float x0, float y0, float x1, float y1) const;
     // The batch's blending would give the picture's own colours.
@@ -268,6 +284,7 @@ private:
     double windowArea_ = 1;
 
     std::span<const PixelBox> occlusion_;
+    bool outlinesUsed_ = true;
     float darkening_ = 1.0f;
     // The colour as drawn into the current output under the darkening.
     Color4B darkenedFor(const Color4B& colour, BlendFunc blend) const;

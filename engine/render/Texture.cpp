@@ -109,6 +109,7 @@ bool Texture::allocate(Renderer& renderer, bool target, int width, int height)
     premultiplied_ = target;
     opaque_ = false;
     opaqueBox_ = {};
+    outline_ = {};
     uniform_ = false;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, filter_ == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -134,10 +135,12 @@ bool Texture::upload(const Image& image)
         log("texture: upload failed: %s", SDL_GetError());
         opaque_ = false;
         opaqueBox_ = {};
+        outline_ = {};
         uniform_ = false;
         return false;
     }
     opaqueBox_ = renderTarget_ ? PixelBox{} : image.getOpaqueBox();
+    outline_ = renderTarget_ ? PixelOutline{} : image.getVisibleOutline();
     opaque_ = !renderTarget_ && opaqueBox_ == PixelBox{0, 0, width_, height_};
     uniform_ = !renderTarget_ && findUniformColour(image, uniformColour_);
     return true;
@@ -187,10 +190,11 @@ bool Texture::updateRegion(const Image& image, int x, int y, int w, int h)
         log("texture: region upload failed: %s", SDL_GetError());
         return false;
     }
-    // An edit may have made pixels see-through; the opaque shortcut no
-    // longer holds for certain.
+    // An edit may have made pixels see-through, or shown some outside the
+    // outline; neither shortcut holds for certain any more.
     opaque_ = false;
     opaqueBox_ = {};
+    outline_ = {};
     uniform_ = false;
     return true;
 }

@@ -63,6 +63,11 @@ public:
     // uploaded pictures; never for render targets or after region updates),
     // and which: a backdrop stretched over the window is one flat colour.
     bool isUniform() const { return uniform_; }
+    // An outline around every pixel that shows, with room for filtering
+    // (see Image::getVisibleOutline): uploaded pictures only, and empty for
+    // render targets and after region updates. Drawing the whole picture
+    // can leave out what lies outside it.
+    const PixelOutline& getVisibleOutline() const { return outline_; }
     const Color4B& getUniformColour() const { return uniformColour_; }
 
     void setFilter(Filter filter);
@@ -89,6 +94,7 @@ private:
     bool premultiplied_ = false;
     bool opaque_ = false;
     PixelBox opaqueBox_;
+    PixelOutline outline_;
     bool uniform_ = false;
     Color4B uniformColour_;
     Filter filter_ = Filter::Linear;

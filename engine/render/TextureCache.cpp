@@ -165,14 +165,48 @@ Texture* TextureCache::insertPrefetched(const std::string& path, const Image* im
         return nullptr;
     }
     ++prefetched_;
-    held_.emplace_back(texture);
+    if (laterPaths_.erase(path) > 0)
+        later_.emplace_back(path, texture);
+    else
+        hold(texture);
     return texture;
 }
 
-void TextureCache::prefetch(const std::vector<std::string>& names)
+bool TextureCache::isHeld(const Texture* texture) const
 {
-    std::vector<std::string> paths;
-    std::vector<RefPtr<Texture>> held;
+    for (const RefPtr<Texture>& held : held_)
+        if (held.get() == texture)
+            return true;
+    for (const auto& [key, held] : later_)
+        if (held.get() == texture)
+            return true;
+    return false;
+}
+
+void TextureCache::hold(Texture* texture)
+{
+    if (!isHeld(texture))
+        held_.emplace_back(texture);
+}
+
+void TextureCache::releaseLater()
+{
+    std::vector<std::pair<std::string, RefPtr<Texture>>> later;
+    later.swap(later_);
+    laterPaths_.clear();
+    for (auto& [key, texture] : later) {
+        // The cache's reference and this one: shown nowhere, named by no
+        // request.
+        if (texture->getReferenceCount() == 2) {
+            if (auto found = textures_.find(key); found != textures_.end() && found->second.get() == texture.get())
+                textures_.erase(found);
+        }
+    }
+}
+
+void TextureCache::sortRequest(const std::vector<std::string>& names, std::vector<std::string>& paths,
+                               std::vector<RefPtr<Texture>>& held)
+{
     paths.reserve(names.size());
     for (const std::string& name : names) {
         std::string path = resolve(name, true);
@@ -190,13 +224,47 @@ void TextureCache::prefetch(const std::vector<std::string>& names)
             paths.push_back(std::move(path));
         }
     }
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names)
+{
+    std::vector<std::string> paths;
+    std::vector<RefPtr<Texture>> held;
+    sortRequest(names, paths, held);
     held_ = std::move(held);
+    releaseLater();
     prefetchRequested_ = !names.empty();
     if (paths.empty() && !prefetch_)
         return;
     if (!prefetch_)
         prefetch_ = std::make_unique<PicturePrefetch>(kPrefetchWorkers);
     prefetch_->request(paths);
+}
+
+void TextureCache::prefetchLater(const std::vector<std::string>& names)
+{
+    std::vector<std::string> paths;
+    std::vector<RefPtr<Texture>> held;
+    sortRequest(names, paths, held);
+    for (RefPtr<Texture>& texture : held) {
+        if (isHeld(texture.get()))
+            continue;
+        for (const auto& [key, listed] : textures_) {
+            if (listed.get() == texture.get()) {
+                later_.emplace_back(key, texture);
+                break;
+            }
+        }
+    }
+    if (paths.empty())
+        return;
+    if (!prefetch_)
+        prefetch_ = std::make_unique<PicturePrefetch>(kPrefetchWorkers);
+    // (One the scene's own request is still decoding counts as asked for
+    // later too: when it was never shown, it may go at the next request.)
+    for (const std::string& path : paths)
+        laterPaths_.insert(path);
+    prefetch_->add(paths);
 }
 
 size_t TextureCache::uploadPrefetched(int64_t pixelBudget)
@@ -228,6 +296,7 @@ void TextureCache::cancelPrefetch()
     if (prefetch_)
         prefetch_->cancel();
     held_.clear();
+    releaseLater();
     prefetchRequested_ = false;
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -63,6 +65,16 @@ public:
     // waits for the worker that has it, uploads one already decoded, and
     // loads it in the frame when no worker has started it or it failed.
     void prefetch(const std::vector<std::string>& names);
+    // Adds these picture files to the current request without replacing
+    // it: what the scene shows later (its dialogs, a choice the child is
+    // about to make), asked for once the scene is up, when the last scene's
+    // pictures have gone. They are decoded behind what is still queued,
+    // uploaded a few a frame and held like the rest until the next
+    // prefetch(); one the cache has already is held, not decoded again.
+    // The next prefetch() frees at once those nobody took (the dialog never
+    // opened, the choice not made) and the new request does not name, so
+    // they do not stay beside the next scene's pictures until the purge.
+    void prefetchLater(const std::vector<std::string>& names);
     // Uploads decoded pictures whose pixels fit the budget (at least one
     // picture when any is ready); returns how many went into the cache.
     size_t uploadPrefetched(int64_t pixelBudget);
@@ -95,6 +107,15 @@ private:
     // Uploads what the prefetch decoded; null when it failed or the cache
     // has the picture already.
     Texture* insertPrefetched(const std::string& path, const Image* image);
+    // Sorts the names of a request: the full paths still to decode go to
+    // paths, the textures the cache has (listed or parked, which are taken
+    // back) to held.
+    void sortRequest(const std::vector<std::string>& names, std::vector<std::string>& paths,
+                     std::vector<RefPtr<Texture>>& held);
+    void hold(Texture* texture);
+    bool isHeld(const Texture* texture) const;
+    // Lets go of what prefetchLater() held, freeing what nobody else uses.
+    void releaseLater();
 
     Renderer& renderer_;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
@@ -104,6 +125,10 @@ private:
     bool prefetchRequested_ = false;
     // The pictures of the last prefetch request, held through purges.
     std::vector<RefPtr<Texture>> held_;
+    // Those asked for later, by key, and the full paths of the ones still
+    // on their way.
+    std::vector<std::pair<std::string, RefPtr<Texture>>> later_;
+    std::unordered_set<std::string> laterPaths_;
     // Made on the first prefetch; declared last so its workers stop before
     // the textures go.
     std::unique_ptr<PicturePrefetch> prefetch_;

@@ -175,7 +175,14 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
     const std::array<Vec2, 4> corners = {nodeToWorld.apply(Vec2{0, 0}), nodeToWorld.apply(Vec2{w, 0}),
                                          nodeToWorld.apply(Vec2{w, h}), nodeToWorld.apply(Vec2{0, h})};
     const Color3B& tint = getDisplayedColor();
-    renderer.drawQuad(texture_.get(), corners, uvs_, Color4B(tint, getDisplayedOpacity()), blend_);
+    // Showing the whole picture, the quad can leave out the see-through
+    // margin around what it shows (the renderer judges when that is safe).
+    const PixelOutline& outline = texture_->getVisibleOutline();
+    const bool whole = rect_.origin.x == 0 && rect_.origin.y == 0 &&
+                       rect_.size.width == float(texture_->getPixelsWide()) &&
+                       rect_.size.height == float(texture_->getPixelsHigh());
+    renderer.drawQuad(texture_.get(), corners, uvs_, Color4B(tint, getDisplayedOpacity()), blend_,
+                      whole && !outline.isEmpty() ? &outline : nullptr);
 }
 
 bool Sprite::coversOpaquely(const AffineTransform& nodeToWorld, const Rect& area) const

@@ -1,6 +1,8 @@
 #pragma once
 // A node that shows a picture: a texture, or a rectangle of one, drawn as a
-// single quad with the node's transform. Its content size is the size of
+// single quad with the node's transform (the whole of a picture with a
+// see-through margin as the part of that quad its outline holds, which
+// looks the same). Its content size is the size of
 // that rectangle, so its bounding box, hit tests and anchor all follow the
 // picture. The quad is tinted with the displayed colour and faded with the
 // displayed opacity (both include cascading parents).

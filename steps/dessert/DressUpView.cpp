@@ -2,6 +2,7 @@
 
 #include "app/KeloData.h"
 #include "app/KeloReaderManager.h"
+#include "app/KeloScreenManager.h"
 #include "engine/events/Touch.h"
 #include "framework/KeloEffectManager.h"
 #include "steps/dessert/DressUpList1View.h"
@@ -10,6 +11,19 @@
 DressUpView* DressUpView::create()
 {
     return engine::createAutoreleased<DressUpView>();
+}
+
+int DressUpView::stepDesign(int design, bool forward)
+{
+    if (forward)
+        return design >= kTableDesigns || design < 1 ? 1 : design + 1;
+    return design < 2 || design > kTableDesigns ? kTableDesigns : design - 1;
+}
+
+std::vector<std::string> DressUpView::getNextPictures()
+{
+    const int design = KeloData::getInstance()->getDressZhuoZi();
+    return {getClothPicture(stepDesign(design, false)), getClothPicture(stepDesign(design, true))};
 }
 
 bool DressUpView::onRun()
@@ -61,13 +75,13 @@ void DressUpView::onTouchEnded(engine::Touch*, engine::Event*)
         return;
     setClickNode(nullptr);
     KeloData* data = KeloData::getInstance();
-    // A design from outside 1 to 8 steps back into the range.
     const int design = data->getDressZhuoZi();
     if (clicked->getName() == "last")
-        data->setDressZhuoZi(design < 2 || design > kTableDesigns ? kTableDesigns : design - 1);
+        data->setDressZhuoZi(stepDesign(design, false));
     else if (clicked->getName() == "next")
-        data->setDressZhuoZi(design >= kTableDesigns || design < 1 ? 1 : design + 1);
+        data->setDressZhuoZi(stepDesign(design, true));
     else
         return;
     addZhuoZi(true);
+    KeloScreenManager::prefetchLater(getNextPictures());
 }

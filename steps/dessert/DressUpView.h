@@ -11,6 +11,12 @@ public:
     static constexpr int kTableDesigns = 8;
 
     static DressUpView* create();
+    // The design an arrow leads to from design; one outside 1 to 8 steps
+    // back into the range.
+    static int stepDesign(int design, bool forward);
+    // The cloths one tap of either arrow away from the one chosen: asked
+    // for ahead, so that the tap only shows one.
+    static std::vector<std::string> getNextPictures();
 
     bool onRun() override;
 

@@ -29,9 +29,9 @@ engine::Node* MakeDessertConfimView::content(const std::string& path)
 bool MakeDessertConfimView::onRun()
 {
     addGrayLayer();
-    engine::Node* ui = KeloReaderManager::getNodeFromStudio("7_confim.csb", ALIGN_CENTER, SCALE_FIT, 680, 1024);
+    engine::Node* ui = KeloReaderManager::getNodeFromStudio(kSceneFile, ALIGN_CENTER, SCALE_FIT, 680, 1024);
     if (!ui) {
-        engine::log("dessert: no scene 7_confim.csb");
+        engine::log("dessert: no scene %s", kSceneFile);
         return true;
     }
     setUINode(ui);

@@ -8,6 +8,7 @@ class MakeDessertConfimView : public KeloUIView {
 public:
     // One turn of the halo takes twice this.
     static constexpr float kHalfTurn = 1.0f;
+    static constexpr const char* kSceneFile = "7_confim.csb";
 
     static MakeDessertConfimView* create();
 

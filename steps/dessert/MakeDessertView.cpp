@@ -1,5 +1,7 @@
 #include "steps/dessert/MakeDessertView.h"
 
+#include <utility>
+
 #include "app/KeloData.h"
 #include "app/KeloReaderManager.h"
 #include "app/KeloScreenManager.h"
@@ -16,6 +18,7 @@
 #include "framework/KeloEffectLayer.h"
 #include "framework/KeloEffectManager.h"
 #include "framework/KeloSoundManager.h"
+#include "steps/dessert/ChoiceStrip.h"
 #include "steps/dessert/DessertDrawing.h"
 #include "steps/dessert/MakeDessertConfimView.h"
 #include "steps/dessert/MakeDessertList1View.h"
@@ -24,6 +27,13 @@
 namespace {
 
 constexpr const char* kClick = "click_btn.mp3";
+
+// The preview's pictures: prefix + choice + ".png".
+constexpr const char* kBeiZi = "6/2/beizi_";
+constexpr const char* kBingJiLing = "6/2/bingjiling_";
+constexpr const char* kGuoZhi = "6/2/guozhi_";
+constexpr const char* kShuiGuo = "6/2/zhuangshi_";
+constexpr const char* kXiGuan = "6/2/xiguan_";
 
 KeloData* data()
 {
@@ -35,6 +45,20 @@ KeloData* data()
 MakeDessertView* MakeDessertView::create()
 {
     return engine::createAutoreleased<MakeDessertView>();
+}
+
+std::vector<std::string> MakeDessertView::getPreviewPictures()
+{
+    const std::pair<const char*, int> parts[] = {{kBeiZi, kCupJuice},
+                                                 {kBingJiLing, kFlavourCount},
+                                                 {kGuoZhi, kFlavourCount},
+                                                 {kShuiGuo, choicestrip::kIconCount},
+                                                 {kXiGuan, choicestrip::kIconCount}};
+    std::vector<std::string> pictures;
+    for (const auto& [prefix, count] : parts)
+        for (int n = 1; n <= count; ++n)
+            pictures.push_back(prefix + std::to_string(n) + ".png");
+    return pictures;
 }
 
 engine::Node* MakeDessertView::content(const std::string& path)
@@ -93,7 +117,7 @@ void MakeDessertView::redraw(const char* name, bool draw, const std::string& pre
 void MakeDessertView::addBeiZi(bool withFly, const engine::Vec2& from)
 {
     const int cup = data()->getDressBeiZi();
-    redraw("beizi", cup >= 1, "6/2/beizi_", cup, withFly, from);
+    redraw("beizi", cup >= 1, kBeiZi, cup, withFly, from);
     if (cup < 1)
         return;
     // The flavour must fit the new cup: the other kind's goes.
@@ -119,7 +143,7 @@ void MakeDessertView::addBingJiLing(bool withFly, const engine::Vec2& from)
 {
     const int value = data()->getDressBingJiLing();
     const bool draw = value >= 1 && data()->getDressBeiZi() == kCupIceCream;
-    redraw("bingjiling", draw, "6/2/bingjiling_", value, withFly, from);
+    redraw("bingjiling", draw, kBingJiLing, value, withFly, from);
     if (draw)
         addSure();
 }
@@ -128,7 +152,7 @@ void MakeDessertView::addGuoZhi(bool withFly, const engine::Vec2& from)
 {
     const int value = data()->getDressGuoZhi();
     const bool draw = value >= 1 && data()->getDressBeiZi() == kCupJuice;
-    redraw("guozhi", draw, "6/2/guozhi_", value, withFly, from);
+    redraw("guozhi", draw, kGuoZhi, value, withFly, from);
     if (draw)
         addSure();
 }
@@ -137,7 +161,7 @@ void MakeDessertView::addShuiGuo(bool withFly, const engine::Vec2& from)
 {
     const int value = data()->getDressShuiGuo();
     const bool draw = value >= 1 && data()->getDressBeiZi() >= 1;
-    redraw("shuiguo", draw, "6/2/zhuangshi_", value, withFly, from);
+    redraw("shuiguo", draw, kShuiGuo, value, withFly, from);
     if (draw)
         addSure();
 }
@@ -146,7 +170,7 @@ void MakeDessertView::addXiGuan(bool withFly, const engine::Vec2& from)
 {
     const int value = data()->getDressXiGuan();
     const bool draw = value >= 1 && data()->getDressBeiZi() >= 1;
-    redraw("xiguan", draw, "6/2/xiguan_", value, withFly, from);
+    redraw("xiguan", draw, kXiGuan, value, withFly, from);
     if (draw)
         addSure();
 }
@@ -167,6 +191,9 @@ void MakeDessertView::addSure()
         sure->setVisible(false);
         return;
     }
+    // The dessert may be presented from now on: the dialog's drawing of it
+    // is decoded ahead, so that the tap only shows it.
+    KeloScreenManager::prefetchLater(DessertDrawing::getPictures());
     if (sure->isVisible())
         return;
     sure->setVisible(true);

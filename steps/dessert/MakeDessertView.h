@@ -11,6 +11,7 @@
 // DressShuiGuo, DressXiGuan; 0 is none), reset when the scene opens; the
 // preview is always redrawn from them.
 #include <string>
+#include <vector>
 
 #include "engine/base/Vec2.h"
 #include "framework/KeloBaseView.h"
@@ -19,11 +20,15 @@ class MakeDessertView : public KeloBaseView {
 public:
     static constexpr int kCupIceCream = 1;
     static constexpr int kCupJuice = 2;
+    // Ice-creams and juices on the shelf, each.
+    static constexpr int kFlavourCount = 4;
     // Each leg of a choice's flight onto the preview.
     static constexpr float kFlightLeg = 0.3f;
     static constexpr const char* kTrailFile = "gensui.plist";
 
     static MakeDessertView* create();
+    // What the preview can show, every choice of every part.
+    static std::vector<std::string> getPreviewPictures();
 
     bool onRun() override;
 

@@ -74,6 +74,11 @@ DessertDrawing::Finder SaveFaceView::dishFinder()
     return [this](const std::string& path) { return findDishNode(path); };
 }
 
+std::string SaveFaceView::getClothPicture(int design)
+{
+    return choicePicture(kZhuoZi, design);
+}
+
 std::vector<std::string> SaveFaceView::getPictures()
 {
     const KeloData* state = data();

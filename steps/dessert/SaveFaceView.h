@@ -29,6 +29,8 @@ public:
     // The pictures the dish shows for the choices in KeloData now, besides
     // what the scene files name: what a scene laying the dish loads.
     static std::vector<std::string> getPictures();
+    // The table cloth of a design.
+    static std::string getClothPicture(int design);
 
     // --- The table ---------------------------------------------------------------------
     void addZhuoZi(bool withSparkle);

@@ -24,6 +24,12 @@ constexpr const char* kSprinkleLoop = "daodongxi.mp3";
 
 } // namespace
 
+std::string UseSauceView::getNoodlePicture()
+{
+    const KeloData* data = KeloData::getInstance();
+    return "5/mian" + std::to_string(data->getSelectNoodle()) + "_" + std::to_string(data->getNoodleKouWei()) + ".png";
+}
+
 UseSauceView* UseSauceView::create()
 {
     return engine::createAutoreleased<UseSauceView>();
@@ -50,8 +56,7 @@ bool UseSauceView::onRun()
         soup->setOpacity(0);
     KeloData* data = KeloData::getInstance();
     if (auto* noodles = dynamic_cast<engine::Sprite*>(content("panzi/mian")))
-        noodles->setTexture("5/mian" + std::to_string(data->getSelectNoodle()) + "_" +
-                            std::to_string(data->getNoodleKouWei()) + ".png");
+        noodles->setTexture(getNoodlePicture());
     // A new dish starts without a topping or a seasoning.
     data->setNoodleCai(0);
     data->setNoodleTiaoLiao(0);

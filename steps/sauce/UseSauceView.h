@@ -9,6 +9,7 @@
 // Every touch is the shelf's (UseSauceToolView); this view owns the bowl
 // and what happens in it.
 #include <cstdint>
+#include <string>
 
 #include "engine/base/WeakPtr.h"
 #include "steps/dessert/SaveFaceView.h"
@@ -39,6 +40,8 @@ public:
     static constexpr float kToppingTime = 0.5f;
 
     static UseSauceView* create();
+    // The noodles on the plate: the kind chosen, in the flavour cooked.
+    static std::string getNoodlePicture();
 
     bool onRun() override;
     void changeStep(USE_SAUCE_STEP step);

@@ -55,4 +55,17 @@ int coveredPixels(const engine::Image& image)
     return count;
 }
 
+void expectSamePicture(const engine::Image& drawn, const engine::Image& whole, int tolerance)
+{
+    ASSERT_EQ(drawn.getWidth(), whole.getWidth());
+    ASSERT_EQ(drawn.getHeight(), whole.getHeight());
+    int differing = 0;
+    for (int y = 0; y < whole.getHeight(); ++y)
+        for (int x = 0; x < whole.getWidth(); ++x)
+            if (!nearRgb(drawn.getPixel(x, y), whole.getPixel(x, y), tolerance) && differing++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << toString(drawn.getPixel(x, y))
+                              << ", drawn whole " << toString(whole.getPixel(x, y));
+    EXPECT_EQ(differing, 0);
+}
+
 } // namespace testsupport

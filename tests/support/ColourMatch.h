@@ -40,4 +40,9 @@ std::string toString(const engine::Color4B& colour);
 // Pixels whose alpha is above zero.
 int coveredPixels(const engine::Image& image);
 
+// Two frames read back from the window, drawn in two ways that should
+// look the same: the same to within tolerance a channel (alpha says
+// nothing there). Names the first few pixels that differ.
+void expectSamePicture(const engine::Image& drawn, const engine::Image& whole, int tolerance);
+
 } // namespace testsupport

@@ -8,6 +8,7 @@
 
 #include "engine/files/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "tests/engine/particles/EmitterFile.h"
 #include "tests/support/SceneRenderFixture.h"
 
@@ -303,6 +304,9 @@ TEST_F(ParticleSystemTest, MissingFileGivesNoSystem)
     EXPECT_EQ(ParticleSystem::create("empty.plist"), nullptr);
     write("broken.plist", "<plist><dict><key>maxParticles</key>");
     EXPECT_EQ(ParticleSystem::create("broken.plist"), nullptr);
+    // Nor is there a picture to ask for ahead.
+    for (const char* file : {"nowhere.plist", "empty.plist", "broken.plist"})
+        EXPECT_EQ(ParticleSystem::getPictureFile(file), "") << file;
 }
 
 TEST_F(ParticleSystemTest, TextureIsTakenFromBesideTheFileFirst)
@@ -319,9 +323,17 @@ TEST_F(ParticleSystemTest, TextureIsTakenFromBesideTheFileFirst)
     for (Case c : {Case{"dot.png", Color4B(255, 0, 0, 255)}, Case{"only.png", Color4B(0, 255, 0, 255)}}) {
         SCOPED_TRACE(c.texture);
         write("fx/spark.plist", EmitterFile().set("textureFileName", std::string(c.texture)).xml());
+        // Asked for ahead by the name the file gives, the emitter finds the
+        // very picture decoded instead of loading it in the frame.
+        engine::TextureCache& cache = renderer->getTextureCache();
+        cache.removeAllTextures();
+        cache.prefetch({ParticleSystem::getPictureFile("fx/spark.plist")});
+        EXPECT_EQ(cache.finishPrefetch(), 1u);
+        const uint64_t decodes = cache.getDecodeCount();
         RefPtr<ParticleSystem> system = ParticleSystem::create("fx/spark.plist");
         ASSERT_TRUE(system);
         ASSERT_TRUE(system->getTexture());
+        EXPECT_EQ(cache.getDecodeCount(), decodes);
         RefPtr<engine::Image> pixels = renderer->readTexture(*system->getTexture());
         ASSERT_TRUE(pixels);
         EXPECT_EQ(pixels->getPixel(0, 0), c.expected);
@@ -329,6 +341,9 @@ TEST_F(ParticleSystemTest, TextureIsTakenFromBesideTheFileFirst)
 
     logs.clear();
     write("fx/lost.plist", EmitterFile().set("textureFileName", std::string("lost.png")).xml());
+    EXPECT_EQ(ParticleSystem::getPictureFile("fx/lost.plist"), "lost.png") << "the name, for the cache to report";
+    write("fx/out.plist", EmitterFile().set("textureFileName", std::string("../../etc/passwd")).xml());
+    EXPECT_EQ(ParticleSystem::getPictureFile("fx/out.plist"), "");
     RefPtr<ParticleSystem> system = ParticleSystem::create("fx/lost.plist");
     ASSERT_TRUE(system) << "a missing picture does not cost the effect";
     EXPECT_FALSE(system->getTexture());

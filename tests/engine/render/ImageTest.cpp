@@ -1,6 +1,8 @@
 #include "engine/render/Image.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -463,4 +465,114 @@ TEST_F(ImageTest, OpaqueBoxFollowsEditsOfThePixels)
     EXPECT_TRUE(leavesOut(0, 0));
     image.flipVertically();
     EXPECT_TRUE(leavesOut(0, 7)) << "flipped";
+}
+
+// Whether the point lies inside the convex outline (or on it, to within a
+// hair), whichever way round its corners go.
+bool outlineHolds(const engine::PixelOutline& outline, float x, float y)
+{
+    int sign = 0;
+    for (int i = 0; i < outline.count; ++i) {
+        const engine::Vec2& a = outline.corners[size_t(i)];
+        const engine::Vec2& b = outline.corners[size_t((i + 1) % outline.count)];
+        const double side = double(b.x - a.x) * (y - a.y) - double(b.y - a.y) * (x - a.x);
+        const double length = std::hypot(double(b.x - a.x), double(b.y - a.y));
+        if (std::abs(side) <= 1e-3 * length)
+            continue;
+        const int s = side > 0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+    }
+    return true;
+}
+
+// The outline holds every pixel that shows, a texel of room around it
+// included, stays inside the picture, is convex, and is tight where there
+// is see-through margin to leave out; where there is little, there is none.
+TEST_F(ImageTest, VisibleOutlineHoldsEveryShowingPixelWithATexelOfRoom)
+{
+    struct Case {
+        const char* what;
+        int width, height;
+        uint8_t (*alpha)(int x, int y, int w, int h);
+        // Largest share of the picture the outline may take; 0: no outline.
+        double mostShare;
+    };
+    const Case cases[] = {
+        {"a halo: rays fading out at a circle, clear corners", 62, 62,
+         [](int x, int y, int w, int h) -> uint8_t {
+             const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0, r = std::hypot(dx, dy);
+             const bool ray = int(std::floor((std::atan2(dy, dx) + 4) * 3)) % 2 == 0;
+             return r < 28 && ray ? uint8_t(255 - r * 7) : 0;
+         },
+         0.86},
+        {"a small blob off to one side", 40, 30,
+         [](int x, int y, int, int) -> uint8_t { return x >= 3 && x < 9 && y >= 20 && y < 25 ? 200 : 0; }, 0.1},
+        {"a diagonal bar", 30, 30,
+         [](int x, int y, int, int) -> uint8_t { return std::abs(x - y) < 2 ? 255 : 0; }, 0.45},
+        {"a diamond touching the middle of every edge", 21, 21,
+         [](int x, int y, int, int) -> uint8_t { return std::abs(x - 10) + std::abs(y - 10) <= 10 ? 90 : 0; },
+         0.8},
+        {"every pixel opaque", 16, 16, [](int, int, int, int) -> uint8_t { return 255; }, 0},
+        {"pixels showing in the corners", 16, 16,
+         [](int x, int y, int w, int h) -> uint8_t {
+             return (x == 0 || x == w - 1) && (y == 0 || y == h - 1) ? 30 : 0;
+         },
+         0},
+        {"nothing showing", 16, 16, [](int, int, int, int) -> uint8_t { return 0; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image image;
+        ASSERT_TRUE(image.initWithRawData(c.width, c.height, nullptr));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                image.setPixel(x, y, Color4B(200, 150, 100, c.alpha(x, y, c.width, c.height)));
+        const engine::PixelOutline& outline = image.getVisibleOutline();
+        if (c.mostShare == 0) {
+            EXPECT_TRUE(outline.isEmpty()) << outline.count << " corners";
+            continue;
+        }
+        ASSERT_FALSE(outline.isEmpty());
+        EXPECT_LE(outline.getArea(), c.mostShare * c.width * c.height);
+        for (int i = 0; i < outline.count; ++i) {
+            const engine::Vec2& p = outline.corners[size_t(i)];
+            EXPECT_TRUE(p.x >= 0 && p.x <= float(c.width) && p.y >= 0 && p.y <= float(c.height))
+                << "corner " << p.x << "," << p.y;
+        }
+        const float room = Image::kOutlineReach;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                if (image.getPixel(x, y).a == 0)
+                    continue;
+                // The pixel's square with the room, as far as the picture goes.
+                const float x0 = std::max(0.0f, x - room), x1 = std::min(float(c.width), x + 1 + room);
+                const float y0 = std::max(0.0f, y - room), y1 = std::min(float(c.height), y + 1 + room);
+                for (auto [px, py] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
+                    ASSERT_TRUE(outlineHolds(outline, px, py)) << "pixel " << x << "," << y << " at " << px << "," << py;
+            }
+    }
+}
+
+// Clear pixels of some colour outside the outline are told apart from
+// black ones, and the outline is found again after the pixels change.
+TEST_F(ImageTest, VisibleOutlineFollowsEditsAndTellsBlackClearPixels)
+{
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(20, 20, nullptr));
+    image.setPixel(9, 9, Color4B(255, 255, 255, 255));
+    ASSERT_FALSE(image.getVisibleOutline().isEmpty());
+    EXPECT_TRUE(image.getVisibleOutline().blackOutside);
+    EXPECT_LE(image.getVisibleOutline().getArea(), 16.0);
+
+    image.setPixel(0, 19, Color4B(255, 0, 0, 0));
+    EXPECT_FALSE(image.getVisibleOutline().blackOutside) << "a clear red pixel";
+
+    image.setPixel(19, 0, Color4B(0, 0, 0, 1));
+    EXPECT_TRUE(outlineHolds(image.getVisibleOutline(), 20, 0)) << "a corner that shows, through setPixel";
+    image.setPixel(19, 0, Color4B(0, 0, 0, 0));
+    EXPECT_LE(image.getVisibleOutline().getArea(), 16.0);
+    image.getData()[(19 * 20 + 19) * 4 + 3] = 7;
+    EXPECT_TRUE(outlineHolds(image.getVisibleOutline(), 20, 20)) << "a corner that shows, through getData()";
 }

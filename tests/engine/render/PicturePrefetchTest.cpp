@@ -98,16 +98,61 @@ TEST_F(PicturePrefetchTest, PrefetchedPicturesAreTheDirectLoadsWithoutADecodeInT
     EXPECT_EQ(cache().getDecodeCount(), 0u) << "nothing was decoded on the loop thread";
 }
 
-// Whether the build comes before, during or after a worker's decode, the
-// picture is decoded exactly once and is the right one.
+// Whether the build (or a dialog opened early) comes before, during or
+// after a worker's decode, the picture is decoded exactly once and is the
+// right one: asked for with the scene or later, behind the scene's own.
 TEST_F(PicturePrefetchTest, ABuildThatOvertakesThePrefetchGetsEachPictureOnce)
 {
-    cache().prefetch(names(0, kPictures));
-    for (int i = kPictures - 1; i >= 0; --i)
-        expectSamePixels(cache().addImage(name(i)), name(i));
-    EXPECT_EQ(cache().finishPrefetch(), 0u) << "everything was claimed by the build";
-    EXPECT_EQ(cache().getDecodeCount() + cache().getPrefetchedCount(), uint64_t(kPictures));
-    EXPECT_EQ(cache().getTextureCount(), size_t(kPictures));
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "asked for later" : "asked for with the scene");
+        cache().removeAllTextures();
+        const uint64_t before = cache().getDecodeCount() + cache().getPrefetchedCount();
+        if (later) {
+            cache().prefetch(names(0, 2));
+            cache().prefetchLater(names(2, kPictures));
+        } else {
+            cache().prefetch(names(0, kPictures));
+        }
+        for (int i = kPictures - 1; i >= 0; --i)
+            expectSamePixels(cache().addImage(name(i)), name(i));
+        EXPECT_EQ(cache().finishPrefetch(), 0u) << "everything was claimed by the build";
+        EXPECT_EQ(cache().getDecodeCount() + cache().getPrefetchedCount() - before, uint64_t(kPictures));
+        EXPECT_EQ(cache().getTextureCount(), size_t(kPictures));
+    }
+}
+
+// Pictures asked for later join the scene's request instead of replacing
+// it: both arrive, a name in both is decoded once, one the cache has is
+// held rather than decoded again. The next scene's request frees at once
+// those nobody shows, keeps the one on show, drops those still on their
+// way, and lets go of the scene's own pictures for the purge as before.
+TEST_F(PicturePrefetchTest, PicturesAskedForLaterJoinTheRequestAndGoWithIt)
+{
+    ASSERT_NE(cache().addImage(name(0)), nullptr);
+    EXPECT_EQ(cache().getDecodeCount(), 1u);
+    cache().prefetch(names(1, 3));
+    cache().prefetchLater({name(0), name(2), name(3), name(4), name(5)});
+    EXPECT_EQ(cache().finishPrefetch(), 5u) << "1 to 5, each once; 0 was there";
+    EXPECT_EQ(cache().getDecodeCount(), 1u);
+    for (int i = 0; i < 6; ++i)
+        expectSamePixels(cache().getTextureForKey(name(i)), name(i));
+    EXPECT_EQ(cache().parkUnusedTextures(), 0u) << "the request holds all six";
+
+    RefPtr<Texture> onShow = cache().getTextureForKey(name(4)); // as a sprite would
+    cache().prefetch({name(6)});
+    for (int i : {0, 3, 5})
+        EXPECT_EQ(cache().getTextureForKey(name(i)), nullptr) << name(i) << " shown nowhere, yet kept";
+    EXPECT_EQ(cache().getTextureForKey(name(4)), onShow.get()) << "the one on show stays";
+    EXPECT_NE(cache().getTextureForKey(name(1)), nullptr) << "the scene's own picture waits for the purge";
+
+    cache().prefetchLater(names(7, kPictures));
+    cache().prefetch({name(1)}); // the scene changes again before they are done
+    cache().finishPrefetch();
+    for (int i = 6; i < kPictures; ++i)
+        EXPECT_EQ(cache().getTextureForKey(name(i)), nullptr) << name(i) << " outlived its request";
+    cache().parkUnusedTextures();
+    EXPECT_NE(cache().getTextureForKey(name(1)), nullptr) << "named again, held through the purge";
+    EXPECT_EQ(cache().getDecodeCount(), 1u);
 }
 
 TEST_F(PicturePrefetchTest, ABadFileIsOneLineAndTheBuildLoadsItInTheFrame)

@@ -179,20 +179,6 @@ TEST_F(DrawCullerTest, AnOpaqueOverlayHidesTheSceneWhichStillTakesTouches)
     EXPECT_EQ(drawn(), (std::vector<std::string>{"button"}));
 }
 
-// Two frames read back from the window, drawn in two ways: the same to
-// within tolerance a channel (alpha says nothing there). Names the first
-// few pixels that differ.
-void expectSamePicture(const engine::Image& drawn, const engine::Image& whole, int tolerance)
-{
-    int differing = 0;
-    for (int y = 0; y < whole.getHeight(); ++y)
-        for (int x = 0; x < whole.getWidth(); ++x)
-            if (!testsupport::nearRgb(drawn.getPixel(x, y), whole.getPixel(x, y), tolerance) && differing++ < 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << testsupport::toString(drawn.getPixel(x, y))
-                              << ", drawn whole " << testsupport::toString(whole.getPixel(x, y));
-    EXPECT_EQ(differing, 0);
-}
-
 // A picture of sharp detail: any shift of its texture coordinates shows.
 engine::Texture* detailedPicture(engine::Renderer& renderer, int width, int height, uint8_t alpha = 255)
 {
@@ -308,7 +294,7 @@ TEST_F(DrawCullerTest, PartlyCoveredPicturesDrawOnlyWhatShowsAndLookTheSame)
         const double full = renderer->getFrameStats().screensFilled;
         ASSERT_TRUE(whole);
 
-        expectSamePicture(*culled, *whole, 0);
+        testsupport::expectSamePicture(*culled, *whole, 0);
         if (c.trims)
             EXPECT_LT(trimmed, full - 0.05);
         else
@@ -467,7 +453,7 @@ TEST_F(DrawCullerTest, ABlackBackdropDarkensWhatLiesUnderItInsteadOfBeingDrawn)
         director().setTrimCovered(true);
         ASSERT_TRUE(darkened && whole);
 
-        expectSamePicture(*darkened, *whole, 2);
+        testsupport::expectSamePicture(*darkened, *whole, 2);
         // The backdrop fills at least the window when it is drawn.
         if (c.leftOut)
             EXPECT_LT(leftOutScreens, wholeScreens - 0.99);
