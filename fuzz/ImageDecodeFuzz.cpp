@@ -15,28 +15,6 @@
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 
-namespace {
-
-// Inside the convex outline, or on it to within a hair.
-bool holds(const engine::PixelOutline& outline, double x, double y)
-{
-    int sign = 0;
-    for (int i = 0; i < outline.count; ++i) {
-        const engine::Vec2& a = outline.corners[size_t(i)];
-        const engine::Vec2& b = outline.corners[size_t((i + 1) % outline.count)];
-        const double side = double(b.x - a.x) * (y - a.y) - double(b.y - a.y) * (x - a.x);
-        if (std::abs(side) <= 1e-3 * (std::abs(b.x - a.x) + std::abs(b.y - a.y)))
-            continue;
-        const int s = side > 0 ? 1 : -1;
-        if (sign != 0 && s != sign)
-            return false;
-        sign = s;
-    }
-    return true;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool quiet = [] {
@@ -62,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!outline.isEmpty() && width * height <= 64 * 64)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (image.getPixel(x, y).a != 0 && !holds(outline, x + 0.5, y + 0.5))
+                if (image.getPixel(x, y).a != 0 && !outline.holds(x + 0.5, y + 0.5))
                     std::abort();
     if (width * height <= 64 * 64) {
         std::vector<uint8_t> png = image.encodePNG();

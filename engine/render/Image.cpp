@@ -656,6 +656,25 @@ double PixelOutline::getArea() const
     return std::abs(twice) * 0.5;
 }
 
+bool PixelOutline::holds(double x, double y) const
+{
+    if (isEmpty())
+        return false;
+    int sign = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vec2& a = corners[size_t(i)];
+        const Vec2& b = corners[size_t((i + 1) % count)];
+        const double side = double(b.x - a.x) * (y - a.y) - double(b.y - a.y) * (x - a.x);
+        if (std::abs(side) <= 1e-3 * std::hypot(double(b.x - a.x), double(b.y - a.y)))
+            continue;
+        const int s = side > 0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+    }
+    return true;
+}
+
 namespace {
 
 struct Point {

@@ -49,6 +49,9 @@ struct PixelOutline {
     bool isEmpty() const { return count < 3; }
     // Area in square texture pixels.
     double getArea() const;
+    // Whether the point (in texture pixels) lies inside the outline, or on
+    // its edge to within a hair, whichever way round its corners go.
+    bool holds(double x, double y) const;
 };
 
 class Image : public Ref {

@@ -467,26 +467,6 @@ TEST_F(ImageTest, OpaqueBoxFollowsEditsOfThePixels)
     EXPECT_TRUE(leavesOut(0, 7)) << "flipped";
 }
 
-// Whether the point lies inside the convex outline (or on it, to within a
-// hair), whichever way round its corners go.
-bool outlineHolds(const engine::PixelOutline& outline, float x, float y)
-{
-    int sign = 0;
-    for (int i = 0; i < outline.count; ++i) {
-        const engine::Vec2& a = outline.corners[size_t(i)];
-        const engine::Vec2& b = outline.corners[size_t((i + 1) % outline.count)];
-        const double side = double(b.x - a.x) * (y - a.y) - double(b.y - a.y) * (x - a.x);
-        const double length = std::hypot(double(b.x - a.x), double(b.y - a.y));
-        if (std::abs(side) <= 1e-3 * length)
-            continue;
-        const int s = side > 0 ? 1 : -1;
-        if (sign != 0 && s != sign)
-            return false;
-        sign = s;
-    }
-    return true;
-}
-
 // The outline holds every pixel that shows, a texel of room around it
 // included, stays inside the picture, is convex, and is tight where there
 // is see-through margin to leave out; where there is little, there is none.
@@ -550,7 +530,7 @@ TEST_F(ImageTest, VisibleOutlineHoldsEveryShowingPixelWithATexelOfRoom)
                 const float x0 = std::max(0.0f, x - room), x1 = std::min(float(c.width), x + 1 + room);
                 const float y0 = std::max(0.0f, y - room), y1 = std::min(float(c.height), y + 1 + room);
                 for (auto [px, py] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
-                    ASSERT_TRUE(outlineHolds(outline, px, py)) << "pixel " << x << "," << y << " at " << px << "," << py;
+                    ASSERT_TRUE(outline.holds(px, py)) << "pixel " << x << "," << y << " at " << px << "," << py;
             }
     }
 }
@@ -570,9 +550,9 @@ TEST_F(ImageTest, VisibleOutlineFollowsEditsAndTellsBlackClearPixels)
     EXPECT_FALSE(image.getVisibleOutline().blackOutside) << "a clear red pixel";
 
     image.setPixel(19, 0, Color4B(0, 0, 0, 1));
-    EXPECT_TRUE(outlineHolds(image.getVisibleOutline(), 20, 0)) << "a corner that shows, through setPixel";
+    EXPECT_TRUE(image.getVisibleOutline().holds(20, 0)) << "a corner that shows, through setPixel";
     image.setPixel(19, 0, Color4B(0, 0, 0, 0));
     EXPECT_LE(image.getVisibleOutline().getArea(), 16.0);
     image.getData()[(19 * 20 + 19) * 4 + 3] = 7;
-    EXPECT_TRUE(outlineHolds(image.getVisibleOutline(), 20, 20)) << "a corner that shows, through getData()";
+    EXPECT_TRUE(image.getVisibleOutline().holds(20, 20)) << "a corner that shows, through getData()";
 }
