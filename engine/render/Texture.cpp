@@ -107,13 +107,18 @@ bool Texture::allocate(Renderer& renderer, bool target, int width, int height)
     height_ = height;
     renderTarget_ = target;
     premultiplied_ = target;
+    forgetPixelFacts();
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture_, filter_ == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return true;
+}
+
+void Texture::forgetPixelFacts()
+{
     opaque_ = false;
     opaqueBox_ = {};
     outline_ = {};
     uniform_ = false;
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture_, filter_ == Filter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    return true;
 }
 
 bool Texture::upload(const Image& image)
@@ -133,10 +138,7 @@ bool Texture::upload(const Image& image)
     renderer_->recordUpload(texture_, pixels, image.getWidth() * 4, 0, 0, image.getWidth(), image.getHeight());
     if (SDL_UpdateTexture(texture_, nullptr, pixels, image.getWidth() * 4) != 0) {
         log("texture: upload failed: %s", SDL_GetError());
-        opaque_ = false;
-        opaqueBox_ = {};
-        outline_ = {};
-        uniform_ = false;
+        forgetPixelFacts();
         return false;
     }
     opaqueBox_ = renderTarget_ ? PixelBox{} : image.getOpaqueBox();
@@ -192,10 +194,7 @@ bool Texture::updateRegion(const Image& image, int x, int y, int w, int h)
     }
     // An edit may have made pixels see-through, or shown some outside the
     // outline; neither shortcut holds for certain any more.
-    opaque_ = false;
-    opaqueBox_ = {};
-    outline_ = {};
-    uniform_ = false;
+    forgetPixelFacts();
     return true;
 }
 

@@ -82,6 +82,9 @@ private:
 
     bool allocate(Renderer& renderer, bool target, int width, int height);
     bool upload(const Image& image);
+    // What the upload found out about the pixels (opaque, outline, one
+    // colour) is unknown again after anything that may change them.
+    void forgetPixelFacts();
     void destroyTexture();
     // Called by a renderer that is being destroyed with us still alive.
     void detachFromRenderer();

@@ -205,7 +205,7 @@ void TextureCache::releaseLater()
 }
 
 void TextureCache::sortRequest(const std::vector<std::string>& names, std::vector<std::string>& paths,
-                               std::vector<RefPtr<Texture>>& held)
+                               std::vector<std::pair<std::string, RefPtr<Texture>>>& held)
 {
     paths.reserve(names.size());
     for (const std::string& name : names) {
@@ -215,9 +215,9 @@ void TextureCache::sortRequest(const std::vector<std::string>& names, std::vecto
             continue;
         }
         if (auto found = textures_.find(path); found != textures_.end()) {
-            held.push_back(found->second);
+            held.emplace_back(std::move(path), found->second);
         } else if (auto parked = parked_.find(path); parked != parked_.end()) {
-            held.push_back(parked->second);
+            held.emplace_back(path, parked->second);
             textures_[path] = std::move(parked->second);
             parked_.erase(parked);
         } else {
@@ -229,9 +229,11 @@ void TextureCache::sortRequest(const std::vector<std::string>& names, std::vecto
 void TextureCache::prefetch(const std::vector<std::string>& names)
 {
     std::vector<std::string> paths;
-    std::vector<RefPtr<Texture>> held;
+    std::vector<std::pair<std::string, RefPtr<Texture>>> held;
     sortRequest(names, paths, held);
-    held_ = std::move(held);
+    held_.clear();
+    for (auto& [path, texture] : held)
+        held_.push_back(std::move(texture));
     releaseLater();
     prefetchRequested_ = !names.empty();
     if (paths.empty() && !prefetch_)
@@ -244,18 +246,11 @@ void TextureCache::prefetch(const std::vector<std::string>& names)
 void TextureCache::prefetchLater(const std::vector<std::string>& names)
 {
     std::vector<std::string> paths;
-    std::vector<RefPtr<Texture>> held;
+    std::vector<std::pair<std::string, RefPtr<Texture>>> held;
     sortRequest(names, paths, held);
-    for (RefPtr<Texture>& texture : held) {
-        if (isHeld(texture.get()))
-            continue;
-        for (const auto& [key, listed] : textures_) {
-            if (listed.get() == texture.get()) {
-                later_.emplace_back(key, texture);
-                break;
-            }
-        }
-    }
+    for (auto& [path, texture] : held)
+        if (!isHeld(texture.get()))
+            later_.emplace_back(std::move(path), std::move(texture));
     if (paths.empty())
         return;
     if (!prefetch_)

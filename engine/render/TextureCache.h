@@ -109,9 +109,9 @@ private:
     Texture* insertPrefetched(const std::string& path, const Image* image);
     // Sorts the names of a request: the full paths still to decode go to
     // paths, the textures the cache has (listed or parked, which are taken
-    // back) to held.
+    // back) to held, each with its full path.
     void sortRequest(const std::vector<std::string>& names, std::vector<std::string>& paths,
-                     std::vector<RefPtr<Texture>>& held);
+                     std::vector<std::pair<std::string, RefPtr<Texture>>>& held);
     void hold(Texture* texture);
     bool isHeld(const Texture* texture) const;
     // Lets go of what prefetchLater() held, freeing what nobody else uses.
